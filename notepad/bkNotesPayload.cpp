@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-namespace notepad {
 namespace {
 
 constexpr uint8_t kListBegin = 0x01;
@@ -260,4 +259,3 @@ std::string NotesFromChunk(std::span<const uint8_t> chunk) {
   return notes;
 }
 
-}  // namespace notepad

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-namespace notepad {
-
 // The chunk for the given notes (UTF-8; invalid sequences are stored as U+FFFD).
 std::vector<uint8_t> NotesToChunk(std::string_view notes);
 
@@ -18,4 +16,3 @@ std::vector<uint8_t> NotesToChunk(std::string_view notes);
 // otherwise unreadable. Never throws; allocates only in proportion to the chunk's own size.
 std::string NotesFromChunk(std::span<const uint8_t> chunk);
 
-}  // namespace notepad

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-using notepad::NotesFromChunk;
-using notepad::NotesToChunk;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
