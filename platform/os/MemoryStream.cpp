@@ -1,0 +1,69 @@
+#include "platform/os/MemoryStream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+void TMemoryStream::SetSize(std::size_t NewSize) {
+  FData.resize(NewSize);
+  if (FPosition > NewSize) FPosition = NewSize;
+}
+
+std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
+  std::int64_t Base = 0;
+  if (Origin == soCurrent) Base = static_cast<std::int64_t>(FPosition);
+  else if (Origin == soEnd) Base = static_cast<std::int64_t>(FData.size());
+  std::int64_t Target = Base + Offset;
+  if (Target < 0) Target = 0;
+  FPosition = static_cast<std::size_t>(Target);
+  return Target;
+}
+
+void TMemoryStream::Clear() {
+  FData.clear();
+  FPosition = 0;
+}
+
+std::size_t TMemoryStream::Read(void* Buffer, std::size_t Count) {
+  if (FPosition >= FData.size()) return 0;
+  std::size_t Available = FData.size() - FPosition;
+  if (Count > Available) Count = Available;
+  if (Count > 0) std::memcpy(Buffer, FData.data() + FPosition, Count);
+  FPosition += Count;
+  return Count;
+}
+
+std::size_t TMemoryStream::Write(const void* Buffer, std::size_t Count) {
+  if (Count == 0) return 0;
+  if (FPosition + Count > FData.size()) FData.resize(FPosition + Count);
+  std::memcpy(FData.data() + FPosition, Buffer, Count);
+  FPosition += Count;
+  return Count;
+}
+
+void TMemoryStream::ReadBuffer(void* Buffer, std::size_t Count) {
+  if (Read(Buffer, Count) != Count) throw EStreamError("Stream read error");
+}
+
+void TMemoryStream::Assign(const std::uint8_t* Data, std::size_t Count) {
+  FData.assign(Data, Data + Count);
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromFile(const std::string& FileName) {
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+  std::vector<std::uint8_t> Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  if (In.bad()) throw EFOpenError("Cannot read file \"" + FileName + "\".");
+  FData = std::move(Data);
+  FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& FileName) const {
+  std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
+  if (!Out) throw EFOpenError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
+  Out.write(reinterpret_cast<const char*>(FData.data()), static_cast<std::streamsize>(FData.size()));
+  Out.close();
+  if (!Out) throw EFOpenError("Cannot write file \"" + FileName + "\".");
+}
