@@ -1,0 +1,171 @@
+#include "core/bkMidiLearn.h"
+
+namespace {
+
+// Half away from zero, as every value derived from a parameter or a control is rounded.
+int RoundHalfAway(double X) { return static_cast<int>(X < 0 ? X - 0.5 : X + 0.5); }
+
+}  // namespace
+
+TMidiLearn::TMidiLearn() { Init(); }
+
+void TMidiLearn::Init() {
+  IMidiLearnControl* unhighlight = nullptr;
+  {
+    TGuard guard = Lock();
+    if (FControl) FUnhighlight = FControl;
+    if (FUnhighlight && OnControlThread()) std::swap(unhighlight, FUnhighlight);
+    FChannel = 0;
+    FControl = nullptr;
+    FControlChannel = nullptr;
+    FLearnParameter.clear();
+    FNoteNo = -1;
+    FStatus = mlsNone;
+    FTeachCC = -1;
+    FTeachCCChannel = 0;
+    FTeachCCValue = 0;
+  }
+  // Outside the guard: the input repaints, and the audio thread must not wait for that.
+  if (unhighlight) unhighlight->SetHighlight(false);
+}
+
+int TMidiLearn::Channel() const {
+  TGuard guard = Lock();
+  return FChannel;
+}
+
+void TMidiLearn::SetChannel(int Value) {
+  TGuard guard = Lock();
+  FChannel = Value;
+}
+
+std::string TMidiLearn::LearnParameter() const {
+  TGuard guard = Lock();
+  return FLearnParameter;
+}
+
+void TMidiLearn::SetLearnParameter(const std::string& Value) {
+  TGuard guard = Lock();
+  FLearnParameter = Value;
+}
+
+int TMidiLearn::NoteNo() const {
+  TGuard guard = Lock();
+  return FNoteNo;
+}
+
+void TMidiLearn::SetNoteNo(int Value) {
+  TGuard guard = Lock();
+  FNoteNo = Value;
+}
+
+TMidiLearnStatus TMidiLearn::Status() const {
+  TGuard guard = Lock();
+  return FStatus;
+}
+
+void TMidiLearn::SetStatus(TMidiLearnStatus Value) {
+  TGuard guard = Lock();
+  FStatus = Value;
+}
+
+int TMidiLearn::TeachCCChannel() const {
+  TGuard guard = Lock();
+  return FTeachCCChannel;
+}
+
+void TMidiLearn::SetTeachCCChannel(int Value) {
+  TGuard guard = Lock();
+  FTeachCCChannel = Value;
+}
+
+IMidiLearnControl* TMidiLearn::Control() const {
+  TGuard guard = Lock();
+  return FControl;
+}
+
+void TMidiLearn::SetControl(IMidiLearnControl* Value) {
+  // A pending un-highlight goes first, so that it cannot undo the highlight of the same input.
+  ApplyHighlight();
+  {
+    TGuard guard = Lock();
+    FControl = Value;
+    if (Value) FControlThread = std::this_thread::get_id();
+  }
+  if (Value) Value->SetHighlight(true);
+}
+
+IMidiLearnControl* TMidiLearn::ControlChannel() const {
+  TGuard guard = Lock();
+  return FControlChannel;
+}
+
+void TMidiLearn::SetControlChannel(IMidiLearnControl* Value) {
+  TGuard guard = Lock();
+  FControlChannel = Value;
+  if (Value) FControlThread = std::this_thread::get_id();
+}
+
+int TMidiLearn::ControlValue() const {
+  IMidiLearnControl* control = Control();
+  return control ? RoundHalfAway(control->Value()) : -1;
+}
+
+void TMidiLearn::SetControlValue(int Value) {
+  IMidiLearnControl* control;
+  {
+    TGuard guard = Lock();
+    control = FControl;
+    if (control && FStatus == mlsOctave) Value = NoteOctave(Value);
+  }
+  // The input clamps to its range and reports the change itself.
+  if (control) control->SetValue(static_cast<float>(Value));
+}
+
+int TMidiLearn::ControlChannelValue() const {
+  IMidiLearnControl* control = ControlChannel();
+  return control ? RoundHalfAway(control->Value()) : -1;
+}
+
+void TMidiLearn::SetControlChannelValue(int Value) {
+  if (IMidiLearnControl* control = ControlChannel()) control->SetValue(static_cast<float>(Value));
+}
+
+int TMidiLearn::TeachCC() const {
+  TGuard guard = Lock();
+  return FTeachCC;
+}
+
+void TMidiLearn::SetTeachCC(int Value) {
+  TGuard guard = Lock();
+  FTeachCC = Value;
+  FTeachCCValue = 0;
+}
+
+int TMidiLearn::TeachCCValue() {
+  TGuard guard = Lock();
+  FTeachCCValue += 0.2;
+  if (FTeachCCValue > 127) FTeachCCValue = 0;
+  return RoundHalfAway(FTeachCCValue);
+}
+
+bool TMidiLearn::HighlightPending() const {
+  TGuard guard = Lock();
+  return FUnhighlight != nullptr;
+}
+
+void TMidiLearn::ApplyHighlight() {
+  IMidiLearnControl* unhighlight = nullptr;
+  {
+    TGuard guard = Lock();
+    std::swap(unhighlight, FUnhighlight);
+  }
+  if (unhighlight) unhighlight->SetHighlight(false);
+}
+
+void TMidiLearn::ForgetControls() {
+  TGuard guard = Lock();
+  FControl = nullptr;
+  FControlChannel = nullptr;
+  FUnhighlight = nullptr;
+}
