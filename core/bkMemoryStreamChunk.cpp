@@ -1,0 +1,51 @@
+#include "core/bkMemoryStreamChunk.h"
+
+#include <algorithm>
+#include <cstring>
+
+void TMemoryStreamChunk::LoadFromStream(TMemoryStream& Stream) {
+  const std::size_t Start = std::min(Stream.Position(), Stream.Size());
+  const std::size_t Available = Stream.Size() - Start;
+  if (Available < HeaderSize) throw EChunkError("Stream read error");
+  const uint8_t* Header = Stream.Memory() + Start;
+  if (std::memcmp(Header, ChunkName.data(), ChunkName.size()) != 0) throw EChunkError("Invalid chunk name");
+  const std::size_t Length = std::size_t(Header[4]) | (std::size_t(Header[5]) << 8) |
+                             (std::size_t(Header[6]) << 16) | (std::size_t(Header[7]) << 24);
+  if (Length > Available - HeaderSize) throw EChunkError("Stream read error");
+  FMemoryStream.Assign(Header + HeaderSize, Length);
+  Stream.SetPosition(Start + HeaderSize + Length);
+}
+
+void TMemoryStreamChunk::LoadFromBytes(std::span<const uint8_t> Bytes) {
+  TMemoryStream Stream;
+  Stream.Assign(Bytes.data(), Bytes.size());
+  LoadFromStream(Stream);
+}
+
+void TMemoryStreamChunk::LoadFromFile(const std::string& FileName) {
+  TMemoryStream Stream;
+  Stream.LoadFromFile(FileName);
+  LoadFromStream(Stream);
+}
+
+void TMemoryStreamChunk::SaveToStream(TMemoryStream& Stream) const {
+  if (FMemoryStream.Size() > UINT32_MAX) throw EChunkError("Chunk too large");
+  const uint32_t Length = uint32_t(FMemoryStream.Size());
+  const uint8_t Header[HeaderSize] = {ChunkName[0], ChunkName[1], ChunkName[2], ChunkName[3],
+                                      uint8_t(Length), uint8_t(Length >> 8), uint8_t(Length >> 16), uint8_t(Length >> 24)};
+  Stream.WriteBuffer(Header, HeaderSize);
+  Stream.WriteBuffer(FMemoryStream.Memory(), FMemoryStream.Size());
+}
+
+std::vector<uint8_t> TMemoryStreamChunk::SaveToBytes() const {
+  TMemoryStream Stream;
+  Stream.Reserve(HeaderSize + FMemoryStream.Size());
+  SaveToStream(Stream);
+  return Stream.Bytes();
+}
+
+void TMemoryStreamChunk::SaveToFile(const std::string& FileName) const {
+  TMemoryStream Stream;
+  SaveToStream(Stream);
+  Stream.SaveToFile(FileName);
+}

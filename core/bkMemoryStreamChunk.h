@@ -1,0 +1,44 @@
+#pragma once
+// The "mmst" container around a preset stream, as host chunks and preset files hold it:
+// the four ASCII bytes "mmst", the payload length (32-bit unsigned, little-endian), the payload.
+// Nothing follows the payload.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/os/MemoryStream.h"
+
+// A container that cannot be read: another name, or fewer payload bytes than its length says.
+class EChunkError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
+class TMemoryStreamChunk {
+ public:
+  static constexpr std::array<uint8_t, 4> ChunkName = {'m', 'm', 's', 't'};
+  static constexpr std::size_t HeaderSize = 8;
+
+  // The payload.
+  TMemoryStream& MemoryStream() { return FMemoryStream; }
+  const TMemoryStream& MemoryStream() const { return FMemoryStream; }
+
+  // Reads a container from Stream's position: checks the name, then copies exactly the payload
+  // into the memory stream, positioned at its start; bytes after it stay unread. The length is
+  // checked against the bytes that remain before anything is copied; on an error the memory stream
+  // keeps what it held.
+  void LoadFromStream(TMemoryStream& Stream);
+  void LoadFromBytes(std::span<const uint8_t> Bytes);
+  // Reads the whole file as a container (EFOpenError when it cannot be read).
+  void LoadFromFile(const std::string& FileName);
+
+  // Writes name, payload size and the whole payload at Stream's position.
+  void SaveToStream(TMemoryStream& Stream) const;
+  std::vector<uint8_t> SaveToBytes() const;
+  void SaveToFile(const std::string& FileName) const;
+
+ private:
+  TMemoryStream FMemoryStream;
+};
