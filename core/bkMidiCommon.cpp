@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/bkCommon.h"
+
 namespace {
 
 const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
@@ -15,14 +17,6 @@ constexpr double kTripletFactor = 0.6666666666666666;
 
 // Floored division and remainder by 12, without overflow for any int.
 int FloorDiv12(int Note) { return Note / 12 - (Note % 12 < 0 ? 1 : 0); }
-
-// Three-digit columns: every missing digit costs two spaces, so the groups line up in a menu.
-std::string PadNumber(int Value) {
-  std::string digits = std::to_string(Value);
-  std::string pad;
-  for (size_t i = digits.size(); i < 3; ++i) pad += "  ";
-  return pad + digits;
-}
 
 }  // namespace
 
@@ -71,11 +65,12 @@ std::string CCGroupText(int Value) {
   int high = 10;
   int low = 0;
   if (Value > 10) {
-    high = ((Value + 9) / 10) * 10;  // Value > 10, so truncation is the ceiling here
+    high = RoundDoubleToInt(CeilToStep(Value, 10));
     if (high > 127) high = 127;
-    low = ((Value - 1) / 10) * 10 + 1;
+    low = RoundDoubleToInt(FloorToStep(Value - 1, 10)) + 1;
   }
-  return PadNumber(high) + " - " + PadNumber(low);
+  // Every missing digit costs two spaces, so the groups line up in a menu.
+  return PadLeftWith(IntToStrSigned(high, false), "  ", 3) + " - " + PadLeftWith(IntToStrSigned(low, false), "  ", 3);
 }
 
 TRateList::TRateList() { AddRates(); }

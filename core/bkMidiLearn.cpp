@@ -1,11 +1,6 @@
 #include "core/bkMidiLearn.h"
 
-namespace {
-
-// Half away from zero, as every value derived from a parameter or a control is rounded.
-int RoundHalfAway(double X) { return static_cast<int>(X < 0 ? X - 0.5 : X + 0.5); }
-
-}  // namespace
+#include "core/bkCommon.h"
 
 TMidiLearn::TMidiLearn() { Init(); }
 
@@ -108,7 +103,7 @@ void TMidiLearn::SetControlChannel(IMidiLearnControl* Value) {
 
 int TMidiLearn::ControlValue() const {
   IMidiLearnControl* control = Control();
-  return control ? RoundHalfAway(control->Value()) : -1;
+  return control ? RoundToInt(control->Value()) : -1;
 }
 
 void TMidiLearn::SetControlValue(int Value) {
@@ -124,7 +119,7 @@ void TMidiLearn::SetControlValue(int Value) {
 
 int TMidiLearn::ControlChannelValue() const {
   IMidiLearnControl* control = ControlChannel();
-  return control ? RoundHalfAway(control->Value()) : -1;
+  return control ? RoundToInt(control->Value()) : -1;
 }
 
 void TMidiLearn::SetControlChannelValue(int Value) {
@@ -146,7 +141,7 @@ int TMidiLearn::TeachCCValue() {
   TGuard guard = Lock();
   FTeachCCValue += 0.2;
   if (FTeachCCValue > 127) FTeachCCValue = 0;
-  return RoundHalfAway(FTeachCCValue);
+  return RoundToInt(FTeachCCValue);
 }
 
 bool TMidiLearn::HighlightPending() const {
