@@ -1,0 +1,74 @@
+#pragma once
+// What the core shows through the window layer: message boxes and the skin. The core builds and runs
+// without a window; the editor side installs its implementation when the library loads. Until then
+// (and in tests) a recording stand-in answers: it shows nothing, remembers the last message and keeps
+// the name of the style applied last.
+
+#include <mutex>
+#include <string>
+
+class TForm;  // a form of the window layer; the core only passes it on as a message's parent
+
+class IUserInterface {
+ public:
+  // Message-box flags and answers keep the numbers of the Windows message box.
+  static constexpr int MB_OK = 0;
+  static constexpr int MB_YESNO = 4;
+  static constexpr int MB_ICONERROR = 16;
+  static constexpr int MB_ICONQUESTION = 32;
+  static constexpr int MB_ICONWARNING = 48;
+  static constexpr int MB_ICONINFORMATION = 64;
+  static constexpr int IDOK = 1;
+  static constexpr int IDCANCEL = 2;
+  static constexpr int IDYES = 6;
+  static constexpr int IDNO = 7;
+
+  virtual ~IUserInterface() = default;
+  // The maker's modal message box over Parent (none: no parent); answers the button pressed.
+  virtual int ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) = 0;
+  // The class library's application message box; only the skin error uses it.
+  virtual int ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) = 0;
+  // The form that has the focus, or none.
+  virtual TForm* ActiveForm() = 0;
+  // The visual style in use for the whole library, and applying one by name (raises on failure).
+  virtual std::string ActiveStyleName() = 0;
+  virtual void ApplyStyle(const std::string& StyleName) = 0;
+};
+
+// The stand-in: shows nothing and answers OK (Yes for a question that asks Yes or No).
+class TRecordingUserInterface : public IUserInterface {
+ public:
+  struct TMessage {
+    TForm* Parent = nullptr;
+    std::string Caption;
+    std::string Text;
+    int Flags = 0;
+    bool Application = false;  // shown with the application message box
+  };
+
+  int ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) override;
+  int ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) override;
+  TForm* ActiveForm() override { return nullptr; }
+  std::string ActiveStyleName() override;
+  void ApplyStyle(const std::string& StyleName) override;
+
+  int MessageCount() const;
+  TMessage LastMessage() const;
+  void Clear();
+
+ private:
+  mutable std::mutex FGuard;
+  int FMessageCount = 0;
+  TMessage FLastMessage;
+  std::string FStyleName = "Vudaro";
+};
+
+// The process-wide user interface: the one installed, else the library's recording stand-in.
+IUserInterface& UserInterface();
+TRecordingUserInterface& DefaultUserInterface();
+// Installs the window layer's implementation (nullptr goes back to the stand-in). The object must
+// live as long as the library.
+void SetUserInterface(IUserInterface* Value);
+
+// The system's error text: a fixed sentence, two line breaks (CR LF), then the detail in double quotes.
+std::string ErrorMessageText(const std::string& Sentence, const std::string& Detail);
