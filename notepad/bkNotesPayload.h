@@ -1,5 +1,5 @@
-// The notes as the host project stores them: one string value in a component stream
-// ("TPF0", list begin, string, end of list) inside an "mmst" container. This is the whole of
+// The notes as the host project stores them: one string value in a preset stream ("TPF0", list
+// begin, string, end of list) inside an "mmst" container. The container is the whole of
 // program 0's chunk, so anything a host or a user hands back is read defensively.
 #pragma once
 
@@ -7,12 +7,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// The chunk for the given notes (UTF-8; invalid sequences are stored as U+FFFD).
-std::vector<uint8_t> NotesToChunk(std::string_view notes);
+class TMemoryStreamChunk;
 
-// The notes held by a chunk, or empty text when the chunk is too short, misnamed, truncated or
-// otherwise unreadable. Never throws; allocates only in proportion to the chunk's own size.
-std::string NotesFromChunk(std::span<const uint8_t> chunk);
+// Makes Chunk's payload the notes (UTF-8; invalid sequences are stored as U+FFFD).
+void WriteNotes(TMemoryStreamChunk& Chunk, std::string_view Notes);
 
+// The notes held by the chunk bytes, read through Chunk; empty text when the bytes are 8 or
+// fewer, misnamed, truncated or otherwise unreadable. Never throws; every length is checked
+// against the bytes that remain before anything is allocated.
+std::string ReadNotes(std::span<const uint8_t> ChunkBytes, TMemoryStreamChunk& Chunk);

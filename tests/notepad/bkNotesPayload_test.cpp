@@ -5,9 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "core/bkMemoryStreamChunk.h"
+
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+
+Bytes NotesToChunk(std::string_view notes) {
+  TMemoryStreamChunk chunk;
+  WriteNotes(chunk, notes);
+  return chunk.SaveToBytes();
+}
+
+std::string NotesFromChunk(std::span<const uint8_t> bytes) {
+  TMemoryStreamChunk chunk;
+  return ReadNotes(bytes, chunk);
+}
 
 // A container around a payload, with the payload length taken from the payload itself.
 Bytes Container(const Bytes& payload) {
