@@ -1,0 +1,213 @@
+#pragma once
+// The plug-in module base: every plug-in module derives from TVSTPluginBase, which sits on the VST
+// layer's TVSTModule. It turns the host's calls into the module's behaviour, owns the module's
+// collaborators (parameter data, CC list, MIDI learn, transport brain, hand-off), offers the hooks a
+// concrete plug-in fills, and leaves work found on host threads for the editor (TEditorHandOff),
+// which the editor idle applies on the user-interface thread. Nothing here calls the editor from a
+// host's processing, parameter or chunk thread.
+//
+// A concrete plug-in sets its design-time description in its constructor (after the base's) and
+// overrides the handlers it takes over, calling the base's own where its order says so.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/bkEditorHandOff.h"
+#include "core/bkPluginEditor.h"
+#include "core/bkVSTParameterData.h"
+#include "platform/vst/VSTModule.h"
+
+class TMidiCCList;
+class TMidiLearn;
+class TPluginBrainBase;
+class TMemoryStreamChunk;
+class TReader;
+class TWriter;
+class TIniFile;
+
+// Which text a parameter's display is for.
+enum TParameterDisplayType : uint8_t { pdtHost = 0, pdtControl = 1, pdtInfoPanel = 2 };
+
+class TVSTPluginBase : public TVSTModule {
+ public:
+  TVSTPluginBase();
+  ~TVSTPluginBase() override;
+
+  // ---- Life cycle (bkVSTPluginBaseDM.cpp) ----
+  // Create handler: CC list, parameter data, data folder, preset and settings paths, MIDI learn,
+  // the base's defaults and the hand-off. A plug-in's own create handler calls it in its order.
+  void VSTModuleCreate() override;
+  // Preset folder (when presets are in use), RegisterParameters, Initialize.
+  void AfterConstruction() override;
+  // Records the host's product string in lower case as HostName.
+  void SetAudioMaster(vst::VstHostCallback Value) override;
+  // Frees, in this order, the CC list, MIDI learn, parameter data, brain, hand-off; then
+  // FreePropertyForms. A plug-in's own destroy handler frees its objects first, then calls this.
+  void VSTModuleDestroy() override;
+  void VSTModuleSampleRateChange(float SampleRate) override;
+  void VSTModuleResume() override;
+  void VSTModuleSuspend() override;
+  void VSTModuleEditGetSize(int16_t& Width, int16_t& Height) override;
+  // Reads the settings and applies the skin before the VST layer creates the editor form.
+  bool EditOpen(void* ParentWindow) override;
+  // Right after the form exists: drops the work queued for an earlier editor.
+  void VSTModuleEditOpen(TVSTEditorForm*& GUI, void* ParentWindow) override;
+  // Applies the hand-off to the active editor; keeps it (and EditorNeedUpdate) while none is.
+  void VSTModuleEditIdle() override;
+  // The base block step: CC refresh time, teach CC, silence, the preset skip flag. A plug-in's block
+  // handler calls it first and returns at once when ExitProcess32Replacing is set.
+  void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs, uint32_t SampleFrames) override;
+  // "Whee" (mouse wheel) gives the focus to the control under the mouse. Answers 0.
+  intptr_t VSTModuleVendorSpecific(int32_t Index, intptr_t Value, void* Ptr, float Float) override;
+  bool SizeWindow(int Width, int Height) override;
+
+  // The brain of class TBrain, created with the module as argument, owned by the module.
+  template <class TBrain>
+  TBrain* CreatePluginBrain();
+  // The editor form exists and is active; the editor seen through the core's interface, or nullptr.
+  bool EditorIsActive() const;
+  IVSTPluginEditor* Editor() const;
+  // Sends parameter 0's value to the host as automation, so that the host registers a change.
+  void UpdateModified();
+  // Sends a host parameter's value to the host as automation (items without VSTParameter: nothing).
+  void UpdateHostParameter(int Index);
+  void UpdateHostParameter(const std::string& Parameter);
+  bool IsHostAbleton() const { return HostName() == "live"; }
+  bool IsHostBitwig() const { return HostName() == "bitwig studio"; }
+  bool IsHostCubase() const { return HostName() == "cubase vst"; }
+  bool IsHostMinihost() const { return HostName() == "unknown"; }
+  bool IsHostReaper() const { return HostName() == "reaper"; }
+  bool IsHostStudioOne() const { return HostName() == "presonus vst2 host"; }
+
+  // ---- Properties ----
+  std::string CurrentPresetName() const;
+  // Only with presets in use and a different name; the editor shows it at its next idle.
+  void SetCurrentPresetName(const std::string& Value);
+  const std::string& DocFolder() const { return FDocFolder; }
+  const std::string& HostName() const { return FHostName; }
+  bool IsProcessingPreset() const { return FIsProcessingPreset.load(); }
+  void SetIsProcessingPreset(bool Value) { FIsProcessingPreset.store(Value); }
+  int LowestOctave() const { return FLowestOctave; }
+  TMidiCCList* MidiCCList() const { return FMidiCCList.get(); }
+  TMidiLearn* MidiLearn() const { return FMidiLearn.get(); }
+  TVSTParameterData* ParameterData() const { return FParameterData.get(); }
+  TPluginBrainBase* PluginBrain() const { return FPluginBrain.get(); }
+  const std::string& PresetFolder() const { return FPresetFolder; }
+  const std::string& SettingsFile() const { return FSettingsFile; }
+  void SetSettingsFile(const std::string& Value) { FSettingsFile = Value; }
+  int Scaling() const { return FScaling; }
+  int Skin() const { return FSkin; }
+  const std::string& UrlCheckVersion() const { return FUrlCheckVersion; }
+  void SetUrlCheckVersion(const std::string& Value) { FUrlCheckVersion = Value; }
+  bool UsePresetCompression() const { return FUsePresetCompression; }
+  void SetUsePresetCompression(bool Value) { FUsePresetCompression = Value; }
+  bool UsePresets() const { return FUsePresets; }
+  void SetUsePresets(bool Value) { FUsePresets = Value; }
+  bool UseStdIniFile() const { return FUseStdIniFile; }
+  void SetUseStdIniFile(bool Value) { FUseStdIniFile = Value; }
+  const std::string& UserGuideFilename() const { return FUserGuideFilename; }
+  const std::string& UserGuideFilePath() const { return FUserGuideFilePath; }
+
+  // ---- Parameters and their host road (bkVSTPluginBaseDM.cpp) ----
+  // The stored value of parameter Index in its own units; 0 for an index outside the parameters.
+  float VSTModuleGetChunkParameter(int Index) override;
+  // A host change, Value in own units: reacts only when the rounded value changes (then
+  // ParameterChanged, the index queued for the editor).
+  void EventParameterChange(int Index, float& Value);
+  // The host's display text of parameter Index.
+  void EventCustomParameterDisplay(int Index, std::string& PreDefined);
+  // Binds a parameter property's host events to the two handlers above.
+  void BindParameterEvents(TVSTParameterProperty& Property);
+
+  // ---- Editor hand-off (DoUpdateValueControlList, DoUpdateValueControlAll, DoUpdateInfoPanelText,
+  // CCTime) ----
+  TEditorHandOff& HandOff() { return *FHandOff; }
+
+  // ---- Hooks, in slot order (empty unless said) ----
+  // Applies the skin chosen by Skin (bkVSTPluginBaseDM_Settings.cpp).
+  virtual void ApplySkin();
+  virtual void AfterInitialize() {}
+  virtual void LoadPresetDone() {}
+  virtual void RegisterParameters() {}
+  virtual void DoFreePropertyForms() {}
+  virtual void AfterResetToDefaults() {}
+  virtual void BeforeResetToDefaults() {}
+  // Slots 8 (ReadPresetParameters) and 9 (ReadPluginSettings) are declared in their sections below.
+  virtual void ParameterChanged(int Index, float NewValue, float OldValue) { (void)Index; (void)NewValue; (void)OldValue; }
+  virtual void AfterLoadPreset() {}
+  virtual void PresetFolderCreated() {}
+  // Slots 13 (WritePresetParameters) and 14 (WritePluginSettings) are declared in their sections below.
+  virtual void AfterSuspend() {}
+  // For pdtInfoPanel the name, ": " and the display value; else the display value alone.
+  virtual std::string GetParameterDisplayValue(const std::string& ParameterName, TParameterDisplayType ParameterDisplayType);
+  // The plug-in's reaction to a changed rounded value (Value unrounded).
+  virtual void ParameterValueModified(int Index, float Value) { (void)Index; (void)Value; }
+  // Ends every note the plug-in sounds.
+  virtual void StopAllNotes() {}
+
+  // --- MIDI learn and CC assignments (bkVSTPluginBaseDM_Midi.cpp) ---
+  // The core's MIDI step, once per incoming event on the audio thread: note and octave learn, CC
+  // learn, and the CC assignments driving their parameters. Sets ExitProcessMidi when it consumed
+  // the event; a plug-in's own handler calls it first and then returns at once.
+  void VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) override;
+  // MidiLearn's Init from any thread (a transport start, a reset); raises EditorNeedUpdate when it
+  // leaves the learn input's un-highlight to the editor idle, which calls MidiLearn()->ApplyHighlight().
+  void MidiLearnInit();
+  // Block step: while CC teach runs, one control-change message at offset 0 with the next ramp
+  // value. Nothing while no controller is chosen (TeachCC -1).
+  void SendTeachCC();
+
+  // --- Presets and chunks (bkVSTPluginBaseDM_Presets.cpp) ---
+  // Declared here for the life cycle, which calls them; defined with the presets.
+  void Initialize();
+  void ResetToDefaults();
+  virtual void VSTPluginBasePrograms0StoreChunk(int Index, bool isPreset);
+  virtual void VSTPluginBasePrograms0LoadChunk(int Index, bool isPreset);
+
+  // --- Settings, skins, user guide (bkVSTPluginBaseDM_Settings.cpp) ---
+  // Declared here for the editor open and the destroy handler, which call them.
+  void ReadSettings();
+  void FreePropertyForms();
+
+ protected:
+  // The block step's answer: the plug-in must not work this block (outputs already silenced).
+  bool ExitProcess32Replacing = false;
+  // The MIDI step's answer: the event was consumed.
+  bool ExitProcessMidi = false;
+  bool Suspended = false;
+
+ private:
+  std::string FCurrentPresetName;
+  mutable std::mutex FCurrentPresetNameGuard;
+  std::string FDocFolder;
+  std::string FHostName;
+  std::atomic<bool> FIsProcessingPreset{false};
+  int FLowestOctave = -2;
+  std::unique_ptr<TMidiCCList> FMidiCCList;
+  std::unique_ptr<TMidiLearn> FMidiLearn;
+  std::unique_ptr<TVSTParameterData> FParameterData;
+  std::unique_ptr<TPluginBrainBase> FPluginBrain;
+  std::string FPresetFolder;
+  int FScaling = 0;
+  std::string FSettingsFile;
+  int FSkin = 0;
+  std::string FUrlCheckVersion;
+  bool FUsePresetCompression = false;
+  bool FUsePresets = true;
+  std::string FUserGuideFilename;
+  std::string FUserGuideFilePath;
+  bool FUseStdIniFile = true;
+  std::unique_ptr<TEditorHandOff> FHandOff;
+  TEditorHandOff::TWork FIdleWork;  // reused by every idle
+};
+
+template <class TBrain>
+TBrain* TVSTPluginBase::CreatePluginBrain() {
+  std::unique_ptr<TBrain> brain = TPluginBrainBase::Create<TBrain>(this);
+  TBrain* result = brain.get();
+  FPluginBrain = std::move(brain);
+  return result;
+}

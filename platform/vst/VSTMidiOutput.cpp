@@ -1,0 +1,26 @@
+#include "platform/vst/VSTMidiOutput.h"
+
+TVSTMidiOutput::TVSTMidiOutput() {
+  for (int i = 0; i < MaxEvents; ++i) {
+    FMidi[i].type = vst::kVstMidiType;
+    FMidi[i].byteSize = sizeof(vst::VstMidiEvent);
+    FEvents.events[i] = reinterpret_cast<vst::VstEvent*>(&FMidi[i]);
+  }
+}
+
+bool TVSTMidiOutput::Add(uint8_t Status, int Channel, int Data1, int Data2, int Offset) {
+  if (FEvents.numEvents >= MaxEvents) return false;
+  vst::VstMidiEvent& e = FMidi[FEvents.numEvents];
+  e.deltaFrames = Offset < 0 ? 0 : Offset;
+  e.flags = 0;
+  e.noteLength = 0;
+  e.noteOffset = 0;
+  e.midiData[0] = char((Status & 0xF0) | (Channel & 0x0F));
+  e.midiData[1] = char(Data1 & 0x7F);
+  e.midiData[2] = char(Data2 & 0x7F);
+  e.midiData[3] = 0;
+  e.detune = 0;
+  e.noteOffVelocity = 0;
+  ++FEvents.numEvents;
+  return true;
+}
