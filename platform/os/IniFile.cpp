@@ -113,7 +113,8 @@ void TIniFile::ReadFromDisk() {
 
 void TIniFile::Parse(const std::string& Content) {
   std::string Section;
-  std::size_t Start = 0;
+  // A byte-order mark, as editors of other systems write it, is not part of the first line.
+  std::size_t Start = Content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (Start < Content.size()) {
     std::size_t End = Content.find('\n', Start);
     if (End == std::string::npos) End = Content.size();

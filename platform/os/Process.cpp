@@ -78,8 +78,9 @@ bool RunAndCapture(const std::vector<std::string>& Argv, std::string& Output) {
   }
   close(Pipe[0]);
   int Status = 0;
-  if (WaitFor(Pid, Status) != Pid) return false;
-  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  if (WaitFor(Pid, Status) == Pid) return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  // A host that reaps every child itself took the status; what the program printed still counts.
+  return errno == ECHILD && !Output.empty();
 }
 
 bool StartDetached(const std::vector<std::string>& Argv) {
@@ -124,7 +125,8 @@ bool StartDetached(const std::vector<std::string>& Argv) {
   }
   close(ErrPipe[1]);
   int Status = 0;
-  bool Forked = WaitFor(Child, Status) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  bool Forked = WaitFor(Child, Status) == Child ? WIFEXITED(Status) && WEXITSTATUS(Status) == 0
+                                                : errno == ECHILD;  // a host that reaps every child itself
   int ExecError = 0;
   ssize_t N;
   do N = read(ErrPipe[0], &ExecError, sizeof(ExecError));

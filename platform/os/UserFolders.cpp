@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -20,6 +23,25 @@ std::string HomeFolder() {
 std::string WithoutTrailingDelimiters(std::string Path) {
   while (Path.size() > 1 && Path.back() == '/') Path.pop_back();
   return Path;
+}
+
+// The file mapped at Address, from /proc/self/maps ("start-end perms offset dev inode path").
+std::string MappedFileOf(const void* Address) {
+  std::ifstream Maps("/proc/self/maps");
+  auto A = reinterpret_cast<std::uintptr_t>(Address);
+  std::string Line;
+  while (std::getline(Maps, Line)) {
+    unsigned long long Start = 0, End = 0;
+    if (std::sscanf(Line.c_str(), "%llx-%llx", &Start, &End) != 2 || A < Start || A >= End) continue;
+    std::size_t Slash = Line.find('/');
+    if (Slash == std::string::npos) return std::string();
+    std::string Path = Line.substr(Slash);
+    const std::string Deleted = " (deleted)";
+    if (Path.size() > Deleted.size() && Path.compare(Path.size() - Deleted.size(), Deleted.size(), Deleted) == 0)
+      Path.resize(Path.size() - Deleted.size());
+    return Path;
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -37,14 +59,14 @@ std::string DocumentsFolder() {
 }
 
 std::string ModuleFileName() {
+  void* Self = reinterpret_cast<void*>(&ModuleFileName);
   Dl_info Info{};
-  if (dladdr(reinterpret_cast<void*>(&ModuleFileName), &Info) == 0 || !Info.dli_fname || !*Info.dli_fname)
-    return std::string();
+  if (dladdr(Self, &Info) == 0) return std::string();
   char Resolved[PATH_MAX];
-  if (realpath(Info.dli_fname, Resolved)) return Resolved;
-  // The main program may be reported by a bare name; the kernel knows its path.
-  ssize_t N = readlink("/proc/self/exe", Resolved, sizeof(Resolved) - 1);
-  if (N <= 0) return std::string();
-  Resolved[N] = '\0';
-  return Resolved;
+  if (Info.dli_fname && Info.dli_fname[0] == '/' && realpath(Info.dli_fname, Resolved)) return Resolved;
+  // A library loaded by a relative name (the host may have changed folder since) or the main program
+  // (reported by a bare name, or none): the kernel's map of this process has the absolute path.
+  if (std::string Mapped = MappedFileOf(Self); !Mapped.empty()) return Mapped;
+  if (Info.dli_fname && *Info.dli_fname && realpath(Info.dli_fname, Resolved)) return Resolved;
+  return std::string();
 }

@@ -7,7 +7,7 @@
 TEST(IniFile, FindsSectionsAndKeysWithoutRegardToCase) {
   TestFolder T;
   std::string F = T / "Settings.ini";
-  TestFolder::WriteText(F, "[config]\r\nlowestoctave = -1\r\nSKIN=3\r\n");
+  TestFolder::WriteText(F, "\xEF\xBB\xBF[config]\r\nlowestoctave = -1\r\nSKIN=3\r\n");  // as another system may write it
   TIniFile Ini(F);
   EXPECT_EQ(Ini.ReadInteger("Config", "LowestOctave", -2), -1);
   EXPECT_EQ(Ini.ReadInteger("CONFIG", "skin", 0), 3);

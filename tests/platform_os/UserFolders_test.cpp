@@ -1,9 +1,11 @@
 #include "platform/os/UserFolders.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/platform_os/TestFolder.h"
 
@@ -31,4 +33,21 @@ TEST(UserFolders, ModuleFileNameIsThisProgramWhenLinkedIntoIt) {
   ASSERT_GT(N, 0);
   Exe[N] = '\0';
   EXPECT_EQ(ModuleFileName(), std::string(Exe));
+}
+
+TEST(UserFolders, ModuleFileNameInsideALibraryIsTheLibrary) {
+  // Loaded by a relative name, then the folder changes: the answer is still the library's full path.
+  std::filesystem::path Probe = MODULE_PROBE_PATH;
+  std::filesystem::path Old = std::filesystem::current_path();
+  std::filesystem::current_path(Probe.parent_path());
+  void* Handle = dlopen(("./" + Probe.filename().string()).c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::filesystem::current_path("/");
+  ASSERT_NE(Handle, nullptr) << dlerror();
+  auto Fn = reinterpret_cast<void (*)(char*, unsigned)>(dlsym(Handle, "ProbeModuleFileName"));
+  ASSERT_NE(Fn, nullptr);
+  char Buffer[PATH_MAX];
+  Fn(Buffer, sizeof(Buffer));
+  std::filesystem::current_path(Old);
+  EXPECT_EQ(std::string(Buffer), std::filesystem::canonical(Probe).string());
+  dlclose(Handle);
 }
