@@ -1,0 +1,291 @@
+#include "tools/vsthost/Player.h"
+
+#include "tools/vsthost/InfoReport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace vsthost {
+
+namespace {
+
+int64_t Int(const Command& c, size_t i) {
+  int64_t v = 0;
+  ParseInt(c.args.at(i), v);
+  return v;
+}
+
+double Number(const Command& c, size_t i) {
+  double v = 0;
+  ParseNumber(c.args.at(i), v);
+  return v;
+}
+
+std::string HexText(const std::vector<uint8_t>& bytes, size_t from, size_t count) {
+  std::string text;
+  for (size_t i = from; i < from + count && i < bytes.size(); ++i) {
+    char b[4];
+    std::snprintf(b, sizeof b, "%02X", unsigned(bytes[i]));
+    if (!text.empty()) text += ' ';
+    text += b;
+  }
+  return text;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+int Player::Play(const std::string& pluginPath, const std::vector<Command>& commands) {
+  size_t next = 0;
+  while (next < commands.size() && IsSetupCommand(commands[next].name)) Execute(commands[next++]);
+  host_.Load(pluginPath);
+  host_.Open(true);
+  for (; next < commands.size(); ++next) Execute(commands[next]);
+  host_.Close();
+  return failures_;
+}
+
+void Player::Fail(const Command& c, const std::string& why) {
+  ++failures_;
+  std::string text = c.name;
+  for (const auto& a : c.args) text += " " + a;
+  output_.Line("FAIL line " + std::to_string(c.line) + ": " + text + ": " + why);
+}
+
+std::optional<int> Player::ParamIndex(const Command& c, const std::string& word) {
+  const int count = host_.Effect().numParams;
+  int64_t index;
+  if (ParseInt(word, index)) {
+    if (index >= 0 && index < count) return int(index);
+    Fail(c, "the plug-in has no parameter " + word + " (it has " + std::to_string(count) + ")");
+    return std::nullopt;
+  }
+  for (int i = 0; i < count; ++i)
+    if (host_.DispatchText(vst::effGetParamName, i) == word) return i;
+  Fail(c, "the plug-in has no parameter named \"" + word + "\"");
+  return std::nullopt;
+}
+
+void Player::Execute(const Command& c) {
+  auto& transport = host_.TheTransport();
+  const std::string& n = c.name;
+  const int64_t at = host_.Clock() + c.offset;
+  auto midi = [&](int status, std::initializer_list<int> data) {
+    std::vector<uint8_t> bytes{uint8_t(status)};
+    for (int d : data) bytes.push_back(uint8_t(d));
+    host_.QueueMidi(at, std::move(bytes), false);
+  };
+
+  if (n == "rate") host_.SetSampleRate(Number(c, 0));
+  else if (n == "block") host_.SetBlockSize(int(Int(c, 0)));
+  else if (n == "product") {
+    host_.Options().noProduct = c.args[0] == "none";
+    host_.Options().product = c.args[0];
+  } else if (n == "vendor") host_.Options().vendor = c.args[0];
+  else if (n == "tempo") transport.SetTempo(Number(c, 0));
+  else if (n == "meter") transport.SetMeter(int(Int(c, 0)), int(Int(c, 1)));
+  else if (n == "play") transport.Play();
+  else if (n == "stop") transport.Stop();
+  else if (n == "locate") transport.Locate(Number(c, 0));
+  else if (n == "locate-samples") transport.LocateSamples(Number(c, 0));
+  else if (n == "loop") {
+    if (c.args[0] == "off") transport.ClearLoop();
+    else transport.SetLoop(Number(c, 0), Number(c, 1));
+  } else if (n == "note-on") midi(0x90 | int(Int(c, 0)), {int(Int(c, 1)), int(Int(c, 2))});
+  else if (n == "note-off") midi(0x80 | int(Int(c, 0)), {int(Int(c, 1)), c.args.size() > 2 ? int(Int(c, 2)) : 0});
+  else if (n == "cc") midi(0xB0 | int(Int(c, 0)), {int(Int(c, 1)), int(Int(c, 2))});
+  else if (n == "program") midi(0xC0 | int(Int(c, 0)), {int(Int(c, 1))});
+  else if (n == "pitch-bend") midi(0xE0 | int(Int(c, 0)), {int(Int(c, 1) & 0x7F), int(Int(c, 1) >> 7)});
+  else if (n == "poly-at") midi(0xA0 | int(Int(c, 0)), {int(Int(c, 1)), int(Int(c, 2))});
+  else if (n == "channel-at") midi(0xD0 | int(Int(c, 0)), {int(Int(c, 1))});
+  else if (n == "midi" || n == "sysex") {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < c.args.size(); ++i) bytes.push_back(uint8_t(Int(c, i)));
+    host_.QueueMidi(at, std::move(bytes), n == "sysex");
+  } else if (n == "run") {
+    const std::string unit = c.args.size() > 1 ? c.args[1] : "samples";
+    double frames = Number(c, 0);
+    if (unit == "blocks") frames *= host_.Options().blockSize;
+    if (unit == "quarters") frames *= transport.SamplesPerQuarter();
+    host_.Run(std::llround(frames));
+    ran_ = true;
+  } else if (n == "input") {
+    using K = InputSignal::Kind;
+    const std::string& kind = c.args[0];
+    const K k = kind == "ramp"    ? K::Ramp
+                : kind == "noise" ? K::Noise
+                : kind == "sine"  ? K::Sine
+                : kind == "dc"    ? K::DC
+                                  : K::Silence;
+    host_.Input().Set(k, c.args.size() > 1 ? Number(c, 1) : 0.0, host_.Options().sampleRate);
+  } else if (n == "suspend") host_.Suspend();
+  else if (n == "resume") host_.Resume();
+  else if (n == "param") {
+    if (auto index = ParamIndex(c, c.args[0])) {
+      auto& effect = host_.Effect();
+      SetPhase("setParameter");
+      effect.setParameter(&effect, *index, float(Number(c, 1)));
+      SetPhase("host");
+    }
+  } else if (n == "print-param") {
+    if (c.args[0] == "all") {
+      for (int i = 0; i < host_.Effect().numParams; ++i) output_.Line(ParameterLine(host_, i));
+    } else if (auto index = ParamIndex(c, c.args[0])) {
+      output_.Line(ParameterLine(host_, *index));
+    }
+  } else if (n == "set-program") host_.Dispatch(vst::effSetProgram, 0, intptr_t(Int(c, 0)));
+  else if (n == "get-chunk") {
+    void* data = nullptr;
+    const intptr_t size = host_.Dispatch(vst::effGetChunk, c.args[0] == "bank" ? 0 : 1, 0, &data);
+    if (size < 0 || (size > 0 && !data)) {
+      Fail(c, "the plug-in answered " + std::to_string(size) + " bytes" + (data ? "" : " and no data"));
+      chunk_.reset();
+      return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    chunk_.emplace(bytes, bytes + size);
+    output_.Line("chunk " + c.args[0] + " " + std::to_string(size) + " bytes");
+    if (c.args.size() > 1) {
+      std::ofstream out(Path(c.args[1]), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(chunk_->data()), std::streamsize(chunk_->size()));
+      if (!out) Fail(c, "cannot write " + Path(c.args[1]));
+    }
+  } else if (n == "set-chunk") {
+    std::vector<uint8_t> bytes;
+    if (c.args[1] == "hex") ParseHexBytes(c.args[2], bytes);
+    else if (!ReadFile(Path(c.args[1]), bytes)) return Fail(c, "cannot read " + Path(c.args[1]));
+    const intptr_t result = host_.Dispatch(vst::effSetChunk, c.args[0] == "bank" ? 0 : 1,
+                                           intptr_t(bytes.size()), bytes.data());
+    output_.Line("set-chunk " + c.args[0] + " " + std::to_string(bytes.size()) + " bytes -> " +
+                 std::to_string(result));
+  } else if (n == "print-chunk") {
+    if (!chunk_) return Fail(c, "no chunk was got");
+    for (size_t i = 0; i < chunk_->size(); i += 16) {
+      char offset[24];
+      std::snprintf(offset, sizeof offset, "%04zX", i);
+      output_.Line(std::string("chunk ") + offset + ": " + HexText(*chunk_, i, 16));
+    }
+  } else if (n == "editor-rect") {
+    vst::VstRect* rect = nullptr;
+    host_.Dispatch(vst::effEditGetRect, 0, 0, &rect);
+    output_.Line(rect ? "editor-rect " + std::to_string(rect->right - rect->left) + " " +
+                            std::to_string(rect->bottom - rect->top)
+                      : "editor-rect none");
+  } else if (n == "idle") {
+    host_.Dispatch(vst::effEditIdle);
+    host_.Dispatch(vst::effIdle);
+  } else if (n == "can-do") {
+    std::string what = c.args[0];
+    output_.Line("can-do " + what + " " + std::to_string(host_.Dispatch(vst::effCanDo, 0, 0, what.data())));
+  } else if (n == "dispatch") {
+    const intptr_t result = host_.Dispatch(int32_t(Int(c, 0)), c.args.size() > 1 ? int32_t(Int(c, 1)) : 0,
+                                           c.args.size() > 2 ? intptr_t(Int(c, 2)) : 0, nullptr,
+                                           c.args.size() > 3 ? float(Number(c, 3)) : 0.0f);
+    output_.Line("dispatch " + c.args[0] + " -> " + std::to_string(result));
+  } else if (n == "echo") {
+    std::string text;
+    for (const auto& a : c.args) text += (text.empty() ? "" : " ") + a;
+    output_.Line(text);
+  } else if (n == "clear") host_.ClearEvents();
+  else Expect(c);
+}
+
+void Player::CheckMidi(const Command& c, const MidiFilter& filter) {
+  int64_t matches = 0;
+  for (const auto& r : host_.Events())
+    if (filter.Matches(r)) ++matches;
+  if (filter.count ? matches != *filter.count : matches == 0)
+    Fail(c, "found " + std::to_string(matches) + " event(s) matching " + filter.Describe());
+}
+
+void Player::Expect(const Command& c) {
+  const std::string& n = c.name;
+  if (n == "expect-note-on" || n == "expect-note-off") {
+    MidiFilter filter = ParseMidiFilter(n == "expect-note-on" ? MidiKind::NoteOn : MidiKind::NoteOff, c.args, 1);
+    filter.data1 = int(Int(c, 0));
+    CheckMidi(c, filter);
+  } else if (n == "expect") {
+    CheckMidi(c, ParseMidiFilter(*MidiKindFromName(c.args[0]), c.args, 1));
+  } else if (n == "expect-no-hanging-notes") {
+    const auto sounding = host_.Hanging().Sounding();
+    if (!sounding.empty()) {
+      std::string text;
+      for (const auto& s : sounding) text += (text.empty() ? "" : ", ") + s;
+      Fail(c, "notes without note-off: " + text);
+    }
+  } else if (n == "expect-no-out-of-block") {
+    if (host_.OutOfBlockCount() > 0)
+      Fail(c, std::to_string(host_.OutOfBlockCount()) + " event(s) outside their block");
+  } else if (n == "expect-silence" || n == "expect-sound" || n == "expect-output-equals-input") {
+    if (!ran_) return Fail(c, "nothing has run yet");
+    if (n == "expect-silence" && !host_.RunWasSilent()) Fail(c, "the output of the last run was not silent");
+    if (n == "expect-sound" && host_.RunWasSilent()) Fail(c, "the output of the last run was silent");
+    if (n == "expect-output-equals-input" && !host_.RunEqualledInput())
+      Fail(c, "the output of the last run differed from its input");
+  } else if (n == "expect-param") {
+    const auto index = ParamIndex(c, c.args[0]);
+    if (!index) return;
+    auto& effect = host_.Effect();
+    const float value = effect.getParameter(&effect, *index);
+    const double tolerance = c.args.size() > 2 ? Number(c, 2) : 1e-6;
+    if (std::fabs(value - Number(c, 1)) > tolerance) Fail(c, "the value is " + FormatNumber(value));
+  } else if (n == "expect-display") {
+    const auto index = ParamIndex(c, c.args[0]);
+    if (!index) return;
+    const std::string text = Trim(host_.DispatchText(vst::effGetParamDisplay, *index));
+    if (text != Trim(c.args[1])) Fail(c, "the display is \"" + text + "\"");
+  } else if (n == "expect-automate") {
+    const int index = int(Int(c, 0));
+    std::optional<double> value;
+    std::optional<int64_t> count;
+    size_t i = 1;
+    double v;
+    if (i < c.args.size() && ParseNumber(c.args[i], v)) value = v, ++i;
+    if (i + 1 < c.args.size()) count = Int(c, i + 1);
+    int64_t matches = 0;
+    for (const auto& a : host_.Automations())
+      if (a.index == index && (!value || std::fabs(a.value - *value) <= 1e-6)) ++matches;
+    if (count ? matches != *count : matches == 0)
+      Fail(c, "found " + std::to_string(matches) + " matching automation call(s)");
+  } else if (n == "expect-size-window") {
+    const std::pair<int, int> size{int(Int(c, 0)), int(Int(c, 1))};
+    bool found = false;
+    for (const auto& s : host_.WindowSizes()) found = found || s == size;
+    if (!found) Fail(c, "the plug-in never asked for this size");
+  } else if (n == "expect-time-filter") {
+    if (!host_.TimeFilters().count(int32_t(Int(c, 0)))) {
+      std::string seen;
+      for (int32_t f : host_.TimeFilters()) {
+        char text[16];
+        std::snprintf(text, sizeof text, " 0x%X", unsigned(f));
+        seen += text;
+      }
+      Fail(c, "filter words asked for:" + (seen.empty() ? std::string(" none") : seen));
+    }
+  } else if (n == "expect-chunk-size" || n == "expect-chunk-hex" || n == "expect-chunk-file") {
+    if (!chunk_) return Fail(c, "no chunk was got");
+    std::vector<uint8_t> wanted;
+    if (n == "expect-chunk-size") {
+      if (int64_t(chunk_->size()) != Int(c, 0)) Fail(c, "the chunk has " + std::to_string(chunk_->size()) + " bytes");
+      return;
+    }
+    if (n == "expect-chunk-hex") ParseHexBytes(c.args[0], wanted);
+    else if (!ReadFile(Path(c.args[0]), wanted)) return Fail(c, "cannot read " + Path(c.args[0]));
+    if (*chunk_ != wanted) {
+      size_t first = 0;
+      while (first < wanted.size() && first < chunk_->size() && wanted[first] == (*chunk_)[first]) ++first;
+      Fail(c, "the chunk (" + std::to_string(chunk_->size()) + " bytes) differs from byte " +
+                  std::to_string(first) + " on: " + HexText(*chunk_, first, 16));
+    }
+  }
+}
+
+}  // namespace vsthost

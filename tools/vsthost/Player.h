@@ -1,0 +1,43 @@
+// Runs a parsed script against a plug-in: creation with the script's setup, then every command
+// in order, with the expectations checked as they come.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/vsthost/Output.h"
+#include "tools/vsthost/PluginHost.h"
+#include "tools/vsthost/Script.h"
+
+namespace vsthost {
+
+class Player {
+ public:
+  Player(PluginHost& host, Output& output, std::string scriptDir)
+      : host_(host), output_(output), scriptDir_(std::move(scriptDir)) {}
+
+  // Loads and creates the plug-in after the leading setup commands, runs the rest and closes
+  // it. Answers the number of expectations that failed; throws HostFailure when the plug-in
+  // cannot be loaded or created.
+  int Play(const std::string& pluginPath, const std::vector<Command>& commands);
+
+ private:
+  void Execute(const Command& c);
+  void Expect(const Command& c);
+  void Fail(const Command& c, const std::string& why);
+  // A parameter by index or by exact name; nullopt (after a FAIL line) when there is none.
+  std::optional<int> ParamIndex(const Command& c, const std::string& word);
+  void CheckMidi(const Command& c, const MidiFilter& filter);
+  std::string Path(const std::string& word) const { return ExpandPath(word, scriptDir_); }
+
+  PluginHost& host_;
+  Output& output_;
+  std::string scriptDir_;
+  int failures_ = 0;
+  bool ran_ = false;
+  std::optional<std::vector<uint8_t>> chunk_;  // the last chunk got from the plug-in
+};
+
+}  // namespace vsthost

@@ -1,0 +1,174 @@
+// The host side of one loaded VST 2.x plug-in: loading and creation, the host callback, blocks of
+// audio with MIDI and the scripted transport, and what the plug-in sends back.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/vst/VstInterface.h"
+#include "tools/vsthost/InputSignal.h"
+#include "tools/vsthost/MidiRecord.h"
+#include "tools/vsthost/Output.h"
+#include "tools/vsthost/Transport.h"
+
+namespace vsthost {
+
+// Exit codes of the program, also carried by HostFailure.
+enum ExitCode : int {
+  kExitPassed = 0,
+  kExitFailed = 1,
+  kExitUsage = 2,
+  kExitLoad = 3,
+  kExitCreate = 4,
+  kExitCrash = 5,
+};
+
+class HostFailure : public std::runtime_error {
+ public:
+  HostFailure(int exitCode, const std::string& message)
+      : std::runtime_error(message), exitCode_(exitCode) {}
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  int exitCode_;
+};
+
+struct HostOptions {
+  std::string product = "vsthost";
+  bool noProduct = false;
+  std::string vendor = "Brisklow Test";
+  bool strictTime = false;
+  bool threaded = false;
+  double sampleRate = 44100.0;
+  int blockSize = 512;
+};
+
+// Names what the host is doing, for the message when a plug-in crashes; a plain pointer so that
+// a signal handler may read it.
+void SetPhase(const char* phase);
+void InstallCrashHandler();
+
+// Runs the processing calls either right here or on a second thread while this one waits.
+class AudioThread {
+ public:
+  explicit AudioThread(bool separate);
+  ~AudioThread();
+  void Run(const std::function<void()>& work);
+
+ private:
+  void Loop();
+  bool separate_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  const std::function<void()>* work_ = nullptr;
+  bool done_ = false;
+  bool quit_ = false;
+};
+
+struct AutomateRecord {
+  int index;
+  float value;
+};
+
+class PluginHost {
+ public:
+  PluginHost(HostOptions options, Output& output);
+  ~PluginHost();
+  PluginHost(const PluginHost&) = delete;
+  PluginHost& operator=(const PluginHost&) = delete;
+
+  // dlopen, the entry point and the effect record's magic; throws HostFailure.
+  void Load(const std::string& path);
+  // effOpen, sample rate and block size; then resume unless only identity is wanted.
+  void Open(bool resume);
+  // Suspend when resumed, effClose, dlclose. Runs once; also from the destructor.
+  void Close();
+
+  vst::VstEffectRecord& Effect() { return *effect_; }
+  intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                    float opt = 0.0f);
+  // A dispatcher call that answers text, read into a buffer far larger than the interface's
+  // limits so that a plug-in that overruns them is not punished with a crash of the host.
+  std::string DispatchText(int32_t opcode, int32_t index = 0);
+
+  void SetSampleRate(double rate);
+  void SetBlockSize(int frames);
+  void Suspend();
+  void Resume();
+  bool IsResumed() const { return resumed_; }
+  HostOptions& Options() { return options_; }
+  Transport& TheTransport() { return transport_; }
+  InputSignal& Input() { return input_; }
+
+  // A MIDI event (or system exclusive message) for the block that holds host clock `time`.
+  void QueueMidi(int64_t time, std::vector<uint8_t> bytes, bool sysex);
+  // Processes `frames` samples in blocks; the block size and the transport's loop cut them.
+  void Run(int64_t frames);
+  int64_t Clock() const { return clock_; }
+
+  // Results of the last Run.
+  bool RunWasSilent() const { return runSilent_; }
+  bool RunEqualledInput() const { return runEqualInput_; }
+
+  // What the plug-in has sent.
+  const std::vector<MidiRecord>& Events() const { return events_; }
+  void ClearEvents() { events_.clear(); }
+  const HangingNotes& Hanging() const { return hanging_; }
+  int OutOfBlockCount() const { return outOfBlock_; }
+  const std::vector<AutomateRecord>& Automations() const { return automations_; }
+  const std::vector<std::pair<int, int>>& WindowSizes() const { return windowSizes_; }
+  const std::set<int32_t>& TimeFilters() const { return timeFilters_; }
+
+ private:
+  static intptr_t Callback(vst::VstEffectRecord* effect, int32_t opcode, int32_t index,
+                           intptr_t value, void* ptr, float opt);
+  intptr_t HostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+  void ReceiveEvents(const vst::VstEvents* events);
+  void ProcessBlock(int frames);
+  void SendPendingMidi(int frames);
+  void AllocateBuffers();
+
+  HostOptions options_;
+  Output& output_;
+  AudioThread audio_;
+  void* library_ = nullptr;
+  vst::VstEffectRecord* effect_ = nullptr;
+  bool opened_ = false;
+  bool resumed_ = false;
+  Transport transport_;
+  InputSignal input_;
+  vst::VstTimeInfo timeInfo_{};
+
+  int64_t clock_ = 0;           // host clock at the start of the current or next block
+  int32_t blockLength_ = 0;     // the block being processed; 0 outside processing
+  bool processing_ = false;
+
+  struct PendingMidi {
+    int64_t time;
+    std::vector<uint8_t> bytes;
+    bool sysex;
+  };
+  std::vector<PendingMidi> pending_;
+
+  std::vector<std::vector<float>> inputs_, outputs_;
+  std::vector<float*> inputPointers_, outputPointers_;
+  bool runSilent_ = true;
+  bool runEqualInput_ = true;
+
+  std::vector<MidiRecord> events_;
+  HangingNotes hanging_;
+  int outOfBlock_ = 0;
+  std::vector<AutomateRecord> automations_;
+  std::vector<std::pair<int, int>> windowSizes_;
+  std::set<int32_t> timeFilters_;
+};
+
+}  // namespace vsthost
