@@ -16,13 +16,13 @@
 #include <string>
 
 #include "core/bkEditorHandOff.h"
+#include "core/bkPluginBrainBase.h"
 #include "core/bkPluginEditor.h"
 #include "core/bkVSTParameterData.h"
 #include "platform/vst/VSTModule.h"
 
 class TMidiCCList;
 class TMidiLearn;
-class TPluginBrainBase;
 class TMemoryStreamChunk;
 class TReader;
 class TWriter;
@@ -159,6 +159,9 @@ class TVSTPluginBase : public TVSTModule {
   // Block step: while CC teach runs, one control-change message at offset 0 with the next ramp
   // value. Nothing while no controller is chosen (TeachCC -1).
   void SendTeachCC();
+  // The clock of CCTime, in days: a steady clock, so that a change of the wall clock neither
+  // delays nor hurries the refresh. The block step compares CCTime with it.
+  static TDateTime CCClock();
 
   // --- Presets and chunks (bkVSTPluginBaseDM_Presets.cpp) ---
   // Declared here for the life cycle, which calls them; defined with the presets.
@@ -166,11 +169,58 @@ class TVSTPluginBase : public TVSTModule {
   void ResetToDefaults();
   virtual void VSTPluginBasePrograms0StoreChunk(int Index, bool isPreset);
   virtual void VSTPluginBasePrograms0LoadChunk(int Index, bool isPreset);
+  // The module's state as a preset stream in the chunk's memory stream (emptied first). A failure
+  // is shown over Form (none for host calls) and answered False.
+  bool SavePresetToStream(TMemoryStreamChunk& ChunkStream, class TForm* Form);
+  // Applies the preset stream of the chunk's memory stream; FromChunk for the host's set-chunk.
+  // A failure is shown over Form and answered False; LoadPresetDone runs last in every case.
+  bool LoadPresetFromStream(TMemoryStreamChunk& ChunkStream, bool FromChunk, class TForm* Form);
+  // PresetFolder + name + ".brisklowp"; empty for an empty name or one that could leave the
+  // preset folder (a path separator, "." or ".."), which is then never used in a path.
+  std::string PresetFileName(const std::string& PresetName) const;
+  bool PresetFileExists(const std::string& PresetName) const;
+  // A preset file's container into Chunk (inflated first when compression is on); raises
+  // EFOpenError or EChunkError.
+  void ReadPresetFile(const std::string& FileName, TMemoryStreamChunk& Chunk) const;
+  // Writes the container to FileName, creating its folder; an existing file is replaced only by a
+  // completely written one. Raises EFOpenError.
+  void WritePresetFile(const std::string& FileName, const TMemoryStreamChunk& Chunk) const;
+  // Slots 13 and 8: the plug-in's own section of the preset stream (nothing in the base).
+  virtual void WritePresetParameters(TWriter& Writer) { (void)Writer; }
+  virtual void ReadPresetParameters(TReader& Reader, const std::string& Version) { (void)Reader; (void)Version; }
 
   // --- Settings, skins, user guide (bkVSTPluginBaseDM_Settings.cpp) ---
   // Declared here for the editor open and the destroy handler, which call them.
   void ReadSettings();
   void FreePropertyForms();
+  // "LowestOctave", "Scaling_" + HostName and "Skin" in section "Config" of SettingsFile; a
+  // failure is shown over the editor.
+  void WriteSettings();
+  // Each stores a different value and writes the settings; the lowest octave also reaches the note
+  // names. SetSkin does not apply the skin (ApplySkin does).
+  void SetLowestOctave(int Value);
+  void SetScaling(int Value);
+  void SetSkin(int Value);
+  // The scaling step for a monitor of that many pixels per inch (96, 120, 144, 168 or 192).
+  static int DefaultScaling(int PixelsPerInch);
+  // The ini key of this host's scaling.
+  std::string ScalingKey() const { return "Scaling_" + HostName(); }
+  // The visual style of a skin number ("Vudaro" outside 1..4) and its menu caption.
+  static std::string SkinStyleName(int Skin);
+  static std::string SkinCaption(int Skin);
+  // Stores the file name and finds the user guide: the installation folder, the data folder, the
+  // plug-in folder, else empty.
+  void SetUserGuideFilename(const std::string& Value);
+  void OpenUserGuide();
+  void CheckForUpdate();
+  // The update page of this product on the maker's site: WebSite + "/" + the product name in lower
+  // case + "/checkupdate.php?ver=" + the version text.
+  std::string CheckUpdateAddress(const std::string& WebSite) const;
+  // The folder of the plug-in library's own file, with a trailing separator.
+  std::string PluginFolder() const;
+  // Slots 9 and 14: further keys of a plug-in (none in either plug-in).
+  virtual void ReadPluginSettings(TIniFile& IniFile) { (void)IniFile; }
+  virtual void WritePluginSettings(TIniFile& IniFile) { (void)IniFile; }
 
  protected:
   // The block step's answer: the plug-in must not work this block (outputs already silenced).
