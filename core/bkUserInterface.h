@@ -4,10 +4,12 @@
 // (and in tests) a recording stand-in answers: it shows nothing, remembers the last message and keeps
 // the name of the style applied last.
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
 class TForm;  // a form of the window layer; the core only passes it on as a message's parent
+class TVSTEditorForm;
 
 class IUserInterface {
  public:
@@ -28,8 +30,11 @@ class IUserInterface {
   virtual int ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) = 0;
   // The class library's application message box; only the skin error uses it.
   virtual int ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) = 0;
-  // The form that has the focus, or none.
+  // The form that has the focus, or none; the form of an editor window (none for none).
   virtual TForm* ActiveForm() = 0;
+  virtual TForm* FormOf(TVSTEditorForm* Editor) = 0;
+  // Pixels per inch of the primary monitor, at least 96 (96 when it cannot be read).
+  virtual int PrimaryMonitorPixelsPerInch() = 0;
   // The visual style in use for the whole library, and applying one by name (raises on failure).
   virtual std::string ActiveStyleName() = 0;
   virtual void ApplyStyle(const std::string& StyleName) = 0;
@@ -49,6 +54,9 @@ class TRecordingUserInterface : public IUserInterface {
   int ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) override;
   int ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) override;
   TForm* ActiveForm() override { return nullptr; }
+  TForm* FormOf(TVSTEditorForm*) override { return nullptr; }
+  int PrimaryMonitorPixelsPerInch() override { return FPixelsPerInch.load(); }
+  void SetPrimaryMonitorPixelsPerInch(int Value) { FPixelsPerInch.store(Value); }
   std::string ActiveStyleName() override;
   void ApplyStyle(const std::string& StyleName) override;
 
@@ -61,6 +69,7 @@ class TRecordingUserInterface : public IUserInterface {
   int FMessageCount = 0;
   TMessage FLastMessage;
   std::string FStyleName = "Vudaro";
+  std::atomic<int> FPixelsPerInch{96};
 };
 
 // The process-wide user interface: the one installed, else the library's recording stand-in.
