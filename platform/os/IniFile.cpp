@@ -1,9 +1,12 @@
 #include "platform/os/IniFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -229,10 +232,17 @@ void TIniFile::SaveToDisk() const {
     throw EIniFileException("Unable to write to " + FFileName + ": " + std::strerror(Err));
   };
   // A temporary file beside the target, renamed over it: a reader never sees half a file, and a
-  // failed write leaves the old file as it was.
-  std::string Temp = FFileName + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(TempCounter.fetch_add(1));
+  // failed write leaves the old file as it was. A settings file that is a symbolic link (kept with
+  // the user's other configuration) stays one: its target is what gets replaced.
+  std::string Target = FFileName;
+  char Resolved[PATH_MAX];
+  struct stat Old;
+  bool Exists = stat(FFileName.c_str(), &Old) == 0;
+  if (Exists && realpath(FFileName.c_str(), Resolved)) Target = Resolved;
+  std::string Temp = Target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(TempCounter.fetch_add(1));
   int Fd = open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (Fd < 0) Fail(errno);
+  if (Exists) fchmod(Fd, Old.st_mode & 07777);
   std::size_t Done = 0;
   while (Done < Content.size()) {
     ssize_t N = write(Fd, Content.data() + Done, Content.size() - Done);
@@ -251,7 +261,7 @@ void TIniFile::SaveToDisk() const {
     unlink(Temp.c_str());
     Fail(SyncErr != 0 ? SyncErr : CloseErr);
   }
-  if (rename(Temp.c_str(), FFileName.c_str()) != 0) {
+  if (rename(Temp.c_str(), Target.c_str()) != 0) {
     int Err = errno;
     unlink(Temp.c_str());
     Fail(Err);

@@ -1,5 +1,7 @@
 #include "platform/os/IniFile.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "tests/platform_os/TestFolder.h"
@@ -116,4 +118,18 @@ TEST(IniFile, UnwritableFolderRaisesWithTheFileName) {
   } catch (const EIniFileException& E) {
     EXPECT_NE(std::string(E.what()).find(F), std::string::npos);
   }
+}
+
+TEST(IniFile, WritingKeepsALinkedFileAndItsPermissions) {
+  TestFolder T;
+  TestFolder::WriteText(T / "dotfiles/Settings.ini", "[Config]\nSkin=1\n");
+  chmod((T / "dotfiles/Settings.ini").c_str(), 0600);
+  std::filesystem::create_symlink(T / "dotfiles/Settings.ini", T / "Settings.ini");
+  TIniFile Ini(T / "Settings.ini");
+  Ini.WriteInteger("Config", "Skin", 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(T / "Settings.ini"));
+  EXPECT_EQ(TestFolder::ReadText(T / "dotfiles/Settings.ini"), "[Config]\nSkin=2\n");
+  struct stat St;
+  ASSERT_EQ(stat((T / "dotfiles/Settings.ini").c_str(), &St), 0);
+  EXPECT_EQ(St.st_mode & 0777, 0600u);
 }
