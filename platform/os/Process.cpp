@@ -58,8 +58,9 @@ bool RunAndCapture(const std::vector<std::string>& Argv, std::string& Output) {
   if (pipe2(Pipe, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
+  // Output first: a host that closed its stdin may have handed the pipe descriptor 0.
   posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
+  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
   std::vector<char*> Args = ArgPointers(Argv);
   pid_t Pid = 0;
   int Err = posix_spawnp(&Pid, Args[0], &Actions, nullptr, Args.data(), environ);
@@ -90,6 +91,16 @@ bool StartDetached(const std::vector<std::string>& Argv) {
   std::vector<char*> Args = ArgPointers(Argv);
   int ErrPipe[2];
   if (pipe2(ErrPipe, O_CLOEXEC) != 0) return false;
+  // The child reuses 0..2 for itself; the error pipe must lie above them.
+  if (ErrPipe[1] < 3) {
+    int Moved = fcntl(ErrPipe[1], F_DUPFD_CLOEXEC, 3);
+    close(ErrPipe[1]);
+    if (Moved < 0) {
+      close(ErrPipe[0]);
+      return false;
+    }
+    ErrPipe[1] = Moved;
+  }
 
   // Fork twice: the intermediate child exits at once, so the started program belongs to init and
   // the host is never left with a zombie or a SIGCHLD of ours.
