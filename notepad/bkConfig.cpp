@@ -1,10 +1,15 @@
 #include "notepad/bkConfig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
+#include "core/bkCommon.h"
+#include "core/bkPluginBrainBase.h"
+#include "core/bkUserInterface.h"
+#include "core/bkVSTPluginBaseDM.h"
 #include "notepad/bkPrimaryMonitor.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/IniFile.h"
 
 namespace {
 
@@ -23,44 +28,6 @@ int HostSize(int size, int workArea) {
 }
 
 }  // namespace
-
-std::optional<int32_t> ParseIniInteger(std::string_view text) {
-  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  int base = 10;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text.remove_prefix(2);
-  }
-  if (text.empty()) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return std::nullopt;
-    value = value * base + digit;
-    if (value > 0xFFFFFFFFull) return std::nullopt;
-  }
-  if (base == 10) {
-    // Decimal text must fit a signed 32-bit integer.
-    if (value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return std::nullopt;
-    return int32_t(negative ? -int64_t(value) : int64_t(value));
-  }
-  // Hexadecimal text names the 32 bits themselves, as colour values are written.
-  const int32_t bits = int32_t(uint32_t(value));
-  return negative ? int32_t(0u - uint32_t(bits)) : bits;
-}
 
 int LimitToWorkArea(int size, int workArea) {
   if (workArea > 0 && size > 0.9 * workArea) return int(0.9 * workArea);
@@ -81,4 +48,52 @@ int TConfig::HostWindowWidth() const {
 
 int TConfig::HostWindowHeight() const {
   return HostSize(FWindowHeight, PrimaryMonitor().WorkAreaHeight);
+}
+
+namespace {
+
+const std::string kSection = "Config";
+
+void ShowSaveError(const std::string& Detail) {
+  IUserInterface& ui = UserInterface();
+  ui.ShowMessage(ui.ActiveForm(), "Save Settings", ErrorMessageText("Error saving settings.", Detail),
+                 IUserInterface::MB_ICONWARNING);
+}
+
+}  // namespace
+
+void TConfig::Load() {
+  const TIniFile ini(VSTPlugin->SettingsFile());
+  const std::string host = VSTPlugin->HostName();
+  FFontName = ini.ReadString(kSection, "FontName", FFontName);
+  FFontSize = ini.ReadInteger(kSection, "FontSize", FFontSize);
+  FColorText = ini.ReadInteger(kSection, "ColorText", FColorText);
+  FColorBackground = ini.ReadInteger(kSection, "ColorBackground", FColorBackground);
+  FColorBorder = ini.ReadInteger(kSection, "ColorBorder", FColorBorder);
+  FWindowHeight = ini.ReadInteger(kSection, "WindowHeight_" + host, FWindowHeight);
+  FWindowWidth = ini.ReadInteger(kSection, "WindowWidth_" + host, FWindowWidth);
+  FAutoScale = ini.ReadBool(kSection, "AutoScale_" + host, FAutoScale);
+  ClampIntMin(FWindowHeight, 100);
+  ClampIntMin(FWindowWidth, 200);
+}
+
+void TConfig::Save() {
+  try {
+    const std::string host = VSTPlugin->HostName();
+    if (!ForceDirectories(VSTPlugin->DocFolder()))
+      throw EIniFileException("Cannot create the folder " + VSTPlugin->DocFolder());
+    TIniFile ini(VSTPlugin->SettingsFile());
+    ini.WriteString(kSection, "FontName", FFontName);
+    ini.WriteInteger(kSection, "FontSize", FFontSize);
+    ini.WriteInteger(kSection, "ColorText", FColorText);
+    ini.WriteInteger(kSection, "ColorBackground", FColorBackground);
+    ini.WriteInteger(kSection, "ColorBorder", FColorBorder);
+    ini.WriteInteger(kSection, "WindowHeight_" + host, FWindowHeight);
+    ini.WriteInteger(kSection, "WindowWidth_" + host, FWindowWidth);
+    ini.WriteBool(kSection, "AutoScale_" + host, FAutoScale);
+  } catch (const std::exception& e) {
+    ShowSaveError(e.what());
+  } catch (...) {
+    ShowSaveError("");
+  }
 }

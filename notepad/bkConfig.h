@@ -4,15 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 class TVSTPluginBase;
-
-// An integer as the settings file may hold it: decimal, or hexadecimal after "$" or "0x",
-// with an optional sign and surrounding blanks. Empty when the text is no 32-bit integer.
-std::optional<int32_t> ParseIniInteger(std::string_view text);
 
 // The editor keeps its size within 0.9 of the monitor's work area; a work area of 0 (unknown)
 // limits nothing.
@@ -25,7 +19,10 @@ class TConfig {
  public:
   explicit TConfig(TVSTPluginBase* aVSTPlugin);
 
+  // Reads the section "Config" of the module's settings file; a missing key or a value that
+  // does not parse keeps the current value. The size is kept at 200 × 100 or more.
   void Load();
+  // Writes the eight keys; a failure shows "Error saving settings." and goes no further.
   void Save();
 
   bool AutoScale() const { return FAutoScale; }

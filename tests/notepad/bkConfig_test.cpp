@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "QuilleryHost.h"
+#include "core/bkUserInterface.h"
 #include "notepad/bkPrimaryMonitor.h"
 
 namespace {
@@ -38,36 +44,6 @@ TEST(Config, DefaultsFollowThePrimaryMonitor) {
   EXPECT_FALSE(config.AutoScale());
 }
 
-TEST(Config, ParsesIntegersAsTheSettingsFileHoldsThem) {
-  struct Case {
-    const char* text;
-    std::optional<int32_t> value;
-  };
-  const Case cases[] = {
-      {"400", 400},
-      {" 400 ", 400},
-      {"-12", -12},
-      {"+7", 7},
-      {"$4D453D", 5063997},
-      {"0x4d453d", 5063997},
-      {"0XF0FBFF", 0xF0FBFF},
-      {"$FFFFFFFF", -1},
-      {"-$10", -16},
-      {"2147483647", 2147483647},
-      {"-2147483648", int32_t(-2147483647 - 1)},
-      {"2147483648", std::nullopt},
-      {"$100000000", std::nullopt},
-      {"", std::nullopt},
-      {"$", std::nullopt},
-      {"0x", std::nullopt},
-      {"12px", std::nullopt},
-      {"1.5", std::nullopt},
-      {"true", std::nullopt},
-      {"--1", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseIniInteger(c.text), c.value) << c.text;
-}
-
 TEST(Config, HostSizeStaysWithinWhatTheEditorUses) {
   struct Case {
     int stored, workArea, host;
@@ -97,4 +73,117 @@ TEST(Config, FontSizeForTheFontIsSane) {
   EXPECT_EQ(SaneFontSize(0), 6);
   EXPECT_EQ(SaneFontSize(-3), 6);
   EXPECT_EQ(SaneFontSize(1000000), 144);
+}
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+TEST(ConfigFile, MissingFileKeepsTheDefaultsAndWritesNothing) {
+  TTestHost::FreshHome("config_missing");
+  TTestHost host;
+  TConfig& config = host.Plugin->Config();
+  config.Load();
+  EXPECT_EQ(config.FontName(), "Consolas");
+  EXPECT_EQ(config.WindowWidth(), 600);
+  EXPECT_EQ(config.WindowHeight(), 400);
+  EXPECT_FALSE(std::filesystem::exists(host.Plugin->SettingsFile()));
+}
+
+TEST(ConfigFile, ReadsThePerHostKeysWithLowerBoundsAndIntegerForms) {
+  TTestHost::FreshHome("config_read");
+  TTestHost host("reaper");
+  WriteFile(host.Plugin->SettingsFile(),
+            "[Config]\r\nFontName=DejaVu Sans Mono\r\nFontSize=abc\r\nColorText=$0000FF\r\n"
+            "ColorBackground=0x123456\r\nColorBorder=255\r\nWindowWidth_reaper=150\r\n"
+            "WindowHeight_reaper=50\r\nAutoScale_reaper=2\r\nWindowWidth_live=3000\r\n");
+  TConfig& config = host.Plugin->Config();
+  config.Load();
+  EXPECT_EQ(config.FontName(), "DejaVu Sans Mono");
+  EXPECT_EQ(config.FontSize(), 11);  // not a number: the value stays
+  EXPECT_EQ(config.ColorText(), 0x0000FF);
+  EXPECT_EQ(config.ColorBackground(), 0x123456);
+  EXPECT_EQ(config.ColorBorder(), 255);
+  EXPECT_EQ(config.WindowWidth(), 200);
+  EXPECT_EQ(config.WindowHeight(), 100);
+  EXPECT_TRUE(config.AutoScale());
+
+  // No upper limit here: the editor limits the size to the work area.
+  WriteFile(host.Plugin->SettingsFile(), "[Config]\nWindowWidth_reaper=3000\nWindowHeight_reaper=40000\n");
+  config.Load();
+  EXPECT_EQ(config.WindowWidth(), 3000);
+  EXPECT_EQ(config.WindowHeight(), 40000);
+}
+
+TEST(ConfigFile, HostWithoutAProductUsesUnknown) {
+  TTestHost::FreshHome("config_unknown");
+  TTestHost host("");
+  EXPECT_EQ(host.Plugin->HostName(), "unknown");
+  TConfig& config = host.Plugin->Config();
+  config.SetWindowWidth(640);
+  config.Save();
+  const std::string text = ReadFile(host.Plugin->SettingsFile());
+  EXPECT_NE(text.find("WindowWidth_unknown=640"), std::string::npos) << text;
+  EXPECT_NE(text.find("AutoScale_unknown=0"), std::string::npos) << text;
+}
+
+TEST(ConfigFile, SaveWritesTheKeysInOrderAndKeepsOtherSections) {
+  TTestHost::FreshHome("config_save");
+  TTestHost host("bitwig studio");
+  WriteFile(host.Plugin->SettingsFile(), "[Other]\nKept=1\n[Config]\nFontName=Old\nUnrelated=yes\n");
+  TConfig& config = host.Plugin->Config();
+  config.SetFontName("Liberation Mono");
+  config.SetFontSize(14);
+  config.SetAutoScale(true);
+  config.Save();
+  const std::string text = ReadFile(host.Plugin->SettingsFile());
+  EXPECT_NE(text.find("[Other]"), std::string::npos);
+  EXPECT_NE(text.find("Kept=1"), std::string::npos);
+  EXPECT_NE(text.find("Unrelated=yes"), std::string::npos);
+  const char* keys[] = {"FontName=Liberation Mono", "FontSize=14", "ColorText=15793151",
+                        "ColorBackground=5063997", "ColorBorder=15793151",
+                        "WindowHeight_bitwig studio=400", "WindowWidth_bitwig studio=600",
+                        "AutoScale_bitwig studio=1"};
+  size_t at = 0;
+  for (const char* key : keys) {
+    const size_t found = text.find(key);
+    ASSERT_NE(found, std::string::npos) << key << "\n" << text;
+    EXPECT_GT(found, at) << key << " out of order\n" << text;
+    at = found;
+  }
+  // What was saved reads back.
+  TConfig again(host.Plugin);
+  again.Load();
+  EXPECT_EQ(again.FontName(), "Liberation Mono");
+  EXPECT_EQ(again.FontSize(), 14);
+  EXPECT_TRUE(again.AutoScale());
+}
+
+TEST(ConfigFile, UnwritableSettingsFileShowsTheError) {
+  const std::string home = TTestHost::FreshHome("config_unwritable");
+  TTestHost host;
+  // A file where the settings file's folder should be: no user can write below it.
+  WriteFile(home + "/blocker", "");
+  host.Plugin->SetSettingsFile(home + "/blocker/Settings.ini");
+  DefaultUserInterface().Clear();
+  TConfig& config = host.Plugin->Config();
+  config.SetFontSize(20);
+  config.Save();
+  ASSERT_EQ(DefaultUserInterface().MessageCount(), 1);
+  const TRecordingUserInterface::TMessage m = DefaultUserInterface().LastMessage();
+  EXPECT_EQ(m.Caption, "Save Settings");
+  EXPECT_EQ(m.Flags, 48);
+  EXPECT_EQ(m.Text.rfind("Error saving settings.\r\n\r\n\"", 0), 0u) << m.Text;
+  EXPECT_EQ(m.Text.back(), '"');
+  EXPECT_EQ(config.FontSize(), 20);  // the values stay in memory
 }

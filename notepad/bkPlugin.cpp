@@ -1,0 +1,180 @@
+#include "notepad/bkPlugin.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/bkMemoryStreamChunk.h"
+#include "core/bkUserInterface.h"
+#include "notepad/bkNotesPayload.h"
+
+TPluginBrain::TPluginBrain(TVSTPluginBase* aVSTPlugin) : TPluginBrainBase(aVSTPlugin) {
+  // The notepad's revision of the brain drops the host's loop at a transport start.
+  SetClearsLoopOnTransportStart(true);
+}
+
+TVSTPlugin::TVSTPlugin() {
+  SetEffectName("Quillery");
+  SetProductName("Quillery");
+  SetVendorName("Brisklow");
+  SetVersion("1.25");
+  // The host is told 3400: the minor number stays 24 although the version text says 25.
+  SetVersionMajor(1);
+  SetVersionMinor(24);
+  SetVersionRelease(0);
+  SetUniqueID("bk01");
+  SetFlags(vst::effFlagsHasEditor | vst::effFlagsCanReplacing | vst::effFlagsProgramChunks);
+  SetPlugCategory(vpcEffect);
+  SetCanDos({vcdSendVstEvents, vcdSendVstMidiEvent, vcdReceiveVstMidiEvent, vcd2in2out});
+  SetNumInputs(2);
+  SetNumOutputs(2);
+  SetKeysRequired(true);
+  SetSampleRate(44100.0f);
+  SetIORatio(1.0f);
+
+  // The one parameter only makes the host register a change of the project.
+  TVSTParameterProperty& textedit = AddParameterProperty("textedit");
+  textedit.ShortLabel = "textedt";
+  textedit.Min = 0.0f;
+  textedit.Max = 1.0f;
+  textedit.CurveFactor = 1.0f;
+  textedit.StepFloat = 1.0f;
+  textedit.SmallStepFloat = 0.5f;
+  textedit.LargeStepFloat = 2.0f;
+}
+
+TVSTPlugin::~TVSTPlugin() = default;
+
+void TVSTPlugin::VSTModuleCreate() {
+  TVSTPluginBase::VSTModuleCreate();
+  SetUrlCheckVersion(std::string(QuilleryWebSite) + "/quillery/checkupdate.php?ver=" + Version());
+  CreatePluginBrain<TPluginBrain>();
+  MemoryStreamChunk = std::make_unique<TMemoryStreamChunk>();
+  SetUsePresets(false);
+  SetUseStdIniFile(false);
+  FConfig = std::make_unique<TConfig>(this);
+}
+
+void TVSTPlugin::VSTModuleClose() {
+  // The editor reads the preferences and the notes: it goes before they do.
+  EditClose();
+  std::lock_guard<std::mutex> lock(FNotesGuard);
+  MemoryStreamChunk.reset();
+  FConfig.reset();
+}
+
+// While the editor is open the layer passes the form's own size in, which stands. Before that the
+// host learns the size the preferences give, kept within what the editor would use.
+void TVSTPlugin::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
+  if (EditorForm() != nullptr || !FConfig) return;
+  Width = int16_t(FConfig->HostWindowWidth());
+  Height = int16_t(FConfig->HostWindowHeight());
+}
+
+void TVSTPlugin::VSTModuleEditOpen(TVSTEditorForm*& GUI, void* ParentWindow) {
+  TVSTPluginBase::VSTModuleEditOpen(GUI, ParentWindow);
+  FConfig->Load();
+}
+
+float TVSTPlugin::VSTModuleGetChunkParameter(int) { return 0.0f; }
+
+namespace {
+
+// Copies both channels through a small buffer, so that any way the host shares buffers between
+// inputs and outputs (the same buffer, or input 1 as output 0) still gives bit-exact copies.
+template <typename T>
+void CopyStereo(const T* const* Inputs, T* const* Outputs, uint32_t SampleFrames) {
+  if (!Inputs || !Outputs || !Inputs[0] || !Inputs[1] || !Outputs[0] || !Outputs[1]) return;
+  constexpr uint32_t kChunk = 64;
+  T left[kChunk], right[kChunk];
+  for (uint32_t start = 0; start < SampleFrames; start += kChunk) {
+    const uint32_t n = std::min(kChunk, SampleFrames - start);
+    std::copy_n(Inputs[0] + start, n, left);
+    std::copy_n(Inputs[1] + start, n, right);
+    std::copy_n(left, n, Outputs[0] + start);
+    std::copy_n(right, n, Outputs[1] + start);
+  }
+}
+
+}  // namespace
+
+void TVSTPlugin::VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
+                                             uint32_t SampleFrames) {
+  CopyStereo(Inputs, Outputs, SampleFrames);
+}
+
+void TVSTPlugin::VSTModuleProcess64Replacing(const double* const* Inputs, double* const* Outputs,
+                                             uint32_t SampleFrames) {
+  CopyStereo(Inputs, Outputs, SampleFrames);
+}
+
+void TVSTPlugin::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
+  const uint8_t status = uint8_t(MidiEvent.midiData[0]);
+  const int channel = status & 0x0F;
+  const int data1 = MidiEvent.midiData[1] & 0x7F;
+  const int data2 = MidiEvent.midiData[2] & 0x7F;
+  const int offset = MidiEvent.deltaFrames;
+  switch (status >> 4) {
+    case 0x9:
+      if (data2 > 0)
+        MidiNoteOn(channel, data1, data2, offset);
+      else
+        MidiNoteOff(channel, data1, data2, offset);
+      break;
+    case 0x8: MidiNoteOff(channel, data1, data2, offset); break;
+    case 0xB: MidiCC(channel, data1, data2, offset); break;
+    case 0xA: MidiPolyAftertouch(channel, data1, data2, offset); break;
+    case 0xC: MidiProgramChange(channel, data1, offset); break;
+    case 0xD: MidiChannelAftertouch(channel, data1, offset); break;
+    case 0xE: MidiPitchBend2(channel, data1, data2, offset); break;
+    default: break;  // system messages are not passed on
+  }
+}
+
+// The host gets program 0's chunk exactly as the notes last wrote it.
+void TVSTPlugin::VSTPluginBasePrograms0StoreChunk(int, bool) {}
+
+// The VST layer has stored the host's bytes as the chunk (and raised EditorNeedUpdate); the notes
+// are read from there when they are next asked for.
+void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) {
+  std::lock_guard<std::mutex> lock(FNotesGuard);
+  ++FNotesGeneration;
+}
+
+void TVSTPlugin::ApplySkin() {
+  try {
+    UserInterface().ApplyStyle("Vudaro");
+  } catch (const std::exception& e) {
+    UserInterface().ShowApplicationMessage("Load Skin", ErrorMessageText("Error loading skin.", e.what()),
+                                           IUserInterface::MB_ICONWARNING);
+  }
+}
+
+void TVSTPlugin::WriteNotesLocked(const std::string& Value) {
+  WriteNotes(*MemoryStreamChunk, Value);
+  CurrentProgramItem().SetChunk(MemoryStreamChunk->SaveToBytes());
+  ++FNotesGeneration;
+}
+
+void TVSTPlugin::SetNotes(const std::string& Value) {
+  {
+    std::lock_guard<std::mutex> lock(FNotesGuard);
+    WriteNotesLocked(Value);
+  }
+  UpdateModified();
+}
+
+bool TVSTPlugin::TrySetNotes(const std::string& Value, uint64_t& Generation) {
+  {
+    std::lock_guard<std::mutex> lock(FNotesGuard);
+    if (FNotesGeneration.load() != Generation) return false;
+    WriteNotesLocked(Value);
+    Generation = FNotesGeneration.load();
+  }
+  UpdateModified();
+  return true;
+}
+
+std::string TVSTPlugin::GetNotes() {
+  std::lock_guard<std::mutex> lock(FNotesGuard);
+  return ReadNotes(CurrentProgramItem().Chunk(), *MemoryStreamChunk);
+}

@@ -1,0 +1,78 @@
+// Quillery, the notepad: one free text kept in the chunk of the module's only program, so that the
+// notes travel with the host's project; audio and MIDI pass through unchanged; font, colours and
+// window size are user preferences (TConfig).
+//
+// The chunk is the one source of the notes. Threads: the editor reads and writes the notes on the
+// user-interface thread while the host gets and sets the chunk from any thread; the VST layer keeps
+// the chunk bytes whole (each read is a copy taken under its guard, and the bytes handed to the host
+// stay as they were until its next get-chunk).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/bkPluginBrainBase.h"
+#include "core/bkVSTPluginBaseDM.h"
+#include "notepad/bkConfig.h"
+
+class TMemoryStreamChunk;
+
+// The maker's web site, in front of the update page's path and of the donation page.
+inline constexpr const char* QuilleryWebSite = "https://www.brisklow.com";
+
+// The notepad never reads its brain; the base feeds it the sample rate, suspend and resume.
+class TPluginBrain : public TPluginBrainBase {
+ public:
+  explicit TPluginBrain(TVSTPluginBase* aVSTPlugin);
+};
+
+class TVSTPlugin : public TVSTPluginBase {
+ public:
+  TVSTPlugin();
+  ~TVSTPlugin() override;
+
+  TConfig& Config() { return *FConfig; }
+
+  // The notes, read from the chunk at each call (empty for a chunk that cannot be read).
+  std::string Text() { return GetNotes(); }
+  // Rewrites the whole chunk, then tells the host that the project changed.
+  void SetText(const std::string& Value) { SetNotes(Value); }
+  void SetNotes(const std::string& Value);
+  std::string GetNotes();
+
+  // Counts every rewrite of the chunk, by the editor or by the host. An editor that shows the
+  // notes remembers the count it read them at and writes through TrySetNotes, so that notes the
+  // host set meanwhile are never overwritten by its older copy.
+  uint64_t NotesGeneration() const { return FNotesGeneration.load(); }
+  // Writes Value when the chunk is still at Generation, and moves Generation to the new count.
+  // False (nothing written) when the host has set other notes since: read Text again.
+  bool TrySetNotes(const std::string& Value, uint64_t& Generation);
+
+  // ---- Handlers taken over from the base ----
+  void VSTModuleCreate() override;
+  void VSTModuleClose() override;
+  void VSTModuleEditGetSize(int16_t& Width, int16_t& Height) override;
+  void VSTModuleEditOpen(TVSTEditorForm*& GUI, void* ParentWindow) override;
+  float VSTModuleGetChunkParameter(int Index) override;
+  void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
+                                   uint32_t SampleFrames) override;
+  void VSTModuleProcess64Replacing(const double* const* Inputs, double* const* Outputs,
+                                   uint32_t SampleFrames) override;
+  void VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) override;
+  void VSTPluginBasePrograms0StoreChunk(int Index, bool isPreset) override;
+  void VSTPluginBasePrograms0LoadChunk(int Index, bool isPreset) override;
+  // Always the skin "Vudaro".
+  void ApplySkin() override;
+
+ private:
+  void WriteNotesLocked(const std::string& Value);
+
+  std::unique_ptr<TConfig> FConfig;
+  std::unique_ptr<TMemoryStreamChunk> MemoryStreamChunk;
+  // Serialises the editor's writes and reads of the chunk object and the generation check.
+  std::mutex FNotesGuard;
+  std::atomic<uint64_t> FNotesGeneration{0};
+};

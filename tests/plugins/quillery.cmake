@@ -1,0 +1,16 @@
+# Quillery through vsthost: identity, pass-through of audio and MIDI, the notes in the chunk.
+if(TARGET Quillery AND TARGET vsthost)
+  brisklow_add_vsthost_test(NAME quillery_info PLUGIN Quillery INFO GOLDEN quillery/info.golden)
+  brisklow_add_vsthost_test(NAME quillery_audio PLUGIN Quillery SCRIPT quillery/audio.vst)
+  brisklow_add_vsthost_test(NAME quillery_audio_threaded PLUGIN Quillery SCRIPT quillery/audio.vst
+                            ARGS --threaded)
+  brisklow_add_vsthost_test(NAME quillery_midi PLUGIN Quillery SCRIPT quillery/midi.vst)
+  brisklow_add_vsthost_test(NAME quillery_chunk PLUGIN Quillery SCRIPT quillery/chunk.vst
+                            GOLDEN quillery/chunk.golden)
+
+  # Ardour's scanner, when installed, must take Quillery for what it is; skipped otherwise.
+  add_test(NAME plugins.quillery_ardour_scan
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/quillery/ardour_scan.sh $<TARGET_FILE:Quillery>
+                   ${CMAKE_CURRENT_BINARY_DIR}/ardour_scan)
+  set_tests_properties(plugins.quillery_ardour_scan PROPERTIES SKIP_RETURN_CODE 77 LABELS vsthost)
+endif()
