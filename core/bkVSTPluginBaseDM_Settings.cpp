@@ -1,0 +1,158 @@
+// The user's display choices in the settings file (lowest octave, editor scaling per host, skin),
+// the skin itself, the user guide, the update page and the closing of auxiliary windows.
+#include <cctype>
+#include <exception>
+
+#include "core/bkCommon.h"
+#include "core/bkMidiCommon.h"
+#include "core/bkUserInterface.h"
+#include "core/bkVSTPluginBaseDM.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/Registry.h"
+
+namespace {
+
+constexpr const char* ConfigSection = "Config";
+constexpr const char* LowestOctaveKey = "LowestOctave";
+constexpr const char* SkinKey = "Skin";
+// Marks a scaling key that is missing (or not a number), which no stored value can mean.
+constexpr int ScalingMissing = -1;
+
+std::string MessageOfCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& E) {
+    return E.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
+}  // namespace
+
+void TVSTPluginBase::ReadSettings() {
+  if (!UseStdIniFile()) return;
+  {
+    // A file that cannot be read reads as empty: every key takes its default.
+    TIniFile IniFile(SettingsFile());
+    FLowestOctave = IniFile.ReadInteger(ConfigSection, LowestOctaveKey, -2);
+    FScaling = IniFile.ReadInteger(ConfigSection, ScalingKey(), ScalingMissing);
+    FSkin = IniFile.ReadInteger(ConfigSection, SkinKey, 0);
+    ReadPluginSettings(IniFile);
+  }
+  if (FScaling == ScalingMissing) {
+    FScaling = DefaultScaling(UserInterface().PrimaryMonitorPixelsPerInch());
+    WriteSettings();  // the values as read, before they are clamped below
+  }
+  ClampInt(FLowestOctave, -2, 0);
+  if (!InIntArray(FScaling, {0, 96, 120, 144, 168, 192})) FScaling = 96;
+  ClampInt(FSkin, 0, 4);
+  LowestOctaveOffset.store(int8_t(FLowestOctave));
+}
+
+void TVSTPluginBase::WriteSettings() {
+  if (!UseStdIniFile()) return;
+  try {
+    if (!ForceDirectories(DocFolder())) throw EIniFileException("Cannot create folder \"" + DocFolder() + "\".");
+    TIniFile IniFile(SettingsFile());
+    IniFile.WriteInteger(ConfigSection, LowestOctaveKey, FLowestOctave);
+    IniFile.WriteInteger(ConfigSection, ScalingKey(), FScaling);
+    IniFile.WriteInteger(ConfigSection, SkinKey, FSkin);
+    WritePluginSettings(IniFile);
+  } catch (...) {
+    IUserInterface& UI = UserInterface();
+    UI.ShowMessage(UI.FormOf(EditorForm()), "Save Settings",
+                   ErrorMessageText("Error saving settings.", MessageOfCurrentException()),
+                   IUserInterface::MB_ICONWARNING);
+  }
+}
+
+void TVSTPluginBase::SetLowestOctave(int Value) {
+  if (Value == FLowestOctave) return;
+  FLowestOctave = Value;
+  LowestOctaveOffset.store(int8_t(Value));
+  WriteSettings();
+}
+
+void TVSTPluginBase::SetScaling(int Value) {
+  if (Value == FScaling) return;
+  FScaling = Value;
+  WriteSettings();
+}
+
+void TVSTPluginBase::SetSkin(int Value) {
+  if (Value == FSkin) return;
+  FSkin = Value;
+  WriteSettings();
+}
+
+int TVSTPluginBase::DefaultScaling(int PixelsPerInch) {
+  if (PixelsPerInch < 109) return 96;
+  if (PixelsPerInch <= 132) return 120;
+  if (PixelsPerInch <= 156) return 144;
+  if (PixelsPerInch <= 180) return 168;
+  return 192;
+}
+
+std::string TVSTPluginBase::SkinStyleName(int Skin) {
+  switch (Skin) {
+    case 1: return "Amakrits";
+    case 2: return "Light";
+    case 3: return "Luna";
+    case 4: return "Silver";
+    default: return "Vudaro";
+  }
+}
+
+std::string TVSTPluginBase::SkinCaption(int Skin) { return Skin == 1 ? "Dark" : SkinStyleName(Skin); }
+
+void TVSTPluginBase::ApplySkin() {
+  IUserInterface& UI = UserInterface();
+  const std::string Before = UI.ActiveStyleName();
+  try {
+    UI.ApplyStyle(SkinStyleName(Skin()));
+  } catch (...) {
+    UI.ShowApplicationMessage("Load Skin", ErrorMessageText("Error loading skin.", MessageOfCurrentException()),
+                              IUserInterface::MB_ICONWARNING);
+  }
+  if (UI.ActiveStyleName() != Before) FreePropertyForms();
+}
+
+void TVSTPluginBase::FreePropertyForms() { DoFreePropertyForms(); }
+
+void TVSTPluginBase::SetUserGuideFilename(const std::string& Value) {
+  FUserGuideFilename = Value;
+  FUserGuideFilePath.clear();
+  TRegistry Registry;
+  if (Registry.OpenKeyReadOnly("Software/Brisklow/" + ProductName())) {
+    const std::string Folder = Registry.ReadString("InstallationFolder");
+    if (!Folder.empty()) FUserGuideFilePath = IncludeTrailingPathDelimiter(Folder) + Value;
+  }
+  for (const std::string& Folder : {DocFolder(), PluginFolder()}) {
+    if (!FUserGuideFilePath.empty() && IsExistingFile(FUserGuideFilePath)) return;
+    FUserGuideFilePath = Folder + Value;
+  }
+  if (!IsExistingFile(FUserGuideFilePath)) FUserGuideFilePath.clear();
+}
+
+void TVSTPluginBase::OpenUserGuide() {
+  if (ShellOpen(UserGuideFilePath(), "", "", SW_SHOWNORMAL) > 32) return;
+  IUserInterface& UI = UserInterface();
+  UI.ShowMessage(UI.ActiveForm(), "Open User Guide", ErrorMessageText("Error opening file.", UserGuideFilePath()),
+                 IUserInterface::MB_ICONINFORMATION);
+}
+
+void TVSTPluginBase::CheckForUpdate() {
+  if (ShellOpen(UrlCheckVersion(), "", "", SW_SHOWNORMAL) > 32) return;
+  IUserInterface& UI = UserInterface();
+  UI.ShowMessage(UI.ActiveForm(), "Check for Update", "Error opening web browser.", IUserInterface::MB_ICONINFORMATION);
+}
+
+std::string TVSTPluginBase::CheckUpdateAddress(const std::string& WebSite) const {
+  std::string Product = ProductName();
+  for (char& c : Product) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return WebSite + "/" + Product + "/checkupdate.php?ver=" + Version();
+}
+
+std::string TVSTPluginBase::PluginFolder() const { return GetModuleFolder(); }
