@@ -49,6 +49,9 @@ int Player::Play(const std::string& pluginPath, const std::vector<Command>& comm
   host_.Load(pluginPath);
   host_.Open(true);
   for (; next < commands.size(); ++next) Execute(commands[next]);
+  if (host_.PendingMidiCount() > 0)
+    output_.Line("NOT-SENT " + std::to_string(host_.PendingMidiCount()) +
+                 " MIDI event(s) lie after the last run");
   host_.Close();
   return failures_;
 }

@@ -267,52 +267,53 @@ void PluginHost::Run(int64_t frames) {
 
 void PluginHost::SendPendingMidi(int frames) {
   const int64_t end = clock_ + frames;
-  std::vector<PendingMidi> due;
   auto firstDue = std::stable_partition(pending_.begin(), pending_.end(),
-                                    [&](const PendingMidi& m) { return m.time >= end; });
-  due.assign(std::make_move_iterator(firstDue), std::make_move_iterator(pending_.end()));
+                                        [&](const PendingMidi& m) { return m.time >= end; });
+  delivered_.assign(std::make_move_iterator(firstDue), std::make_move_iterator(pending_.end()));
   pending_.erase(firstDue, pending_.end());
-  if (due.empty()) return;
-  std::stable_sort(due.begin(), due.end(),
+  if (delivered_.empty()) return;
+  std::stable_sort(delivered_.begin(), delivered_.end(),
                    [](const PendingMidi& a, const PendingMidi& b) { return a.time < b.time; });
 
-  std::vector<vst::VstMidiEvent> midi(due.size());
-  std::vector<VstMidiSysexEvent> sysex(due.size());
-  std::vector<vst::VstEvent*> pointers;
-  for (size_t i = 0; i < due.size(); ++i) {
-    const int32_t delta = int32_t(std::max<int64_t>(0, due[i].time - clock_));
-    if (due[i].sysex) {
-      VstMidiSysexEvent& e = sysex[i];
-      e = {};
-      e.type = vst::kVstSysExType;
-      e.byteSize = int32_t(sizeof e);
-      e.deltaFrames = delta;
-      e.dumpBytes = int32_t(due[i].bytes.size());
-      e.sysexDump = reinterpret_cast<char*>(due[i].bytes.data());
-      pointers.push_back(reinterpret_cast<vst::VstEvent*>(&e));
+  const size_t count = delivered_.size();
+  deliveredMidi_.assign(count, vst::VstMidiEvent{});
+  deliveredSysex_.assign(count * sizeof(VstMidiSysexEvent), 0);
+  // VstEvents declares two pointers; the rest follow it in the same memory.
+  deliveredList_.assign(sizeof(vst::VstEvents) + (count > 2 ? count - 2 : 0) * sizeof(vst::VstEvent*), 0);
+  auto* list = reinterpret_cast<vst::VstEvents*>(deliveredList_.data());
+  list->numEvents = int32_t(count);
+  vst::VstEvent** slots = list->events;
+  for (size_t i = 0; i < count; ++i) {
+    PendingMidi& m = delivered_[i];
+    const int32_t delta = int32_t(std::max<int64_t>(0, m.time - clock_));
+    if (m.sysex) {
+      auto* e = reinterpret_cast<VstMidiSysexEvent*>(deliveredSysex_.data()) + i;
+      e->type = vst::kVstSysExType;
+      e->byteSize = int32_t(sizeof *e);
+      e->deltaFrames = delta;
+      e->dumpBytes = int32_t(m.bytes.size());
+      e->sysexDump = reinterpret_cast<char*>(m.bytes.data());
+      slots[i] = reinterpret_cast<vst::VstEvent*>(e);
     } else {
-      vst::VstMidiEvent& e = midi[i];
-      e = {};
+      vst::VstMidiEvent& e = deliveredMidi_[i];
       e.type = vst::kVstMidiType;
       e.byteSize = int32_t(sizeof e);
       e.deltaFrames = delta;
       e.flags = vst::kVstMidiEventIsRealtime;
-      for (size_t b = 0; b < due[i].bytes.size() && b < 3; ++b) e.midiData[b] = char(due[i].bytes[b]);
-      pointers.push_back(reinterpret_cast<vst::VstEvent*>(&e));
+      for (size_t b = 0; b < m.bytes.size() && b < 3; ++b) e.midiData[b] = char(m.bytes[b]);
+      slots[i] = reinterpret_cast<vst::VstEvent*>(&e);
     }
   }
-  // VstEvents declares two pointers; the rest follow it in the same memory.
-  const size_t extra = pointers.size() > 2 ? pointers.size() - 2 : 0;
-  std::vector<unsigned char> storage(sizeof(vst::VstEvents) + extra * sizeof(vst::VstEvent*));
-  auto* events = reinterpret_cast<vst::VstEvents*>(storage.data());
-  events->numEvents = int32_t(pointers.size());
-  std::memcpy(events->events, pointers.data(), pointers.size() * sizeof(vst::VstEvent*));
   SetPhase("process events (effProcessEvents)");
-  effect_->dispatcher(effect_, vst::effProcessEvents, 0, 0, events, 0.0f);
+  effect_->dispatcher(effect_, vst::effProcessEvents, 0, 0, list, 0.0f);
   SetPhase("host");
 }
 
 void PluginHost::ProcessBlock(int frames) {
+  // A plug-in may announce more channels after it was opened.
+  if (size_t(std::max(effect_->numInputs, 0)) > inputs_.size() ||
+      size_t(std::max(effect_->numOutputs, 0)) > outputs_.size())
+    AllocateBuffers();
   processing_ = true;
   blockLength_ = frames;
   SendPendingMidi(frames);
@@ -348,8 +349,9 @@ void PluginHost::ReceiveEvents(const vst::VstEvents* events) {
   if (!events) return;
   // Events sent outside processing belong to the next block.
   const int32_t length = processing_ ? blockLength_ : options_.blockSize;
+  vst::VstEvent* const* slots = events->events;
   for (int32_t i = 0; i < events->numEvents; ++i) {
-    const vst::VstEvent* e = events->events[i];
+    const vst::VstEvent* e = slots[i];
     if (!e) continue;
     MidiRecord r;
     r.delta = e->deltaFrames;

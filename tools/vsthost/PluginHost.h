@@ -113,6 +113,8 @@ class PluginHost {
   // Processes `frames` samples in blocks; the block size and the transport's loop cut them.
   void Run(int64_t frames);
   int64_t Clock() const { return clock_; }
+  // MIDI queued for times the script never ran to.
+  size_t PendingMidiCount() const { return pending_.size(); }
 
   // Results of the last Run.
   bool RunWasSilent() const { return runSilent_; }
@@ -157,6 +159,12 @@ class PluginHost {
     bool sysex;
   };
   std::vector<PendingMidi> pending_;
+  // What the current block's process-events call handed over; plug-ins may read it until the
+  // block's processReplacing has returned, so it lives until the next block.
+  std::vector<PendingMidi> delivered_;
+  std::vector<vst::VstMidiEvent> deliveredMidi_;
+  std::vector<unsigned char> deliveredSysex_;
+  std::vector<unsigned char> deliveredList_;
 
   std::vector<std::vector<float>> inputs_, outputs_;
   std::vector<float*> inputPointers_, outputPointers_;
