@@ -249,25 +249,6 @@ std::string TVSTPluginBase::GetParameterDisplayValue(const std::string& Paramete
 
 // ---- Members of the other sections, until their files join the library ----
 
-#if !__has_include("core/bkVSTPluginBaseDM_Presets.cpp")
-void TVSTPluginBase::Initialize() {
-  ResetToDefaults();
-  AfterInitialize();
-}
-void TVSTPluginBase::ResetToDefaults() {
-  StopAllNotes();
-  BeforeResetToDefaults();
-  if (FPluginBrain) FPluginBrain->Init();
-  SetCurrentPresetName("");
-  FParameterData->Init();
-  FMidiCCList->Clear();
-  FMidiLearn->Init();
-  AfterResetToDefaults();
-}
-void TVSTPluginBase::VSTPluginBasePrograms0StoreChunk(int, bool) {}
-void TVSTPluginBase::VSTPluginBasePrograms0LoadChunk(int, bool) {}
-#endif
-
 #if !__has_include("core/bkVSTPluginBaseDM_Settings.cpp")
 void TVSTPluginBase::ApplySkin() {}
 void TVSTPluginBase::ReadSettings() {}

@@ -1,0 +1,426 @@
+// The module base as a host and an editor meet it: creation order, host name, the host road of
+// parameters, the block step, the hand-off to the editor, the preset name, the wheel, closing.
+#include "core/bkVSTPluginBaseDM.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/bkMidiLearn.h"
+#include "platform/vst/VSTModuleMain.h"
+
+using namespace vst;
+
+namespace {
+
+struct THost {
+  static inline std::string Product = "REAPER";
+  static inline intptr_t Version = 2400;
+  static inline std::vector<std::pair<int, float>> Automated;
+  static intptr_t Callback(VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t, void* Ptr, float Opt) {
+    switch (Opcode) {
+      case audioMasterVersion:
+        return Version;
+      case audioMasterGetProductString:
+        std::snprintf(static_cast<char*>(Ptr), 64, "%s", Product.c_str());
+        return Product.empty() ? 0 : 1;
+      case audioMasterAutomate:
+        Automated.emplace_back(Index, Opt);
+        return 1;
+    }
+    return 0;
+  }
+};
+
+struct TTestPlugin;
+
+// An editor without windows that records what the module asks of it.
+struct TFakeEditor : TVSTEditorForm, IVSTPluginEditor {
+  explicit TFakeEditor(TTestPlugin& Owner);
+  ~TFakeEditor() override;
+  int Width() const override { return 400; }
+  int Height() const override { return 300; }
+  void ShowInParentWindow(void*) override {}
+  bool IsEditorActive() const override { return Active; }
+  void UpdateValueAllControls() override { Calls.push_back("all"); }
+  void ControlSetValue(int ParameterIndex) override;
+  void UpdateInfoPanel(const std::string& Text, TInfoPanelType Type) override {
+    Calls.push_back("info " + Text + (Type == iptSystemShort ? " short" : ""));
+  }
+  void MidiLearnNote(int Channel, int NoteNo) override {
+    Calls.push_back("note " + std::to_string(Channel) + " " + std::to_string(NoteNo));
+  }
+  void UpdatePresetName() override;
+  void MouseWheelFocus() override { Calls.push_back("wheel"); }
+
+  TTestPlugin& Plugin;
+  bool Active = false;
+  std::vector<std::string> Calls;
+};
+
+struct TTestPlugin : TVSTPluginBase {
+  static inline std::vector<std::string> Log;
+  std::vector<std::pair<int, float>> Reactions;
+  std::vector<std::string> Changes;
+  bool SawSkip = false;
+
+  TTestPlugin() {
+    SetProductName("BaseTest");
+    SetEffectName("BaseTest");
+    for (const char* name : {"Octaves", "Switch", "Hidden"}) {
+      TVSTParameterProperty& p = AddParameterProperty(name);
+      p.Max = 10.0f;
+      BindParameterEvents(p);
+    }
+    SetEditorFormClass(EditorFormClassOf<TFakeEditor, TTestPlugin>());
+  }
+  ~TTestPlugin() override { Log.push_back("module freed"); }
+  void VSTModuleCreate() override {
+    Log.push_back("create");
+    TVSTPluginBase::VSTModuleCreate();
+  }
+  void PresetFolderCreated() override { Log.push_back("preset folder created"); }
+  void RegisterParameters() override {
+    Log.push_back("register");
+    ParameterData()->Add("Octaves", true, 2.0f, false, false, false, false);
+    ParameterData()->Add("Switch", true, 0.0f, false, true, false, false);
+    ParameterData()->Add("Hidden", false, 0.0f, false, false, true, true);
+  }
+  void AfterInitialize() override { Log.push_back("initialized, host name '" + HostName() + "'"); }
+  void VSTModuleDestroy() override {
+    Log.push_back(ParameterData() != nullptr ? "destroy with parameters" : "destroy without parameters");
+    TVSTPluginBase::VSTModuleDestroy();
+  }
+  void AfterSuspend() override { Log.push_back(Suspended ? "after suspend, suspended" : "after suspend"); }
+  void ParameterValueModified(int Index, float Value) override { Reactions.emplace_back(Index, Value); }
+  void ParameterChanged(int Index, float NewValue, float OldValue) override {
+    Changes.push_back(std::to_string(Index) + " " + std::to_string(NewValue) + " " + std::to_string(OldValue));
+  }
+  void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs, uint32_t Frames) override {
+    TVSTPluginBase::VSTModuleProcess32Replacing(Inputs, Outputs, Frames);
+    SawSkip = ExitProcess32Replacing;
+  }
+  bool WasSuspended() const { return Suspended; }
+};
+
+TFakeEditor::TFakeEditor(TTestPlugin& Owner) : Plugin(Owner) {}
+TFakeEditor::~TFakeEditor() {
+  TTestPlugin::Log.push_back(Plugin.ParameterData() != nullptr ? "editor freed with parameters" : "editor freed late");
+}
+void TFakeEditor::ControlSetValue(int ParameterIndex) {
+  Calls.push_back("value " + std::to_string(ParameterIndex) + " = " +
+                  std::to_string(Plugin.ParameterData()->Items(ParameterIndex).AsInteger()));
+}
+void TFakeEditor::UpdatePresetName() { Calls.push_back("preset " + Plugin.CurrentPresetName()); }
+
+class PluginBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
+    Home = std::filesystem::path(tmp != nullptr ? tmp : "/tmp") / (std::string("base.") + info->name());
+    std::filesystem::remove_all(Home);
+    std::filesystem::create_directories(Home / "Documents");
+    setenv("HOME", Home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
+    THost::Product = "REAPER";
+    THost::Version = 2400;
+    THost::Automated.clear();
+    TTestPlugin::Log.clear();
+  }
+  void TearDown() override {
+    if (Effect != nullptr) Dispatch(effClose);
+  }
+  bool Create() {
+    Effect = VSTModuleMain<TTestPlugin>(&THost::Callback);
+    return Effect != nullptr;
+  }
+  TTestPlugin& Plugin() { return *static_cast<TTestPlugin*>(TVSTModule::FromEffect(Effect)); }
+  intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr, float Opt = 0) {
+    return Effect->dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
+  }
+  void SetParameter(int Index, float Normalized) { Effect->setParameter(Effect, Index, Normalized); }
+  std::string Display(int Index) {
+    char text[64] = {};
+    Dispatch(effGetParamDisplay, Index, 0, text);
+    return text;
+  }
+  TFakeEditor& OpenEditor(bool Active = true) {
+    EXPECT_EQ(Dispatch(effEditOpen), 1);
+    auto* editor = dynamic_cast<TFakeEditor*>(Plugin().EditorForm());
+    editor->Active = Active;
+    return *editor;
+  }
+  std::vector<float> Process() {
+    std::vector<float> left(8, 9.0f), right(8, 9.0f);
+    float* outputs[2] = {left.data(), right.data()};
+    Effect->processReplacing(Effect, nullptr, outputs, 8);
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+  }
+
+  std::filesystem::path Home;
+  VstEffectRecord* Effect = nullptr;
+};
+
+// ---- Life cycle ----
+
+TEST_F(PluginBaseTest, CreationRunsItsStepsInOrderAndNamesTheHostAfterwards) {
+  ASSERT_TRUE(Create());
+  EXPECT_EQ(TTestPlugin::Log, (std::vector<std::string>{"create", "preset folder created", "register",
+                                                        "initialized, host name ''"}));
+  EXPECT_EQ(Plugin().HostName(), "reaper");
+  EXPECT_TRUE(Plugin().IsHostReaper());
+  EXPECT_EQ(Plugin().DocFolder(), (Home / "Documents/Brisklow/BaseTest/").string());
+  EXPECT_EQ(Plugin().PresetFolder(), Plugin().DocFolder() + "Presets/");
+  EXPECT_EQ(Plugin().SettingsFile(), Plugin().DocFolder() + "Settings.ini");
+  EXPECT_TRUE(std::filesystem::is_directory(Plugin().PresetFolder()));
+  EXPECT_EQ(Plugin().LowestOctave(), -2);
+  EXPECT_TRUE(Plugin().UsePresets());
+  EXPECT_TRUE(Plugin().UseStdIniFile());
+  // The defaults went through the reactions at registration and again at the reset.
+  EXPECT_FLOAT_EQ(Plugin().ParameterData()->Items("Octaves").Value(), 2.0f);
+  EXPECT_EQ(Effect->uniqueID, FourCC('b', 'k', 'X', 0));
+  EXPECT_EQ(Effect->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth);
+  EXPECT_EQ(Effect->numInputs, 0);
+  EXPECT_EQ(Effect->numParams, 3);
+}
+
+TEST_F(PluginBaseTest, AnExistingPresetFolderIsNotCreatedAgain) {
+  ASSERT_TRUE(Create());
+  Dispatch(effClose);
+  Effect = nullptr;
+  TTestPlugin::Log.clear();
+  ASSERT_TRUE(Create());
+  EXPECT_EQ(TTestPlugin::Log.at(1), "register");
+}
+
+TEST_F(PluginBaseTest, HostNames) {
+  const struct {
+    std::string Product;
+    std::string HostName;
+  } hosts[] = {{"", "unknown"}, {"Bitwig Studio", "bitwig studio"}, {"Live", "live"}, {"Cubase VST", "cubase vst"},
+               {"PreSonus VST2 Host", "presonus vst2 host"}};
+  for (const auto& h : hosts) {
+    THost::Product = h.Product;
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(Plugin().HostName(), h.HostName);
+    EXPECT_EQ(Plugin().IsHostMinihost(), h.HostName == "unknown");
+    EXPECT_EQ(Plugin().IsHostBitwig(), h.HostName == "bitwig studio");
+    EXPECT_EQ(Plugin().IsHostAbleton(), h.HostName == "live");
+    EXPECT_EQ(Plugin().IsHostCubase(), h.HostName == "cubase vst");
+    EXPECT_EQ(Plugin().IsHostStudioOne(), h.HostName == "presonus vst2 host");
+    Dispatch(effClose);
+    Effect = nullptr;
+  }
+}
+
+TEST_F(PluginBaseTest, HostVersionZeroGivesNoEffectRecord) {
+  THost::Version = 0;
+  EXPECT_FALSE(Create());
+  EXPECT_EQ(TTestPlugin::Log.back(), "module freed");
+}
+
+TEST_F(PluginBaseTest, CloseWithTheEditorOpenFreesTheEditorBeforeTheModulesMembers) {
+  ASSERT_TRUE(Create());
+  OpenEditor();
+  TTestPlugin::Log.clear();
+  Dispatch(effClose);
+  Effect = nullptr;
+  EXPECT_EQ(TTestPlugin::Log, (std::vector<std::string>{"editor freed with parameters", "destroy with parameters",
+                                                        "module freed"}));
+}
+
+TEST_F(PluginBaseTest, SuspendAndResume) {
+  ASSERT_TRUE(Create());
+  Dispatch(effMainsChanged, 0, 0);
+  EXPECT_EQ(TTestPlugin::Log.back(), "after suspend, suspended");
+  Dispatch(effMainsChanged, 0, 1);
+  EXPECT_FALSE(Plugin().WasSuspended());
+}
+
+// ---- Parameters through the host ----
+
+TEST_F(PluginBaseTest, HostChangeActsOnlyWhenTheRoundedValueChanges) {
+  ASSERT_TRUE(Create());
+  auto& octaves = Plugin().ParameterData()->Items("Octaves");
+  SetParameter(0, 0.3f);
+  Plugin().Reactions.clear();
+  SetParameter(0, 0.32f);  // 3.2: same step
+  EXPECT_FLOAT_EQ(octaves.Value(), 3.0f);
+  EXPECT_TRUE(Plugin().Reactions.empty());
+  TEditorHandOff::TWork taken;
+  Plugin().HandOff().Take(taken);  // forget what 0.3 queued
+  SetParameter(0, 0.35f);
+  EXPECT_FLOAT_EQ(octaves.Value(), 3.5f);
+  EXPECT_EQ(Plugin().Reactions, (std::vector<std::pair<int, float>>{{0, 3.5f}}));
+  EXPECT_EQ(Plugin().Changes.back(), "0 3.500000 3.000000");
+  EXPECT_EQ(Plugin().HandOff().ValueControlCount(), 1);
+  EXPECT_TRUE(Plugin().EditorNeedUpdate());
+  EXPECT_FLOAT_EQ(Effect->getParameter(Effect, 0), 0.35f);
+}
+
+TEST_F(PluginBaseTest, HostDisplayTextsAreTheParametersOwnTexts) {
+  ASSERT_TRUE(Create());
+  EXPECT_EQ(Display(0), "2");
+  EXPECT_EQ(Display(1), "Off");
+  SetParameter(1, 0.1f);
+  EXPECT_EQ(Display(1), "On");
+  EXPECT_EQ(Plugin().GetParameterDisplayValue("Switch", pdtInfoPanel), "Switch: On");
+  EXPECT_EQ(Plugin().GetParameterDisplayValue("Hidden", pdtControl), "0%");
+  EXPECT_THROW(Plugin().GetParameterDisplayValue("switch", pdtHost), std::runtime_error);
+}
+
+TEST_F(PluginBaseTest, AutomationToTheHost) {
+  ASSERT_TRUE(Create());
+  THost::Automated.clear();
+  Plugin().UpdateModified();
+  Plugin().UpdateHostParameter("Switch");
+  Plugin().UpdateHostParameter(2);  // not a host parameter: nothing
+  EXPECT_EQ(THost::Automated, (std::vector<std::pair<int, float>>{{0, 0.2f}, {1, 0.0f}}));
+  EXPECT_THROW(Plugin().UpdateHostParameter("Nope"), std::runtime_error);
+}
+
+TEST_F(PluginBaseTest, ParametersAreReadAndWrittenFromSeveralThreads) {
+  ASSERT_TRUE(Create());
+  std::thread writer([&] {
+    for (int i = 0; i < 2000; ++i) SetParameter(0, float(i % 10) / 10.0f);
+  });
+  float sum = 0;
+  for (int i = 0; i < 2000; ++i) sum += Effect->getParameter(Effect, 0);
+  writer.join();
+  EXPECT_GE(sum, 0.0f);
+  EXPECT_LE(Plugin().HandOff().ValueControlCount(), TEditorHandOff::MaxQueued);
+}
+
+// ---- Block step ----
+
+TEST_F(PluginBaseTest, BlockStepSilencesAndSkipsWhileAPresetIsApplied) {
+  ASSERT_TRUE(Create());
+  EXPECT_EQ(Process(), std::vector<float>(16, 0.0f));
+  EXPECT_FALSE(Plugin().SawSkip);
+  Plugin().SetIsProcessingPreset(true);
+  EXPECT_EQ(Process(), std::vector<float>(16, 0.0f));
+  EXPECT_TRUE(Plugin().SawSkip);
+  Plugin().SetIsProcessingPreset(false);
+  Process();
+  EXPECT_FALSE(Plugin().SawSkip);
+}
+
+TEST_F(PluginBaseTest, APassedCCTimeBecomesAFullRefreshAlsoWithoutAnEditor) {
+  ASSERT_TRUE(Create());
+  Plugin().HandOff().SetCCTime(TVSTPluginBase::CCClock() + 1.0);  // a day ahead: not yet
+  Plugin().SetEditorNeedUpdate(false);
+  Process();
+  EXPECT_FALSE(Plugin().HandOff().ValueControlAll());
+  Plugin().HandOff().SetCCTime(TVSTPluginBase::CCClock() - 1e-6);
+  Process();
+  EXPECT_TRUE(Plugin().HandOff().ValueControlAll());
+  EXPECT_EQ(Plugin().HandOff().CCTime(), 0.0);
+  EXPECT_TRUE(Plugin().EditorNeedUpdate());
+  OpenEditor();  // a new editor starts clean
+  EXPECT_FALSE(Plugin().HandOff().ValueControlAll());
+}
+
+// ---- The hand-off to the editor ----
+
+TEST_F(PluginBaseTest, IdleAppliesTheQueuedWorkInOrderWithCurrentValues) {
+  ASSERT_TRUE(Create());
+  TFakeEditor& editor = OpenEditor();
+  SetParameter(0, 0.5f);
+  SetParameter(1, 0.1f);
+  SetParameter(0, 0.7f);
+  Plugin().HandOff().SetInfoPanelText("older");
+  Plugin().HandOff().SetInfoPanelText("Octaves = CC# 74");
+  Dispatch(effEditIdle);
+  EXPECT_EQ(editor.Calls, (std::vector<std::string>{"value 0 = 7", "value 1 = 1", "value 0 = 7",
+                                                    "info Octaves = CC# 74 short"}));
+  EXPECT_FALSE(Plugin().EditorNeedUpdate());
+  editor.Calls.clear();
+  Dispatch(effEditIdle);
+  EXPECT_TRUE(editor.Calls.empty());
+}
+
+TEST_F(PluginBaseTest, WorkWaitsForAnEditorThatIsNotYetActive) {
+  ASSERT_TRUE(Create());
+  TFakeEditor& editor = OpenEditor(false);
+  SetParameter(0, 0.5f);
+  Dispatch(effEditIdle);
+  Dispatch(effEditIdle);
+  EXPECT_TRUE(editor.Calls.empty());
+  EXPECT_TRUE(Plugin().EditorNeedUpdate());
+  editor.Active = true;
+  Dispatch(effEditIdle);
+  EXPECT_EQ(editor.Calls, (std::vector<std::string>{"value 0 = 5"}));
+}
+
+TEST_F(PluginBaseTest, WithoutAnEditorTheQueueCollapsesIntoAFullRefresh) {
+  ASSERT_TRUE(Create());
+  for (int i = 0; i < 3000; ++i) SetParameter(0, (i % 2) ? 0.1f : 0.9f);
+  EXPECT_LE(Plugin().HandOff().ValueControlCount(), TEditorHandOff::MaxQueued);
+  EXPECT_TRUE(Plugin().HandOff().ValueControlAll());
+  // An editor opened afterwards reads every value itself; one that was already open refreshes all.
+  TFakeEditor& editor = OpenEditor();
+  for (int i = 0; i < 3000; ++i) SetParameter(0, (i % 2) ? 0.1f : 0.9f);
+  Dispatch(effEditIdle);
+  EXPECT_EQ(editor.Calls, (std::vector<std::string>{"all"}));
+}
+
+TEST_F(PluginBaseTest, LearnedNoteReachesTheEditorOnce) {
+  ASSERT_TRUE(Create());
+  TFakeEditor& editor = OpenEditor();
+  Plugin().MidiLearn()->SetChannel(3);
+  Plugin().MidiLearn()->SetNoteNo(0);  // the lowest note is a note
+  Plugin().SetEditorNeedUpdate(true);
+  Dispatch(effEditIdle);
+  Plugin().SetEditorNeedUpdate(true);
+  Dispatch(effEditIdle);
+  EXPECT_EQ(editor.Calls, (std::vector<std::string>{"note 3 0"}));
+  EXPECT_EQ(Plugin().MidiLearn()->NoteNo(), -1);
+}
+
+TEST_F(PluginBaseTest, PresetNameReachesTheEditorOnlyThroughTheIdle) {
+  ASSERT_TRUE(Create());
+  TFakeEditor& editor = OpenEditor();
+  Plugin().SetCurrentPresetName("Bright");
+  EXPECT_TRUE(editor.Calls.empty());
+  Dispatch(effEditIdle);
+  EXPECT_EQ(editor.Calls, (std::vector<std::string>{"preset Bright"}));
+  editor.Calls.clear();
+  Plugin().SetCurrentPresetName("Bright");
+  Dispatch(effEditIdle);
+  Plugin().SetUsePresets(false);
+  Plugin().SetCurrentPresetName("Other");
+  Dispatch(effEditIdle);
+  EXPECT_TRUE(editor.Calls.empty());
+  EXPECT_EQ(Plugin().CurrentPresetName(), "Bright");
+}
+
+TEST_F(PluginBaseTest, WheelReachesOnlyAnActiveEditor) {
+  ASSERT_TRUE(Create());
+  const intptr_t whee = FourCC('W', 'h', 'e', 'e');
+  EXPECT_EQ(Dispatch(effVendorSpecific, 0, whee), 0);
+  TFakeEditor& editor = OpenEditor(false);
+  EXPECT_EQ(Dispatch(effVendorSpecific, 0, whee), 0);
+  editor.Active = true;
+  EXPECT_EQ(Dispatch(effVendorSpecific, 0, FourCC('W', 'h', 'e', 'f')), 0);
+  EXPECT_EQ(Dispatch(effVendorSpecific, 7, whee, nullptr, 1.0f), 0);
+  EXPECT_EQ(editor.Calls, (std::vector<std::string>{"wheel"}));
+}
+
+TEST_F(PluginBaseTest, EditorRectIsTheOpenFormsSize) {
+  ASSERT_TRUE(Create());
+  OpenEditor();
+  VstRect* rect = nullptr;
+  ASSERT_EQ(Dispatch(effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->right, 400);
+  EXPECT_EQ(rect->bottom, 300);
+}
+
+}  // namespace
