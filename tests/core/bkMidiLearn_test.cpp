@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
+#include <vector>
+
+#include "core/bkMidiCC.h"
+#include "core/bkVSTPluginBaseDM.h"
+#include "platform/vst/VSTModuleMain.h"
 
 namespace {
 
@@ -118,6 +126,236 @@ TEST(bkMidiLearn, InitOnAnotherThreadLeavesTheUnhighlightToTheInputsThread) {
   input.highlight = true;
   learn.ApplyHighlight();
   EXPECT_TRUE(input.highlight);
+}
+
+// --- the module's MIDI step ---
+
+std::atomic<int> gAutomations{0};
+
+intptr_t FakeHost(vst::VstEffectRecord*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  if (opcode == vst::audioMasterVersion) return 2400;
+  if (opcode == vst::audioMasterAutomate) ++gAutomations;
+  return 0;
+}
+
+// Gate 1..5, Pan -300..300 with auto-centre, Swing 0..100.
+class MidiModule : public TVSTPluginBase {
+ public:
+  MidiModule() {
+    SetProductName("MidiStepTest");
+    struct Range {
+      const char* name;
+      float min, max;
+    };
+    for (Range r : {Range{"Gate", 1, 5}, Range{"Pan", -300, 300}, Range{"Swing", 0, 100}}) {
+      TVSTParameterProperty& p = AddParameterProperty(r.name);
+      p.Min = r.min;
+      p.Max = r.max;
+    }
+  }
+  void RegisterParameters() override {
+    ParameterData()->Add("Gate", true, 1, false, false, false, false);
+    ParameterData()->Add("Pan", true, 0, true, false, false, false);
+    ParameterData()->Add("Swing", true, 0, false, false, false, false);
+  }
+  void ParameterChanged(int Index, float NewValue, float OldValue) override {
+    changes.push_back({Index, NewValue, OldValue});
+  }
+  using TVSTPluginBase::ExitProcessMidi;
+  struct Change {
+    int index;
+    float newValue, oldValue;
+  };
+  std::vector<Change> changes;
+};
+
+class MidiStep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
+    home = std::filesystem::path(tmp ? tmp : "/tmp") / "midi_home";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    module = new MidiModule();
+    ASSERT_NE(VSTModuleStart(module, &FakeHost), nullptr);
+  }
+  void TearDown() override { TVSTModule::Free(module); }
+
+  bool Send(int status, int d1, int d2) {
+    vst::VstMidiEvent event{};
+    event.type = vst::kVstMidiType;
+    event.byteSize = sizeof(event);
+    event.midiData[0] = static_cast<char>(status);
+    event.midiData[1] = static_cast<char>(d1);
+    event.midiData[2] = static_cast<char>(d2);
+    module->VSTModuleProcessMidi(event);
+    return module->ExitProcessMidi;
+  }
+  float Value(const char* name) { return module->ParameterData()->Items(name).Value(); }
+
+  std::filesystem::path home;
+  MidiModule* module = nullptr;
+};
+
+TEST_F(MidiStep, LearnedCCDrivesItsParameterAcrossTheRange) {
+  TMidiLearn& learn = *module->MidiLearn();
+  learn.SetStatus(mlsLearnCC);
+  EXPECT_FALSE(Send(0xB0, 74, 10));  // no control clicked yet: the plug-in gets the CC
+  EXPECT_EQ(learn.Status(), mlsLearnCC);
+
+  learn.SetLearnParameter("Gate");
+  const int automations = gAutomations;
+  EXPECT_TRUE(Send(0xB3, 74, 10));
+  EXPECT_EQ(learn.Status(), mlsNone);
+  EXPECT_EQ(module->MidiCCList()->Count(), 1);
+  EXPECT_EQ(module->MidiCCList()->Items(0)->ParameterIndex(), 0);
+  EXPECT_EQ(Value("Gate"), 1);  // learning assigns, it does not drive
+  EXPECT_GT(gAutomations, automations);  // the host hears that the project changed
+  EXPECT_EQ(module->HandOff().InfoPanelText(), "Gate = CC# 74");
+  EXPECT_TRUE(module->EditorNeedUpdate());
+
+  struct Case {
+    int d2;
+    float gate;
+  };
+  for (Case c : {Case{0, 1}, Case{64, static_cast<float>(1 + 4.0 * 64 / 127)}, Case{127, 5}}) {
+    EXPECT_TRUE(Send(0xB0, 74, c.d2));
+    EXPECT_FLOAT_EQ(Value("Gate"), c.gate) << c.d2;
+  }
+  ASSERT_FALSE(module->changes.empty());
+  EXPECT_EQ(module->changes.back().index, 0);
+  EXPECT_EQ(module->changes.back().newValue, 5);
+  EXPECT_FALSE(Send(0xB0, 75, 10));  // no assignment: the plug-in gets it
+}
+
+TEST_F(MidiStep, AutoCentreGivesTheExactMiddleFor63And64) {
+  module->MidiCCList()->Add(1, "Pan", 10);
+  struct Case {
+    int d2;
+    double pan;
+  };
+  for (Case c : {Case{0, -300}, Case{62, -300 + 600.0 * 62 / 127}, Case{63, 0}, Case{64, 0},
+                 Case{65, -300 + 600.0 * 65 / 127}, Case{127, 300}}) {
+    Send(0xB0, 10, c.d2);
+    EXPECT_FLOAT_EQ(Value("Pan"), static_cast<float>(c.pan)) << c.d2;
+  }
+}
+
+TEST_F(MidiStep, OneCCDrivesSeveralParametersInTheOrderLearned) {
+  module->MidiCCList()->Add(2, "Swing", 7);
+  module->MidiCCList()->Add(0, "Gate", 7);
+  EXPECT_TRUE(Send(0xB0, 7, 127));
+  ASSERT_EQ(module->changes.size(), 2u);
+  EXPECT_EQ(module->changes[0].index, 2);
+  EXPECT_EQ(module->changes[1].index, 0);
+  EXPECT_EQ(Value("Swing"), 100);
+  EXPECT_EQ(Value("Gate"), 5);
+}
+
+TEST_F(MidiStep, ABurstQueuesItsParameterOnceAndSetsTheRefreshTime) {
+  module->MidiCCList()->Add(0, "Gate", 1);
+  module->MidiCCList()->Add(2, "Swing", 2);
+  const TDateTime before = TVSTPluginBase::CCClock();
+  const TDateTime delay = 100.0 / 86400000;
+  for (int v = 0; v < 20; ++v) EXPECT_TRUE(Send(0xB0, 1, v));
+  const TDateTime first = module->HandOff().CCTime();
+  EXPECT_GE(first, before + delay);
+  EXPECT_LE(first, TVSTPluginBase::CCClock() + delay);
+  EXPECT_EQ(module->HandOff().ValueControlCount(), 1);
+
+  for (int v = 0; v < 5; ++v) Send(0xB0, 1, v);
+  EXPECT_EQ(module->HandOff().CCTime(), first);  // the same burst does not push it
+  Send(0xB0, 2, 5);  // a second parameter queued pushes it ahead
+  EXPECT_GE(module->HandOff().CCTime(), first);
+  EXPECT_EQ(module->HandOff().ValueControlCount(), 2);
+}
+
+TEST_F(MidiStep, NoteLearnTakesOnlyARealNoteOn) {
+  TMidiLearn& learn = *module->MidiLearn();
+  learn.SetStatus(mlsOctave);
+  EXPECT_FALSE(Send(0x92, 60, 0));  // velocity 0 is a note-off
+  EXPECT_EQ(learn.NoteNo(), -1);
+  EXPECT_TRUE(Send(0x92, 60 | 0x80, 100));  // the data byte is masked
+  EXPECT_EQ(learn.NoteNo(), 60);
+  EXPECT_EQ(learn.Channel(), 2);
+
+  learn.Init();
+  EXPECT_FALSE(Send(0x90, 60, 100));  // no learn: the plug-in plays it
+  learn.SetStatus(mlsTeachCC);
+  EXPECT_FALSE(Send(0x90, 60, 100));
+}
+
+TEST_F(MidiStep, TeachCCSendsTheMaskedRampAndNothingWithoutAController) {
+  TMidiLearn& learn = *module->MidiLearn();
+  learn.SetStatus(mlsTeachCC);  // TeachCC is still -1
+  module->SendTeachCC();
+  EXPECT_EQ(module->MidiOutput().Count(), 0);
+
+  learn.SetTeachCC(1);
+  learn.SetTeachCCChannel(3);
+  for (int i = 0; i < 3; ++i) module->SendTeachCC();
+  ASSERT_EQ(module->MidiOutput().Count(), 3);
+  const vst::VstMidiEvent& e = module->MidiOutput().Event(2);
+  EXPECT_EQ(static_cast<uint8_t>(e.midiData[0]), 0xB3);
+  EXPECT_EQ(e.midiData[1], 1);
+  EXPECT_EQ(e.midiData[2], 1);  // 0.6 rounded
+  EXPECT_EQ(e.deltaFrames, 0);
+}
+
+
+TEST_F(MidiStep, TransportStartEndsALearnInProgress) {
+  struct NotepadBrain : TPluginBrainBase {
+    explicit NotepadBrain(TVSTPluginBase* Module) : TPluginBrainBase(Module) { SetClearsLoopOnTransportStart(true); }
+  };
+  struct Case {
+    bool notepad;
+    bool loopAfterStart;
+  };
+  for (Case c : {Case{false, true}, Case{true, false}}) {
+    TPluginBrainBase* brain = c.notepad ? static_cast<TPluginBrainBase*>(module->CreatePluginBrain<NotepadBrain>())
+                                        : module->CreatePluginBrain<TPluginBrainBase>();
+    FakeInput input;
+    module->MidiLearn()->SetControl(&input);
+    module->MidiLearn()->SetStatus(mlsNote);
+    brain->SetSampleFramesTotal(4096);
+    brain->SetLoopActive(true);
+    brain->SetTempo(90);
+    module->SetEditorNeedUpdate(false);
+
+    std::thread([&] { brain->SetTransportStatus(tstOn); }).join();  // as the audio thread does
+    EXPECT_EQ(module->MidiLearn()->Status(), mlsNone);
+    EXPECT_EQ(brain->SampleFramesTotal(), 0u);
+    EXPECT_TRUE(brain->ProcessEvent().Empty());
+    EXPECT_EQ(brain->LoopActive(), c.loopAfterStart) << c.notepad;
+    // The input is un-highlighted by the editor idle, which the flag brings.
+    EXPECT_TRUE(input.highlight);
+    EXPECT_TRUE(module->EditorNeedUpdate());
+    module->MidiLearn()->ApplyHighlight();
+    EXPECT_FALSE(input.highlight);
+  }
+}
+
+TEST_F(MidiStep, EditorChangesAndTheMidiStepRunSideBySide) {
+  module->MidiCCList()->Add(0, "Gate", 1);
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    for (int i = 0; i < 4000; ++i) {
+      Send(0xB0, 1 + i % 3, i % 128);
+      Send(0x90, 60, 100);
+    }
+    done = true;
+  });
+  TMidiLearn& learn = *module->MidiLearn();
+  for (int i = 0; !done; ++i) {
+    module->MidiCCList()->Add(i % 3, i % 3 == 0 ? "Gate" : i % 3 == 1 ? "Pan" : "Swing", 1 + i % 3);
+    if (module->MidiCCList()->Count() > 1) module->MidiCCList()->Delete(0);
+    learn.Init();
+    learn.SetStatus(i % 2 ? mlsNote : mlsSetCC);
+    module->HandOff().Clear();
+  }
+  audio.join();
+  EXPECT_LE(module->MidiCCList()->Count(), 3);
 }
 
 }  // namespace
