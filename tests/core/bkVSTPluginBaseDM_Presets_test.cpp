@@ -184,7 +184,7 @@ TEST_F(PresetStreamOfTheModule, BadChunksGetThePresetErrorAndLeaveDefaults) {
   }
 }
 
-TEST_F(PresetStreamOfTheModule, ShortChunksChangeNothing) {
+TEST_F(PresetStreamOfTheModule, ShortChunksAndOverlongBanksChangeNothing) {
   TTestPlugin& P = Create();
   P.Set("Gate", 80.0f);
   const Bytes Good = Cat(MmstHeader30, EmptyStream);
@@ -193,6 +193,10 @@ TEST_F(PresetStreamOfTheModule, ShortChunksChangeNothing) {
     P.SetChunk(1, Short);
     EXPECT_EQ(P.Value("Gate"), 80.0f);
   }
+  // A bank whose byte count is one more than the bytes that follow it.
+  EXPECT_EQ(P.SetChunk(0, Cat({0x27, 0x00, 0x00, 0x00}, Good)), 0);
+  EXPECT_EQ(P.SetChunk(0, {0xFF, 0xFF, 0xFF, 0xFF, 'm'}), 0);
+  EXPECT_EQ(P.Value("Gate"), 80.0f);
   EXPECT_EQ(P.FreePropertyFormsCount, 0);
   EXPECT_EQ(Messages(), 0);
 }
