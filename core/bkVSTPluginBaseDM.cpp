@@ -254,12 +254,3 @@ void TVSTPluginBase::ApplySkin() {}
 void TVSTPluginBase::ReadSettings() {}
 void TVSTPluginBase::FreePropertyForms() { DoFreePropertyForms(); }
 #endif
-
-#if !__has_include("core/bkVSTPluginBaseDM_Midi.cpp")
-void TVSTPluginBase::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
-  (void)MidiEvent;
-  ExitProcessMidi = false;
-}
-void TVSTPluginBase::SendTeachCC() {}
-TDateTime TVSTPluginBase::CCClock() { return 0.0; }
-#endif
