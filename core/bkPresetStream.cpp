@@ -1,6 +1,7 @@
 #include "core/bkPresetStream.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -240,6 +241,8 @@ void TWriter::WriteString(std::string_view Value) {
       Units.push_back(char16_t(c));
     }
   });
+  // The length fields hold 32 bits.
+  if (Utf8.size() > UINT32_MAX) throw EStreamError("String too long for the stream");
   if (Utf8.size() >= 2 * Units.size()) {
     WriteValue(vaWString);
     WriteUInt32(uint32_t(Units.size()));
