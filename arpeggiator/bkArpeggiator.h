@@ -253,6 +253,7 @@ class TArpeggiator {
  private:
   bool DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool Continued);
   void RestartForNewTiming();
+  void PlanGrid(double PlanFrom, double WindowStart);
   // The tempo, sample rate and positions give finite sample and quarter-note conversions.
   bool IsTimingUsable() const;
   double ToSamples(double Beats) const;
@@ -311,10 +312,6 @@ class TArpeggiator {
 
   // The octave numbers of one build, kept so that a rebuild allocates nothing.
   TbkIntList FOctaveList;
-  // The window of the current NextNote call, in quarter notes: steps may start from WindowStart
-  // to the block end; the grid is planned from PlanFrom (one block back on the first call).
-  double FWindowStart = 0;
-  double FPlanFrom = 0;
   bool FStepTaken = false;
   int32_t FContinueOffset = 0;
 };

@@ -47,32 +47,42 @@ bool TArpeggiator::DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool C
     if (NoteIndexList.Count() == 0) return;
     // A tempo or sample rate of 0 (or not a number) gives no grid to play on.
     if (!IsTimingUsable()) return;
-    if (Continued && static_cast<long long>(StartOffset) > static_cast<long long>(SampleFrames)) return;
 
     SampleFramesPPQ = ToBeats(SampleFrames);
     const double BlockEnd = FPPQPos + SampleFramesPPQ;
-    // The first call looks one block back for a step just missed; a further call in the same
-    // block only looks on from where the last step started.
-    FWindowStart = Continued ? FPPQPos + ToBeats(StartOffset) : FPPQPos;
-    FPlanFrom = Continued ? FWindowStart : FPPQPos - SampleFramesPPQ;
 
-    if (SyncToLoopStart) {
-      // Wait until the host goes back to the loop start.
-      if (Continued || FPPQPos > FPrevPPQPos) return;
-      SyncToLoopStart = false;
-      ResetSequence(true);
-      BuildNoteIndexList(true);
+    if (Continued) {
+      // A further call in the same block takes the step already planned when it starts in the
+      // rest of the block; with steps longer than the block it therefore changes nothing. Only
+      // a grid left behind the block start (the first call's look one block back, with steps
+      // shorter than that) is planned again, from the window on: a missed step sounds once, not
+      // every step that was missed.
+      if (static_cast<long long>(StartOffset) > static_cast<long long>(SampleFrames)) return;
+      if (SyncToLoopStart || DoReset || StepNo == -1) return;
+      if (FCurrentNote->PPQEnd() > BlockEnd) return;
+      const double WindowStart = FPPQPos + ToBeats(std::max(StartOffset, 0));
+      if (NextNotePPQPos < FPPQPos) {
+        FFreeMode->Init();
+        PlanGrid(WindowStart, WindowStart);
+      }
+      if (NextNotePPQPos < WindowStart || NextNotePPQPos > BlockEnd) return;
+    } else {
+      if (SyncToLoopStart) {
+        // Wait until the host goes back to the loop start.
+        if (FPPQPos > FPrevPPQPos) return;
+        SyncToLoopStart = false;
+        ResetSequence(true);
+        BuildNoteIndexList(true);
+      }
+      if (FCurrentNote->PPQEnd() > BlockEnd) return;
+      if (DoReset) ResetSequence(true);
+      if (StepNo == -1) CalcNextNotePPQPos();
+      if (FPPQPos > NextNotePPQPos) {
+        FFreeMode->Init();
+        CalcNextNotePPQPos();
+      }
+      if (NextNotePPQPos > BlockEnd) return;
     }
-    if (FCurrentNote->PPQEnd() > BlockEnd) return;
-    if (DoReset) ResetSequence(true);
-    if (StepNo == -1) CalcNextNotePPQPos();
-    if (FWindowStart > NextNotePPQPos) {
-      FFreeMode->Init();
-      CalcNextNotePPQPos();
-    }
-    // A step that a further call would find before its window was taken already.
-    if (Continued && NextNotePPQPos < FWindowStart) return;
-    if (NextNotePPQPos > BlockEnd) return;
 
     const double L = StepLength(FRate, false);
     const double SamplesPerQuarter = 60.0 / FTempo * FSampleRate;
@@ -175,7 +185,13 @@ bool TArpeggiator::DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool C
   return Note.NoteNo() >= 0;
 }
 
-void TArpeggiator::CalcNextNotePPQPos() {
+// The first grid point at or after one block before the block start: a step missed by less than
+// a block (a note pressed just after the grid point) still sounds, at the block start.
+void TArpeggiator::CalcNextNotePPQPos() { PlanGrid(FPPQPos - SampleFramesPPQ, FPPQPos); }
+
+// Plans the next step from the grid point at or after PlanFrom; WindowStart is where the steps
+// of this call may begin (the block start for the first call of a block).
+void TArpeggiator::PlanGrid(double PlanFrom, double WindowStart) {
   // Whatever an earlier plan of the same step corrected is replaced by this plan.
   AdjustLength = 0;
   if (IsFreeMode()) {
@@ -185,7 +201,7 @@ void TArpeggiator::CalcNextNotePPQPos() {
       NextNotePPQPos = FFreeMode->NextPPQPos();
     } else {
       double G = StepLength(ndu1_64, true);
-      NextNotePPQPos = std::ceil(FWindowStart / G) * G;
+      NextNotePPQPos = std::ceil(WindowStart / G) * G;
     }
     FFreeMode->SetTotalPPQ(NextNotePPQPos);
     FFreeMode->SetNextPPQPos(-1);
@@ -193,16 +209,17 @@ void TArpeggiator::CalcNextNotePPQPos() {
   }
 
   const double L = StepLength(FRate, false);
-  StepNo = CeilToStepNo(FPlanFrom / L);
+  StepNo = CeilToStepNo(PlanFrom / L);
   NextNotePPQPos = StepNo * L;
 
   if (FFreeMode->PrevSpeed() != 0) {
     FFreeMode->SetPrevSpeed(0);
     // Back from free mode: when a cut free step left its end point, the first grid step starts
-    // there and lasts up to the grid. Without one, the grid alone decides.
+    // there and lasts up to the grid point, where the next step follows. Without one, the grid
+    // alone decides.
     if (FFreeMode->NextPPQPos() > -1) {
       --StepNo;
-      AdjustLength = NextNotePPQPos - FFreeMode->NextPPQPos();
+      AdjustLength = NextNotePPQPos - FFreeMode->NextPPQPos() - L;
       NextNotePPQPos = FFreeMode->NextPPQPos();
       FFreeMode->SetNextPPQPos(-1);
       return;
@@ -212,7 +229,7 @@ void TArpeggiator::CalcNextNotePPQPos() {
   // A long step starts on the next quarter and ends on its own grid point, instead of waiting.
   if (IsLongRate(FRate)) {
     double Q = StepLength(ndu1_4, false);
-    double GridQuarter = std::ceil(FPlanFrom / Q) * Q;
+    double GridQuarter = std::ceil(PlanFrom / Q) * Q;
     if (NextNotePPQPos > GridQuarter) {
       NextNotePPQPos = GridQuarter;
       --StepNo;
@@ -224,12 +241,12 @@ void TArpeggiator::CalcNextNotePPQPos() {
   if (NoteShiftValue < 0) {
     double S = L * NoteShiftValue / 100;
     // When the earlier start has passed, the step keeps its place and its note is shorter.
-    if (FWindowStart > NextNotePPQPos + S)
+    if (WindowStart > NextNotePPQPos + S)
       AdjustLength += S;
     else
       NextNotePPQPos += S;
   } else if (NoteShiftValue > 0) {
-    if (NextNotePPQPos > FWindowStart) --StepNo;
+    if (NextNotePPQPos > WindowStart) --StepNo;
     NextNotePPQPos = StepNo * L + L * NoteShiftValue / 100;
   }
   CalcSwing();
