@@ -1,0 +1,57 @@
+#pragma once
+// The application object: owner of top-level forms, its title, its exception handler and message
+// box, and the timers' schedule. Every exception that an event handler, a timer or a menu command
+// raises ends at the layer's dispatch and goes to HandleException; none unwinds into the host.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Component.h"
+
+class TTimer;
+class TForm;
+
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  // Called inside a catch block: OnException when assigned, else ShowException. Never raises.
+  void HandleException(TObject* Sender);
+  void ShowException(const std::exception& E);
+  TExceptionEvent OnException;
+
+  // The plain message box in the system look (flags and answers as the system's MB_ and ID values).
+  int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+
+  // Pumps pending window events without waiting, then fires the due timers.
+  void ProcessMessages();
+
+  // Timers: fire every active timer that is due by the backend's clock.
+  void ProcessTimers();
+  // Milliseconds until the next timer is due (-1: none active).
+  int64_t MsUntilNextTimer() const;
+  // Fires timers due up to Until one by one in time order, setting the clock step by step through
+  // SetClock (the headless backend's virtual clock).
+  void RunTimersUntil(uint64_t Until, const std::function<void(uint64_t)>& SetClock);
+
+ private:
+  friend class TTimer;
+  void Schedule(TTimer* Timer);
+  void Unschedule(TTimer* Timer);
+  TTimer* NextDue(uint64_t Until) const;
+
+  std::string FTitle;
+  std::vector<TTimer*> FTimers;
+  bool FHandlingException = false;
+};
+
+TApplication& Application();

@@ -1,0 +1,17 @@
+#pragma once
+// The clipboard: text, and binary data under a registered format name.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TClipboard {
+ public:
+  std::string AsText() const;
+  void SetAsText(const std::string& Text);
+  bool HasFormat(const std::string& Format) const;
+  std::vector<uint8_t> GetAsBytes(const std::string& Format) const;
+  void SetAsBytes(const std::string& Format, const std::vector<uint8_t>& Data);
+};
+
+TClipboard& Clipboard();

@@ -1,0 +1,583 @@
+#include "platform/ui/Forms.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+std::vector<TForm*>& FormList() {
+  static std::vector<TForm*> forms;
+  return forms;
+}
+
+// Forms shown modally, innermost last: only the innermost one takes input.
+std::vector<TForm*>& ModalStack() {
+  static std::vector<TForm*> stack;
+  return stack;
+}
+
+std::vector<TForm*>& ReleasedForms() {
+  static std::vector<TForm*> released;
+  return released;
+}
+
+int gDispatchDepth = 0;
+
+bool IsSelfOrInside(const TControl* C, const TControl* Outer) {
+  for (; C; C = C->Parent())
+    if (C == Outer) return true;
+  return false;
+}
+
+constexpr uint64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;
+
+uint32_t ButtonBit(TMouseButton B) { return B == mbLeft ? 1u : B == mbRight ? 2u : 4u; }
+
+}  // namespace
+
+const std::vector<TForm*>& TForm::AllForms() { return FormList(); }
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  BeginDesign();
+  FVisible = false;
+  FParentFont = false;
+  FParentColor = false;
+  FColor = clBtnFace;
+  SetParentBackground(false);
+  FormList().push_back(this);
+}
+
+TForm::~TForm() {
+  BeginDestroy();
+  if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
+  auto& stack = ModalStack();
+  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+  DestroyComponents();
+  while (ControlCount() > 0) delete Controls(ControlCount() - 1);
+  FActiveControl = nullptr;
+  FCapture = FMouseOver = FLastPressControl = FClickPending = nullptr;
+  DestroyNativeWindow();
+  auto& forms = FormList();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  for (TForm* f : forms)
+    if (f->FPopupParent == this) f->FPopupParent = nullptr;
+  auto& released = ReleasedForms();
+  released.erase(std::remove(released.begin(), released.end(), this), released.end());
+}
+
+void TForm::Dispatch(const std::function<void()>& Step) {
+  ++gDispatchDepth;
+  try {
+    Step();
+  } catch (...) {
+    Application().HandleException(nullptr);
+  }
+  if (--gDispatchDepth == 0) {
+    auto released = std::move(ReleasedForms());
+    ReleasedForms().clear();
+    for (TForm* f : released) delete f;
+  }
+}
+
+void TForm::Release() {
+  if (std::find(ReleasedForms().begin(), ReleasedForms().end(), this) == ReleasedForms().end())
+    ReleasedForms().push_back(this);
+  if (gDispatchDepth == 0) Dispatch([] {});
+}
+
+void TForm::SetActiveControl(TWinControl* Control) {
+  if (Control == FActiveControl) return;
+  TWinControl* old = FActiveControl;
+  FActiveControl = Control;
+  if (old) {
+    old->DoExit();
+    old->Invalidate();
+  }
+  if (Control && FActiveControl == Control) {
+    Control->DoEnter();
+    Control->Invalidate();
+  }
+}
+
+TWinControl* TForm::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  const int n = static_cast<int>(list.size());
+  int start = -1;
+  for (int i = 0; i < n; ++i)
+    if (list[i] == Current) start = i;
+  for (int step = 1; step <= n; ++step) {
+    int i = start < 0 ? (GoForward ? step - 1 : n - step) : ((start + (GoForward ? step : -step)) % n + n) % n;
+    TWinControl* c = list[i];
+    if (c->CanFocus() && (!CheckTabStop || c->TabStop())) return c;
+  }
+  return nullptr;
+}
+
+void TForm::SelectNext(TWinControl* Current, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* next = FindNextControl(Current, GoForward, CheckTabStop)) SetActiveControl(next);
+}
+
+void TForm::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (FNative && !FActive) FNative->Activate();
+  if (!FActiveControl) SelectNext(nullptr, true, true);
+}
+
+void TForm::SetModalResult(TModalResult Value) {
+  FModalResult = Value;
+  if (!FModal || Value == mrNone) return;
+  if (!CloseQuery()) {
+    FModalResult = mrNone;
+    return;
+  }
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) FModalResult = mrNone;
+}
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+
+void TForm::Close() {
+  if (FModal) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caHide || action == caMinimize) Hide();
+  else if (action == caFree) Release();
+}
+
+void TForm::SetVisible(bool Value) {
+  if (Value) {
+    if (FVisible && FNative) return;
+    FVisible = true;
+    FShown = true;
+    DoShow();
+    if (!FVisible) return;  // a show handler hid it again
+    CreateNativeWindow();
+    FNative->SetBounds(BoundsRect());
+    FNative->SetVisible(true);
+    FNative->Activate();
+  } else {
+    if (!FVisible) return;
+    FVisible = false;
+    if (FNative) FNative->SetVisible(false);
+    if (FActive) Deactivate();
+    DoHide();
+  }
+}
+
+void TForm::CreateNativeWindow() {
+  if (FNative) return;
+  TNativeWindowParams p;
+  p.Bounds = BoundsRect();
+  p.ParentHandle = FParentWindow;
+  TForm* owner = FPopupParent ? FPopupParent : (FModal ? Screen().ActiveForm() : nullptr);
+  if (owner == this) owner = nullptr;
+  p.TransientFor = owner ? owner->Handle() : 0;
+  p.Borderless = FBorderStyle == bsNone;
+  p.Modal = FModal;
+  p.Caption = Caption();
+  FNative = UiBackend().CreateNativeWindow(p, this);
+  FNative->SetRedraw(FRedrawEnabled);
+}
+
+void TForm::DestroyNativeWindow() { FNative.reset(); }
+
+TModalResult TForm::ShowModal() {
+  if (FVisible || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  TForm* previous = Screen().ActiveForm();
+  FModal = true;
+  FModalResult = mrNone;
+  ModalStack().push_back(this);
+  auto finish = [&] {
+    auto& stack = ModalStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    if (FVisible) Hide();
+    FModal = false;
+    EndDragMove();
+    // Give the activation back to the form that was active before, while it still exists.
+    const auto& forms = FormList();
+    if (previous && previous != this && std::find(forms.begin(), forms.end(), previous) != forms.end() &&
+        previous->Showing() && previous->FNative)
+      previous->FNative->Activate();
+  };
+  try {
+    Show();
+    if (FVisible && FModalResult == mrNone) UiBackend().RunModalLoop(*this);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return FModalResult;
+}
+
+bool TForm::InputBlocked() const {
+  const auto& stack = ModalStack();
+  return !stack.empty() && stack.back() != this;
+}
+
+intptr_t TForm::Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TForm::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOUSEWHEEL: {
+      const int delta = static_cast<int16_t>((Message.WParam >> 16) & 0xFFFF);
+      const TShiftState shift(static_cast<uint32_t>(Message.WParam & 0xFFFF));
+      const TPoint pos{static_cast<int16_t>(Message.LParam & 0xFFFF), static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF)};
+      for (TControl* c = FActiveControl ? static_cast<TControl*>(FActiveControl) : this; c; c = c->Parent()) {
+        if (c->DoMouseWheel(shift, delta, pos)) {
+          Message.Result = 1;
+          break;
+        }
+      }
+      break;
+    }
+    case WM_CLOSE:
+      Close();
+      break;
+    case WM_SYSCOMMAND:
+      // The move by the caption follows the mouse only while the left button is held.
+      if ((Message.WParam & 0xFFF0) == SC_MOVE && UiBackend().IsKeyDown(VK_LBUTTON)) {
+        TPoint cursor;
+        if (UiBackend().GetCursorPos(cursor)) {
+          FDragMoving = true;
+          FDragStartCursor = cursor;
+          FDragStartPos = Point(Left(), Top());
+        }
+      }
+      break;
+    case WM_SETREDRAW:
+      FRedrawEnabled = Message.WParam != 0;
+      if (FNative) FNative->SetRedraw(FRedrawEnabled);
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm::EndDragMove() { FDragMoving = false; }
+
+TMonitor* TForm::Monitor() const {
+  const TPoint o = ClientOrigin();
+  return Screen().MonitorFromPoint(Point(o.X + Width() / 2, o.Y + Height() / 2));
+}
+
+TPoint TForm::ClientOrigin() const {
+  if (FNative) return FNative->ClientOrigin();
+  return Point(Left(), Top());
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FNative) FNative->SetBounds(BoundsRect());
+}
+
+void TForm::ChangeScale(int M, int D) {
+  DisableAlign();
+  SetBounds(Left(), Top(), MulDiv(Width(), M, D), MulDiv(Height(), M, D));
+  if (!FParentFont) Font().SetHeight(MulDiv(Font().Height(), M, D));
+  ScaleChildren(M, D);
+  EnableAlign();
+}
+
+void TForm::RedrawWindow() {
+  if (FNative) FNative->Invalidate();
+}
+
+void TForm::InvalidateForm() {
+  if (FNative && FRedrawEnabled) FNative->Invalidate();
+}
+
+void TForm::PaintToBitmap(TBitmap& Bitmap) {
+  Bitmap.SetPixelFormat(pf24bit);
+  Bitmap.SetSize(Width(), Height());
+  if (Bitmap.Empty()) return;
+  cairo_t* cr = cairo_create(Bitmap.Surface());
+  TCanvas canvas(cr);
+  PaintTo(canvas);
+  cairo_destroy(cr);
+  cairo_surface_flush(Bitmap.Surface());
+}
+
+bool TForm::SaveToPngFile(const std::string& FileName) {
+  TBitmap b;
+  PaintToBitmap(b);
+  return b.SaveToPngFile(FileName);
+}
+
+void TForm::PaintWindow(TCanvas& Canvas) {
+  Canvas.Brush() = TBrush{Color(), bsSolid};
+  Canvas.FillRect(Rect(0, 0, Width(), Height()));
+}
+
+void TForm::SetCaptureControl(TControl* Control) {
+  FCapture = Control;
+  if (FNative) FNative->SetCapture(Control != nullptr);
+}
+
+void TForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TForm::Activate() {
+  FActive = true;
+  Screen().SetActiveForm(this);
+  if (!FActiveControl) SelectNext(nullptr, true, true);
+  if (OnActivate) OnActivate(this);
+}
+
+void TForm::Deactivate() {
+  FActive = false;
+  if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+bool TForm::Contains(const TControl* Control) const {
+  if (!Control) return false;
+  return GetParentForm(Control) == this;
+}
+
+void TForm::ControlDestroyed(TControl* Control) {
+  if (FActiveControl && IsSelfOrInside(FActiveControl, Control)) FActiveControl = nullptr;
+  if (FCapture && IsSelfOrInside(FCapture, Control)) SetCaptureControl(nullptr);
+  if (FMouseOver && IsSelfOrInside(FMouseOver, Control)) FMouseOver = nullptr;
+  if (FLastPressControl && IsSelfOrInside(FLastPressControl, Control)) FLastPressControl = nullptr;
+  if (FClickPending && IsSelfOrInside(FClickPending, Control)) FClickPending = nullptr;
+}
+
+void TForm::Paint(cairo_t* Cr) {
+  Dispatch([&] {
+    TCanvas canvas(Cr);
+    PaintTo(canvas);
+  });
+}
+
+void TForm::Input(const TInputEvent& Event) {
+  Dispatch([&] { HandleInput(Event); });
+}
+
+void TForm::HandleInput(const TInputEvent& Event) {
+  switch (Event.Kind) {
+    case ikActivate:
+      if (!FActive && FVisible) Activate();
+      return;
+    case ikDeactivate:
+      if (FActive) Deactivate();
+      return;
+    case ikMoved:
+      FLeft = Event.ScreenX;
+      FTop = Event.ScreenY;
+      return;
+    case ikResized:
+      TWinControl::SetBounds(Left(), Top(), Event.X, Event.Y);
+      return;
+    case ikDpiChanged:
+      Perform(WM_DPICHANGED, static_cast<uintptr_t>(Event.Key) | (static_cast<uintptr_t>(Event.Key) << 16), 0);
+      return;
+    default:
+      break;
+  }
+  if (InputBlocked()) return;
+  switch (Event.Kind) {
+    case ikClose:
+      Perform(WM_CLOSE, 0, 0);
+      return;
+    case ikMouseWheel: {
+      const uintptr_t w = (static_cast<uintptr_t>(static_cast<uint16_t>(Event.WheelDelta)) << 16) | (Event.Shift.Bits & 0xFFFF);
+      const intptr_t l = static_cast<intptr_t>(static_cast<uint16_t>(Event.ScreenX)) |
+                         (static_cast<intptr_t>(static_cast<uint16_t>(Event.ScreenY)) << 16);
+      Perform(WM_MOUSEWHEEL, w, l);
+      return;
+    }
+    case ikMouseLeave:
+      TrackMouseOver(nullptr);
+      return;
+    case ikMouseDown:
+    case ikMouseUp:
+    case ikMouseMove:
+      HandleMouse(Event);
+      return;
+    case ikKeyDown:
+    case ikKeyUp:
+    case ikChar:
+      HandleKey(Event);
+      return;
+    default:
+      return;
+  }
+}
+
+void TForm::TrackMouseOver(TControl* Control) {
+  if (Control == FMouseOver) return;
+  TControl* old = FMouseOver;
+  FMouseOver = Control;
+  if (old) old->MouseLeave();
+  if (Control && FMouseOver == Control && Contains(Control)) Control->MouseEnter();
+}
+
+void TForm::HandleMouse(const TInputEvent& E) {
+  if (FDragMoving) {
+    if (E.Kind == ikMouseMove && E.Shift.Has(ssLeft)) {
+      SetBounds(FDragStartPos.X + E.ScreenX - FDragStartCursor.X, FDragStartPos.Y + E.ScreenY - FDragStartCursor.Y,
+                Width(), Height());
+      return;
+    }
+    EndDragMove();
+    if (E.Kind == ikMouseMove) return;
+  }
+  const TPoint p{E.X, E.Y};
+  TControl* hit = ControlAtPos(p);
+  TControl* target = FCapture ? FCapture : hit;
+  if (!target) return;
+  const TPoint formOrigin = ClientOrigin(), targetOrigin = target->ClientOrigin();
+  const int lx = p.X - (targetOrigin.X - formOrigin.X), ly = p.Y - (targetOrigin.Y - formOrigin.Y);
+  switch (E.Kind) {
+    case ikMouseMove:
+      TrackMouseOver(hit);
+      if (Contains(target)) target->MouseMove(E.Shift, lx, ly);
+      return;
+    case ikMouseDown: {
+      FButtonsDown |= ButtonBit(E.Button);
+      const uint64_t now = UiBackend().NowMs();
+      const bool isDouble = target->WantsDoubleClicks() && target == FLastPressControl && E.Button == FLastPressButton &&
+                            !FLastPressWasDouble && now - FLastPressTime <= kDoubleClickMs &&
+                            std::abs(p.X - FLastPressPos.X) <= kDoubleClickSlop &&
+                            std::abs(p.Y - FLastPressPos.Y) <= kDoubleClickSlop;
+      FLastPressControl = target;
+      FLastPressButton = E.Button;
+      FLastPressTime = now;
+      FLastPressPos = p;
+      FLastPressWasDouble = isDouble;
+      if (target->IsWindowed()) {
+        auto* w = static_cast<TWinControl*>(target);
+        if (w->FocusOnClick() && w->CanFocus()) SetActiveControl(w);
+      }
+      if (!Contains(target)) return;
+      SetCaptureControl(target);
+      FClickPending = (E.Button == mbLeft && !isDouble) ? target : nullptr;
+      if (isDouble) {
+        target->DblClick();
+        if (!Contains(target)) return;
+        target->MouseDown(E.Button, E.Shift | ssDouble, lx, ly);
+      } else {
+        target->MouseDown(E.Button, E.Shift, lx, ly);
+      }
+      return;
+    }
+    case ikMouseUp: {
+      FButtonsDown &= ~ButtonBit(E.Button);
+      if (E.Button == mbLeft && FClickPending == target && target->ClientRect().Contains(Point(lx, ly))) {
+        FClickPending = nullptr;
+        target->Click();
+        if (!Contains(target)) {
+          if (FButtonsDown == 0) SetCaptureControl(nullptr);
+          return;
+        }
+      }
+      if (E.Button == mbLeft) FClickPending = nullptr;
+      target->MouseUp(E.Button, E.Shift, lx, ly);
+      if (FButtonsDown == 0) SetCaptureControl(nullptr);
+      if (E.Button == mbRight && Contains(target)) {
+        bool handled = false;
+        for (TControl* c = target; c && !handled; c = c->Parent()) c->DoContextPopup(Point(E.ScreenX, E.ScreenY), handled);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TForm::HandleKey(const TInputEvent& E) {
+  TWinControl* target = FActiveControl ? FActiveControl : this;
+  if (E.Kind == ikChar) {
+    std::string ch = E.Text;
+    if (FKeyPreview && target != this) {
+      TWinControl::KeyPress(ch);
+      if (ch.empty()) return;
+    }
+    target->KeyPress(ch);
+    return;
+  }
+  int key = E.Key;
+  const bool down = E.Kind == ikKeyDown;
+  if (FKeyPreview && target != this) {
+    if (down) TWinControl::KeyDown(key, E.Shift);
+    else TWinControl::KeyUp(key, E.Shift);
+    if (key == 0) return;
+  }
+  if (down) target->KeyDown(key, E.Shift);
+  else target->KeyUp(key, E.Shift);
+  if (key == 0 || !down) return;
+  if (target != this && !Contains(target)) return;
+  DialogKey(key, E.Shift);
+}
+
+bool TForm::DialogKey(int Key, TShiftState Shift) {
+  TWinControl* focus = FActiveControl;
+  if (focus && focus->WantsKey(Key)) return false;
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  auto clickFirst = [&](auto pred) {
+    for (TWinControl* c : list)
+      if (c->Showing() && c->EnabledInChain() && pred(c)) {
+        c->Click();
+        return true;
+      }
+    return false;
+  };
+  switch (Key) {
+    case VK_TAB:
+      if (Shift.Has(ssCtrl)) return false;
+      SelectNext(focus, !Shift.Has(ssShift), true);
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      if (!focus) return false;
+      SelectNext(focus, Key == VK_RIGHT || Key == VK_DOWN, false);
+      return true;
+    case VK_RETURN:
+      if (focus && focus->ClicksOnEnter()) {
+        focus->Click();
+        return true;
+      }
+      return clickFirst([](TWinControl* c) { return c->IsDefaultButton(); });
+    case VK_ESCAPE:
+      return clickFirst([](TWinControl* c) { return c->IsCancelButton(); });
+    default:
+      break;
+  }
+  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
+    if (Shift.Has(ssAlt) || !focus || !focus->WantsKey(Key))
+      return clickFirst([Key](TWinControl* c) { return c->HasAccelerator(Key); });
+  return false;
+}

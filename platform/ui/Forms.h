@@ -1,0 +1,168 @@
+#pragma once
+// Forms: the windows of the layer. A form is embedded in a host window (SetParentWindow) or stands
+// at the top level, optionally borderless and owned by a popup parent; Show shows it, ShowModal runs
+// a modal loop until a modal result is set. The form routes its native window's input to its
+// controls: the press carries its button, capture runs from press to release, a second press soon
+// after the first gives the order press, release (click), double-click, press with ssDouble,
+// release. KeyPreview lets the form see keys before the focused control.
+
+#include <memory>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/UiBackend.h"
+
+class TMonitor;
+class TBitmap;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TForm : public TWinControl, private INativeWindowEvents {
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool Value) { FScaled = Value; }
+  // Sets the size of the client area (the whole form: the layer's forms carry no frame of their own).
+  void SetClientWidth(int Value) { SetWidth(Value); }
+  void SetClientHeight(int Value) { SetHeight(Value); }
+
+  // The form whose window owns this one's: the dialog stays above it.
+  TForm* PopupParent() const { return FPopupParent; }
+  void SetPopupParent(TForm* Value) { FPopupParent = Value; }
+  // The host window the form is embedded in (0: a top-level form).
+  uintptr_t ParentWindow() const { return FParentWindow; }
+  void SetParentWindow(uintptr_t Value) { FParentWindow = Value; }
+
+  TControl* ActiveControl() const { return FActiveControl; }
+  // Moves the focus (exit of the old control, enter of the new); null leaves the form itself focused.
+  void SetActiveControl(TWinControl* Control);
+  void FocusControl(TWinControl* Control) { SetActiveControl(Control); }
+  // The next focusable control after Current in tab order (wrapping), or null.
+  TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const;
+  void SelectNext(TWinControl* Current, bool GoForward, bool CheckTabStop);
+  void SetFocus() override;
+  bool CanFocus() const override { return Showing() && Enabled(); }
+  bool Active() const { return FActive; }
+
+  TModalResult ModalResult() const { return FModalResult; }
+  // A modal form closes when a result is set (its close query may refuse, which clears it again).
+  void SetModalResult(TModalResult Value);
+  bool IsModal() const { return FModal; }
+
+  void SetVisible(bool Value) override;
+  bool Showing() const override { return FVisible && FNative != nullptr; }
+  TModalResult ShowModal();
+  // As the window system's close asks: a modal form answers mrCancel; others hide (or free).
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form once its current event is handled.
+  void Release();
+
+  // Sends a window message to the form's WndProc and answers its result.
+  intptr_t Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+  virtual void WndProc(TMessage& Message);
+
+  // The monitor that holds the form's centre (nearest, else the primary one).
+  TMonitor* Monitor() const;
+
+  TPoint ClientOrigin() const override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void ChangeScale(int M, int D) override;
+
+  INativeWindow* NativeWindow() const { return FNative.get(); }
+  bool HandleAllocated() const { return FNative != nullptr; }
+  uintptr_t Handle() const { return FNative ? FNative->Handle() : 0; }
+
+  // Repaints the whole window now.
+  void RedrawWindow();
+  // Draws the whole form into a 24-bit bitmap of its size.
+  void PaintToBitmap(TBitmap& Bitmap);
+  bool SaveToPngFile(const std::string& FileName);
+
+  // Called by controls when they need drawing.
+  void InvalidateForm();
+  TControl* CaptureControl() const { return FCapture; }
+  void SetCaptureControl(TControl* Control);
+
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+  // Runs a step of the layer's dispatch: an exception is shown through the application's handler.
+  static void Dispatch(const std::function<void()>& Step);
+
+  // The forms of the layer that exist now, in creation order.
+  static const std::vector<TForm*>& AllForms();
+
+ protected:
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void DoClose(TCloseAction& Action);
+  void PaintWindow(TCanvas& Canvas) override;
+
+ private:
+  friend class TControl;
+  void Paint(cairo_t* Cr) override;
+  void Input(const TInputEvent& Event) override;
+  void HandleInput(const TInputEvent& Event);
+  void HandleMouse(const TInputEvent& Event);
+  void HandleKey(const TInputEvent& Event);
+  bool DialogKey(int Key, TShiftState Shift);
+  void CreateNativeWindow();
+  void DestroyNativeWindow();
+  void ControlDestroyed(TControl* Control);
+  void TrackMouseOver(TControl* Control);
+  void EndDragMove();
+  bool Contains(const TControl* Control) const;
+  bool InputBlocked() const;
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  bool FKeyPreview = false;
+  int FPixelsPerInch = 96;
+  bool FScaled = true;
+  TForm* FPopupParent = nullptr;
+  uintptr_t FParentWindow = 0;
+  TWinControl* FActiveControl = nullptr;
+  TControl* FCapture = nullptr;
+  TControl* FMouseOver = nullptr;
+  bool FActive = false;
+  bool FModal = false;
+  bool FShown = false;
+  TModalResult FModalResult = mrNone;
+  std::unique_ptr<INativeWindow> FNative;
+  bool FRedrawEnabled = true;
+
+  // Double-click detection.
+  TControl* FLastPressControl = nullptr;
+  TMouseButton FLastPressButton = mbLeft;
+  uint64_t FLastPressTime = 0;
+  TPoint FLastPressPos;
+  bool FLastPressWasDouble = false;
+  TControl* FClickPending = nullptr;
+  uint32_t FButtonsDown = 0;
+
+  // The move by the caption.
+  bool FDragMoving = false;
+  TPoint FDragStartCursor;
+  TPoint FDragStartPos;
+};
+
+// The form a control belongs to, walking up its parents.
+TForm* GetParentForm(const TControl* Control);

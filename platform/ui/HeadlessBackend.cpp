@@ -1,0 +1,310 @@
+#include "platform/ui/HeadlessBackend.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ui/Application.h"
+
+namespace {
+TInputEvent Event(TInputKind Kind, int X = 0, int Y = 0) {
+  TInputEvent e;
+  e.Kind = Kind;
+  e.X = X;
+  e.Y = Y;
+  return e;
+}
+}  // namespace
+
+class THeadlessWindow : public INativeWindow {
+ public:
+  THeadlessWindow(THeadlessBackend& Owner, const TNativeWindowParams& Params, INativeWindowEvents* Events, uintptr_t Handle)
+      : FOwner(Owner), FParams(Params), FEvents(Events), FHandle(Handle) {}
+  ~THeadlessWindow() override {
+    auto& list = FOwner.FWindows;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (FOwner.FActive == this) FOwner.FActive = nullptr;
+    if (FOwner.FCaptured == this) FOwner.FCaptured = nullptr;
+  }
+  uintptr_t Handle() const override { return FHandle; }
+  void SetBounds(const TRect& Bounds) override { FParams.Bounds = Bounds; }
+  void SetVisible(bool Visible) override {
+    FVisible = Visible;
+    if (!Visible && FOwner.FActive == this) {
+      FOwner.FActive = nullptr;
+      FEvents->Input(Event(ikDeactivate));
+    }
+  }
+  void SetCaption(const std::string& Caption) override { FParams.Caption = Caption; }
+  void Invalidate() override {
+    if (FRedraw) ++FOwner.FInvalidateCount;
+  }
+  void SetRedraw(bool Enabled) override { FRedraw = Enabled; }
+  void Activate() override {
+    if (!FVisible || FOwner.FActive == this) return;
+    THeadlessWindow* old = FOwner.FActive;
+    FOwner.FActive = this;
+    if (old) old->FEvents->Input(Event(ikDeactivate));
+    if (FOwner.FActive == this) FEvents->Input(Event(ikActivate));
+  }
+  void SetCursor(TCursor) override {}
+  void SetCapture(bool Captured) override {
+    if (Captured) FOwner.FCaptured = this;
+    else if (FOwner.FCaptured == this) FOwner.FCaptured = nullptr;
+  }
+  TPoint ClientOrigin() const override {
+    if (!FParams.ParentHandle) return Point(FParams.Bounds.Left, FParams.Bounds.Top);
+    const auto it = FOwner.FHostOrigins.find(FParams.ParentHandle);
+    const TPoint host = it == FOwner.FHostOrigins.end() ? Point(0, 0) : it->second;
+    return Point(host.X + FParams.Bounds.Left, host.Y + FParams.Bounds.Top);
+  }
+
+  bool Visible() const { return FVisible; }
+  TRect ScreenRect() const {
+    const TPoint o = ClientOrigin();
+    return Bounds(o.X, o.Y, FParams.Bounds.Width(), FParams.Bounds.Height());
+  }
+  INativeWindowEvents* Events() const { return FEvents; }
+
+ private:
+  THeadlessBackend& FOwner;
+  TNativeWindowParams FParams;
+  INativeWindowEvents* FEvents;
+  uintptr_t FHandle;
+  bool FVisible = false;
+  bool FRedraw = true;
+};
+
+THeadlessBackend::THeadlessBackend() {
+  FMonitors.push_back(MakeMonitor(1, Rect(0, 0, 1920, 1080), true, 96));
+}
+
+THeadlessBackend::~THeadlessBackend() {
+  // Windows outlive no backend: their forms simply stop receiving.
+  for (THeadlessWindow* w : FWindows) (void)w;
+}
+
+TMonitorInfo THeadlessBackend::MakeMonitor(uintptr_t Handle, TRect Bounds, bool Primary, int PixelsPerInch) {
+  TMonitorInfo m;
+  m.Handle = Handle;
+  m.BoundsRect = Bounds;
+  m.WorkareaRect = Bounds;
+  m.Primary = Primary;
+  m.PixelsPerInch = PixelsPerInch;
+  return m;
+}
+
+std::unique_ptr<INativeWindow> THeadlessBackend::CreateNativeWindow(const TNativeWindowParams& Params,
+                                                                    INativeWindowEvents* Events) {
+  auto w = std::make_unique<THeadlessWindow>(*this, Params, Events, FNextHandle++);
+  FWindows.push_back(w.get());
+  return w;
+}
+
+void THeadlessBackend::ProcessMessages() { Application().ProcessTimers(); }
+
+void THeadlessBackend::RunModalLoop(TForm& Form) {
+  if (!FModalScripts.empty()) {
+    auto script = std::move(FModalScripts.front());
+    FModalScripts.pop_front();
+    script(Form);
+  }
+  if (Form.ModalResult() == mrNone && Form.Visible() && Form.NativeWindow()) CloseWindow(Form);
+  if (Form.ModalResult() == mrNone && Form.Visible()) Form.Hide();
+  FModalLog.push_back(TModalRecord{Form.ClassName(), Form.Caption(), Form.ModalResult()});
+}
+
+bool THeadlessBackend::GetCursorPos(TPoint& Pos) {
+  if (!FCursorKnown) return false;
+  Pos = FCursor;
+  return true;
+}
+
+bool THeadlessBackend::IsKeyDown(int VirtualKey) {
+  switch (VirtualKey) {
+    case VK_LBUTTON: return FButtons & 1;
+    case VK_RBUTTON: return FButtons & 2;
+    case VK_MBUTTON: return FButtons & 4;
+    default: return FKeys.count(VirtualKey) > 0;
+  }
+}
+
+std::string THeadlessBackend::ClipboardText() { return FClipText; }
+
+void THeadlessBackend::SetClipboardText(const std::string& Text) {
+  FClipData.clear();
+  FClipText = Text;
+}
+
+bool THeadlessBackend::ClipboardHasFormat(const std::string& Format) { return FClipData.count(Format) > 0; }
+
+std::vector<uint8_t> THeadlessBackend::ClipboardData(const std::string& Format) {
+  const auto it = FClipData.find(Format);
+  return it == FClipData.end() ? std::vector<uint8_t>{} : it->second;
+}
+
+void THeadlessBackend::SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) {
+  FClipData.clear();
+  FClipText.clear();
+  FClipData[Format] = Data;
+}
+
+void THeadlessBackend::AdvanceTime(uint32_t Ms) {
+  Application().RunTimersUntil(FNow + Ms, [this](uint64_t T) { FNow = std::max(FNow, T); });
+}
+
+void THeadlessBackend::HoldKey(int VirtualKey, bool Down) {
+  if (Down) FKeys.insert(VirtualKey);
+  else FKeys.erase(VirtualKey);
+}
+
+TShiftState THeadlessBackend::ShiftState() const {
+  uint32_t s = 0;
+  if (FKeys.count(VK_SHIFT)) s |= ssShift;
+  if (FKeys.count(VK_CONTROL)) s |= ssCtrl;
+  if (FKeys.count(VK_MENU)) s |= ssAlt;
+  if (FButtons & 1) s |= ssLeft;
+  if (FButtons & 2) s |= ssRight;
+  if (FButtons & 4) s |= ssMiddle;
+  return TShiftState(s);
+}
+
+THeadlessWindow* THeadlessBackend::WindowOf(TForm& Form) {
+  auto* w = dynamic_cast<THeadlessWindow*>(Form.NativeWindow());
+  if (!w || !w->Visible()) throw std::logic_error("The form " + Form.Name() + " is not shown");
+  return w;
+}
+
+void THeadlessBackend::Send(THeadlessWindow& W, TInputEvent E) {
+  const TPoint o = W.ClientOrigin();
+  if (E.Kind == ikMouseDown || E.Kind == ikMouseUp || E.Kind == ikMouseMove || E.Kind == ikMouseWheel) {
+    E.ScreenX = o.X + E.X;
+    E.ScreenY = o.Y + E.Y;
+    FCursor = Point(E.ScreenX, E.ScreenY);
+  }
+  W.Events()->Input(E);
+}
+
+static uint32_t Bit(TMouseButton B) { return B == mbLeft ? 1u : B == mbRight ? 2u : 4u; }
+
+void THeadlessBackend::MouseMove(TForm& Form, int X, int Y) {
+  TInputEvent e = Event(ikMouseMove, X, Y);
+  e.Shift = ShiftState();
+  Send(*WindowOf(Form), e);
+}
+
+void THeadlessBackend::MouseDown(TForm& Form, TMouseButton Button, int X, int Y) {
+  THeadlessWindow* w = WindowOf(Form);
+  FButtons |= Bit(Button);
+  TInputEvent e = Event(ikMouseDown, X, Y);
+  e.Button = Button;
+  e.Shift = ShiftState();
+  Send(*w, e);
+}
+
+void THeadlessBackend::MouseUp(TForm& Form, TMouseButton Button, int X, int Y) {
+  THeadlessWindow* w = WindowOf(Form);
+  FButtons &= ~Bit(Button);
+  TInputEvent e = Event(ikMouseUp, X, Y);
+  e.Button = Button;
+  e.Shift = ShiftState();
+  Send(*w, e);
+}
+
+void THeadlessBackend::Click(TForm& Form, int X, int Y, TMouseButton Button) {
+  MouseMove(Form, X, Y);
+  MouseDown(Form, Button, X, Y);
+  // A handler of the press may close the form; the release then goes nowhere.
+  if (Form.NativeWindow() && Form.Visible()) MouseUp(Form, Button, X, Y);
+  else FButtons &= ~Bit(Button);
+}
+
+void THeadlessBackend::DoubleClick(TForm& Form, int X, int Y) {
+  Click(Form, X, Y);
+  AdvanceTime(50);
+  Click(Form, X, Y);
+}
+
+void THeadlessBackend::Wheel(TForm& Form, int X, int Y, int WheelDelta) {
+  TInputEvent e = Event(ikMouseWheel, X, Y);
+  e.WheelDelta = WheelDelta;
+  e.Shift = ShiftState();
+  Send(*WindowOf(Form), e);
+}
+
+void THeadlessBackend::MouseMoveScreen(TPoint P) {
+  FCursor = P;
+  THeadlessWindow* target = FCaptured;
+  if (!target) {
+    std::vector<THeadlessWindow*> order;
+    if (FActive) order.push_back(FActive);
+    for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+      if (*it != FActive) order.push_back(*it);
+    for (THeadlessWindow* w : order)
+      if (w->Visible() && w->ScreenRect().Contains(P)) {
+        target = w;
+        break;
+      }
+  }
+  if (!target) return;
+  const TPoint o = target->ClientOrigin();
+  TInputEvent e = Event(ikMouseMove, P.X - o.X, P.Y - o.Y);
+  e.ScreenX = P.X;
+  e.ScreenY = P.Y;
+  e.Shift = ShiftState();
+  target->Events()->Input(e);
+}
+
+TPoint THeadlessBackend::CenterOf(const TControl& Control) {
+  const TForm* form = GetParentForm(&Control);
+  if (!form) throw std::logic_error("The control " + Control.Name() + " is on no form");
+  const TPoint c = Control.ClientToScreen(Point(Control.Width() / 2, Control.Height() / 2));
+  return form->ScreenToClient(c);
+}
+
+void THeadlessBackend::ClickControl(TControl& Control, TMouseButton Button) {
+  TForm* form = GetParentForm(&Control);
+  const TPoint p = CenterOf(Control);
+  Click(*form, p.X, p.Y, Button);
+}
+
+void THeadlessBackend::KeyDown(TForm& Form, int Key) {
+  TInputEvent e = Event(ikKeyDown);
+  e.Key = Key;
+  e.Shift = ShiftState();
+  Send(*WindowOf(Form), e);
+}
+
+void THeadlessBackend::KeyUp(TForm& Form, int Key) {
+  TInputEvent e = Event(ikKeyUp);
+  e.Key = Key;
+  e.Shift = ShiftState();
+  Send(*WindowOf(Form), e);
+}
+
+void THeadlessBackend::PressKey(TForm& Form, int Key) {
+  KeyDown(Form, Key);
+  if (Form.NativeWindow() && Form.Visible()) KeyUp(Form, Key);
+}
+
+void THeadlessBackend::TypeText(TForm& Form, const std::string& Text) {
+  TInputEvent e = Event(ikChar);
+  e.Text = Text;
+  e.Shift = ShiftState();
+  Send(*WindowOf(Form), e);
+}
+
+void THeadlessBackend::CloseWindow(TForm& Form) { Send(*WindowOf(Form), Event(ikClose)); }
+
+void THeadlessBackend::ChangeDpi(TForm& Form, int PixelsPerInch) {
+  TInputEvent e = Event(ikDpiChanged);
+  e.Key = PixelsPerInch;
+  Send(*WindowOf(Form), e);
+}
+
+void THeadlessBackend::PushModalClick(const std::string& ComponentName) {
+  PushModalScript([this, ComponentName](TForm& Form) {
+    auto* c = dynamic_cast<TControl*>(Form.FindComponent(ComponentName));
+    if (!c) throw std::logic_error("No component " + ComponentName + " on " + Form.ClassName());
+    ClickControl(*c);
+  });
+}

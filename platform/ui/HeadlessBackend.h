@@ -1,0 +1,125 @@
+#pragma once
+// The headless backend: forms render into image surfaces, input and time are scripted, modal loops
+// run scripted answers, and the monitors and the clipboard are fakes. Every behaviour test uses it;
+// so does picturing a form without a display.
+//
+// Input goes to a shown form in its client coordinates (or to the screen, where the window under
+// the point or the one holding the capture receives it). Held keys and buttons make the shift state
+// and answer IsKeyDown. The clock starts at 1000 ms and moves only with AdvanceTime, which fires the
+// timers that fall due on the way, in time order.
+//
+// ShowModal runs the next pushed modal script with the form, then, if the form is still open,
+// closes it through the window system, and if even that leaves it open, hides it.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/UiBackend.h"
+
+class THeadlessWindow;
+
+class THeadlessBackend : public TUiBackend {
+ public:
+  THeadlessBackend();
+  ~THeadlessBackend() override;
+
+  // TUiBackend
+  std::unique_ptr<INativeWindow> CreateNativeWindow(const TNativeWindowParams& Params, INativeWindowEvents* Events) override;
+  uint64_t NowMs() override { return FNow; }
+  void ProcessMessages() override;
+  void RunModalLoop(TForm& Form) override;
+  void FlushMouseEvents() override { ++FFlushCount; }
+  std::vector<TMonitorInfo> Monitors() override { return FMonitors; }
+  bool GetCursorPos(TPoint& Pos) override;
+  bool IsKeyDown(int VirtualKey) override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& Text) override;
+  bool ClipboardHasFormat(const std::string& Format) override;
+  std::vector<uint8_t> ClipboardData(const std::string& Format) override;
+  void SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) override;
+
+  // Monitors (the default: one 1920 x 1080 primary monitor at 96 pixels per inch).
+  void SetMonitors(std::vector<TMonitorInfo> Monitors) { FMonitors = std::move(Monitors); }
+  static TMonitorInfo MakeMonitor(uintptr_t Handle, TRect Bounds, bool Primary, int PixelsPerInch);
+  // The screen position of a host window that embedded forms sit in (default 0, 0).
+  void SetHostWindowOrigin(uintptr_t HostHandle, TPoint Origin) { FHostOrigins[HostHandle] = Origin; }
+  void SetCursorKnown(bool Known) { FCursorKnown = Known; }
+
+  // Time.
+  void AdvanceTime(uint32_t Ms);
+
+  // Keys held down (VK_SHIFT, VK_CONTROL, VK_MENU, or any key); they add to the shift state.
+  void HoldKey(int VirtualKey, bool Down);
+
+  // Mouse in a form's client coordinates.
+  void MouseMove(TForm& Form, int X, int Y);
+  void MouseDown(TForm& Form, TMouseButton Button, int X, int Y);
+  void MouseUp(TForm& Form, TMouseButton Button, int X, int Y);
+  void Click(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
+  void DoubleClick(TForm& Form, int X, int Y);
+  void Wheel(TForm& Form, int X, int Y, int WheelDelta);
+  // Mouse at a screen point: to the window holding the capture, else the one under the point.
+  void MouseMoveScreen(TPoint P);
+  // The centre of a control, in its form's client coordinates.
+  static TPoint CenterOf(const TControl& Control);
+  void ClickControl(TControl& Control, TMouseButton Button = mbLeft);
+
+  // Keys to the form's focus.
+  void KeyDown(TForm& Form, int Key);
+  void KeyUp(TForm& Form, int Key);
+  void PressKey(TForm& Form, int Key);
+  void TypeText(TForm& Form, const std::string& Text);
+
+  // The window system asks the form to close (title-bar close, window manager).
+  void CloseWindow(TForm& Form);
+  // The form's monitor changed its pixels per inch.
+  void ChangeDpi(TForm& Form, int PixelsPerInch);
+
+  // Modal scripts, run in order by the modal loops that start.
+  void PushModalScript(std::function<void(TForm&)> Script) { FModalScripts.push_back(std::move(Script)); }
+  // A script that clicks the owned component of that name.
+  void PushModalClick(const std::string& ComponentName);
+  size_t PendingModalScripts() const { return FModalScripts.size(); }
+  // Class name and caption of every form run modally, in order.
+  struct TModalRecord {
+    std::string ClassName;
+    std::string Caption;
+    TModalResult Result;
+  };
+  const std::vector<TModalRecord>& ModalLog() const { return FModalLog; }
+
+  int InvalidateCount() const { return FInvalidateCount; }
+  int FlushCount() const { return FFlushCount; }
+
+ private:
+  friend class THeadlessWindow;
+  THeadlessWindow* WindowOf(TForm& Form);
+  void Send(THeadlessWindow& W, TInputEvent E);
+  TShiftState ShiftState() const;
+
+  uint64_t FNow = 1000;
+  std::vector<TMonitorInfo> FMonitors;
+  std::map<uintptr_t, TPoint> FHostOrigins;
+  std::vector<THeadlessWindow*> FWindows;
+  THeadlessWindow* FActive = nullptr;
+  THeadlessWindow* FCaptured = nullptr;
+  uintptr_t FNextHandle = 0x1000;
+  TPoint FCursor{0, 0};
+  bool FCursorKnown = true;
+  std::set<int> FKeys;
+  uint32_t FButtons = 0;
+  std::string FClipText;
+  std::map<std::string, std::vector<uint8_t>> FClipData;
+  std::deque<std::function<void(TForm&)>> FModalScripts;
+  std::vector<TModalRecord> FModalLog;
+  int FInvalidateCount = 0;
+  int FFlushCount = 0;
+};
+
+// Installs a fresh headless backend as the layer's backend and answers it.
+THeadlessBackend& InstallHeadlessBackend();

@@ -1,0 +1,49 @@
+#include "platform/ui/StitchedImageList.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+void TStitchedImageItem::Assign(const TGraphic& Picture) {
+  FPicture.SetPixelFormat(pf32bit);
+  FPicture.Assign(Picture);
+}
+
+void TStitchedImageItem::DrawGlyph(TCanvas& Canvas, int X, int Y, int Index) const {
+  cairo_t* cr = Canvas.Context();
+  if (!cr || FPicture.Empty()) return;
+  const int i = std::clamp(Index, 0, FGlyphCount - 1);
+  const int gw = GlyphWidth(), gh = GlyphHeight();
+  const int sx = FStitchKind == skHorizontal ? i * gw : 0, sy = FStitchKind == skVertical ? i * gh : 0;
+  cairo_save(cr);
+  cairo_rectangle(cr, X, Y, gw, gh);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, FPicture.Surface(), X - sx, Y - sy);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+TStitchedImageItem& TStitchedImageList::Add() {
+  FItems.push_back(std::make_unique<TStitchedImageItem>());
+  Changed();
+  return *FItems.back();
+}
+
+TStitchedImageItem& TStitchedImageList::Items(int Index) {
+  if (Index < 0 || Index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  return *FItems[static_cast<size_t>(Index)];
+}
+
+void TStitchedImageList::EndUpdate() {
+  if (FUpdating > 0 && --FUpdating == 0 && FPending) {
+    FPending = false;
+    if (OnChange) OnChange();
+  }
+}
+
+void TStitchedImageList::Changed() {
+  if (FUpdating > 0) {
+    FPending = true;
+    return;
+  }
+  if (OnChange) OnChange();
+}

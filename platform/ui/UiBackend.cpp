@@ -1,0 +1,24 @@
+#include "platform/ui/UiBackend.h"
+
+#include "platform/ui/HeadlessBackend.h"
+
+namespace {
+std::unique_ptr<TUiBackend>& Current() {
+  static std::unique_ptr<TUiBackend>* backend = new std::unique_ptr<TUiBackend>();
+  return *backend;
+}
+}  // namespace
+
+TUiBackend& UiBackend() {
+  if (!Current()) Current() = std::make_unique<THeadlessBackend>();
+  return *Current();
+}
+
+void SetUiBackend(std::unique_ptr<TUiBackend> Backend) { Current() = std::move(Backend); }
+
+THeadlessBackend& InstallHeadlessBackend() {
+  auto backend = std::make_unique<THeadlessBackend>();
+  THeadlessBackend& ref = *backend;
+  SetUiBackend(std::move(backend));
+  return ref;
+}

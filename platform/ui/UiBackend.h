@@ -1,0 +1,130 @@
+#pragma once
+// The seam between the window layer and a window system. The layer keeps every control itself and
+// draws a whole form onto one cairo surface; a backend only gives each shown form a native window,
+// delivers that window's input into the layer, and answers clock, monitor, key-state, clipboard and
+// modal-loop questions. Two backends exist: the headless one (tests, pictures) and X11.
+//
+// Contract for a backend:
+// - CreateNativeWindow is called when a form is first shown. The window reports into the given
+//   INativeWindowEvents until it is destroyed. Coordinates in events are client coordinates of the
+//   form, with the screen position alongside.
+// - Paint: the backend calls Events->Paint(cr) with a cairo context whose origin is the client's
+//   top-left corner whenever the window needs drawing (after Invalidate, exposure, resize).
+// - Timers live in the layer (TApplication); a backend calls Application().ProcessTimers() from its
+//   pump, and in a modal loop it waits no longer than Application().MsUntilNextTimer().
+// - Every call into the layer from a backend goes through the layer's own dispatch, which catches
+//   exceptions and shows them through the application's handler; a backend never sees one.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UiTypes.h"
+
+class TForm;
+
+enum TInputKind {
+  ikMouseDown,
+  ikMouseUp,
+  ikMouseMove,
+  ikMouseWheel,
+  ikMouseLeave,  // the pointer left the window
+  ikKeyDown,
+  ikKeyUp,
+  ikChar,        // text typed (UTF-8 in Text), after the key-down that produced it
+  ikActivate,    // the window became the active one (keyboard focus arrived)
+  ikDeactivate,
+  ikClose,       // the window system asks the window to close (title-bar close, window manager)
+  ikMoved,       // the window system moved the window: ScreenX/ScreenY is the new client origin
+  ikResized,     // the window system resized the window: X/Y is the new client size
+  ikDpiChanged,  // the window's monitor changed its pixels per inch: Key holds the new value
+};
+
+struct TInputEvent {
+  TInputKind Kind = ikMouseMove;
+  int32_t X = 0, Y = 0;              // client coordinates
+  int32_t ScreenX = 0, ScreenY = 0;  // screen coordinates of the same point
+  TMouseButton Button = mbLeft;      // the button pressed or released (mouse down/up only)
+  TShiftState Shift;                 // keys and buttons held; a press already includes its button
+  int32_t WheelDelta = 0;            // 120 per notch, positive away from the user
+  int32_t Key = 0;                   // virtual-key number
+  std::string Text;                  // ikChar
+};
+
+// What a native window reports. Implemented by the layer's form; called by the backend.
+class INativeWindowEvents {
+ public:
+  virtual ~INativeWindowEvents() = default;
+  virtual void Paint(cairo_t* Cr) = 0;
+  virtual void Input(const TInputEvent& Event) = 0;
+};
+
+struct TNativeWindowParams {
+  TRect Bounds;                  // client rectangle: screen coordinates, or parent-relative when embedded
+  uintptr_t ParentHandle = 0;    // embedded: the host's window (effEditOpen's pointer); 0: top level
+  uintptr_t TransientFor = 0;    // top level: the owner window it stays above (0: none)
+  bool Borderless = false;       // top level without decorations
+  bool Modal = false;            // shown by ShowModal
+  std::string Caption;
+};
+
+// One native window of a shown form.
+class INativeWindow {
+ public:
+  virtual ~INativeWindow() = default;
+  virtual uintptr_t Handle() const = 0;
+  virtual void SetBounds(const TRect& Bounds) = 0;  // same coordinates as TNativeWindowParams
+  virtual void SetVisible(bool Visible) = 0;
+  virtual void SetCaption(const std::string& Caption) = 0;
+  virtual void Invalidate() = 0;                    // ask for a Paint soon
+  virtual void SetRedraw(bool Enabled) = 0;         // while off, invalidations are held back
+  virtual void Activate() = 0;                      // raise and give the keyboard focus
+  virtual void SetCursor(TCursor Cursor) = 0;
+  virtual void SetCapture(bool Captured) = 0;       // grab the pointer from press to release
+  virtual TPoint ClientOrigin() const = 0;          // screen position of the client's top-left corner
+};
+
+struct TMonitorInfo {
+  uintptr_t Handle = 0;
+  TRect BoundsRect;     // whole monitor, screen coordinates
+  TRect WorkareaRect;   // without panels and docks
+  bool Primary = false;
+  int PixelsPerInch = -1;  // -1 when the system cannot say
+};
+
+class TUiBackend {
+ public:
+  virtual ~TUiBackend() = default;
+
+  virtual std::unique_ptr<INativeWindow> CreateNativeWindow(const TNativeWindowParams& Params,
+                                                            INativeWindowEvents* Events) = 0;
+
+  // Milliseconds of a monotonic clock (the headless backend's clock is virtual).
+  virtual uint64_t NowMs() = 0;
+  // Handles what is pending without waiting (the editor-idle pump), then the due timers.
+  virtual void ProcessMessages() = 0;
+  // Runs until Form.ModalResult() is no longer mrNone or the form is hidden.
+  virtual void RunModalLoop(TForm& Form) = 0;
+  // Drops every pending mouse event of the plug-in's windows.
+  virtual void FlushMouseEvents() = 0;
+
+  virtual std::vector<TMonitorInfo> Monitors() = 0;
+  // False when the pointer position cannot be read.
+  virtual bool GetCursorPos(TPoint& Pos) = 0;
+  // True while the key or button (VK_LBUTTON, VK_CONTROL, VK_MENU, ...) is held.
+  virtual bool IsKeyDown(int VirtualKey) = 0;
+
+  // Clipboard: text, and binary data under a format name.
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& Text) = 0;
+  virtual bool ClipboardHasFormat(const std::string& Format) = 0;
+  virtual std::vector<uint8_t> ClipboardData(const std::string& Format) = 0;
+  virtual void SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) = 0;
+};
+
+// The backend the layer uses. Until one is installed the headless backend serves.
+TUiBackend& UiBackend();
+void SetUiBackend(std::unique_ptr<TUiBackend> Backend);
