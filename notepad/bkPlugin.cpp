@@ -47,6 +47,7 @@ TVSTPlugin::~TVSTPlugin() = default;
 void TVSTPlugin::VSTModuleCreate() {
   TVSTPluginBase::VSTModuleCreate();
   SetUrlCheckVersion(std::string(QuilleryWebSite) + "/quillery/checkupdate.php?ver=" + Version());
+  SetUserGuideFilename("Quillery User Guide.pdf");
   CreatePluginBrain<TPluginBrain>();
   MemoryStreamChunk = std::make_unique<TMemoryStreamChunk>();
   SetUsePresets(false);
@@ -140,12 +141,18 @@ void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) {
   ++FNotesGeneration;
 }
 
+// Unlike the base's, it never frees auxiliary forms: the notepad has none.
 void TVSTPlugin::ApplySkin() {
+  auto report = [](const std::string& Detail) {
+    UserInterface().ShowApplicationMessage("Load Skin", ErrorMessageText("Error loading skin.", Detail),
+                                           IUserInterface::MB_ICONWARNING);
+  };
   try {
     UserInterface().ApplyStyle("Vudaro");
   } catch (const std::exception& e) {
-    UserInterface().ShowApplicationMessage("Load Skin", ErrorMessageText("Error loading skin.", e.what()),
-                                           IUserInterface::MB_ICONWARNING);
+    report(e.what());
+  } catch (...) {
+    report("");
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "QuilleryHost.h"
 #include "core/bkMemoryStreamChunk.h"
+#include "core/bkUserInterface.h"
 #include "notepad/bkNotesPayload.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -69,9 +70,33 @@ TEST_F(Quillery, ShowsItsIdentityToTheHost) {
   const std::string tail = "/quillery/checkupdate.php?ver=1.25";
   ASSERT_GE(url.size(), tail.size());
   EXPECT_EQ(url.substr(url.size() - tail.size()), tail);
+  EXPECT_EQ(Host->Plugin->UserGuideFilename(), "Quillery User Guide.pdf");
   EXPECT_FALSE(Host->Plugin->UsePresets());
   EXPECT_FALSE(Host->Plugin->UseStdIniFile());
   EXPECT_EQ(Host->Plugin->HostName(), "reaper");
+}
+
+TEST_F(Quillery, AppliesVudaroAndReportsAFailingSkin) {
+  struct TFailingStyles : TRecordingUserInterface {
+    void ApplyStyle(const std::string&) override { throw std::runtime_error("no such style"); }
+  };
+  TRecordingUserInterface recording;
+  SetUserInterface(&recording);
+  recording.ApplyStyle("Luna");
+  Host->Plugin->ApplySkin();
+  EXPECT_EQ(recording.ActiveStyleName(), "Vudaro");
+  EXPECT_EQ(recording.MessageCount(), 0);
+
+  TFailingStyles failing;
+  SetUserInterface(&failing);
+  Host->Plugin->ApplySkin();
+  SetUserInterface(nullptr);
+  ASSERT_EQ(failing.MessageCount(), 1);
+  const TRecordingUserInterface::TMessage m = failing.LastMessage();
+  EXPECT_TRUE(m.Application);
+  EXPECT_EQ(m.Caption, "Load Skin");
+  EXPECT_EQ(m.Text, "Error loading skin.\r\n\r\n\"no such style\"");
+  EXPECT_EQ(m.Flags, 48);
 }
 
 TEST_F(Quillery, ParameterAlwaysReadsZero) {
@@ -316,4 +341,22 @@ TEST_F(Quillery, GetChunkNeverSeesATornChunk) {
   EXPECT_EQ(bad.load(), 0);
   EXPECT_GT(reads.load(), 0);
   EXPECT_EQ(plugin.Text(), notesFor(kChanges));
+}
+
+// The host sets chunks on its thread while the editor keeps writing through its generation: every
+// write the editor makes from a stale copy is refused, and what it writes otherwise arrives whole.
+TEST_F(Quillery, EditorWritesAndHostSetChunksInterleaveSafely) {
+  TVSTPlugin& plugin = *Host->Plugin;
+  std::atomic<bool> done{false};
+  std::thread hostThread([&] {
+    for (int i = 0; i < 2000; ++i) Host->SetChunk(i % 2 == 0, i % 2 == 0 ? kChunkAbc : WithCount(kChunkAbc));
+    done = true;
+  });
+  uint64_t seen = plugin.NotesGeneration();
+  while (!done.load()) {
+    const std::string shown = plugin.Text();
+    EXPECT_TRUE(shown == "abc" || shown == "" || shown == "typed") << shown;
+    if (!plugin.TrySetNotes("typed", seen)) seen = plugin.NotesGeneration();
+  }
+  hostThread.join();
 }
