@@ -4,7 +4,8 @@ if(TARGET Quillery AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME quillery_audio PLUGIN Quillery SCRIPT quillery/audio.vst)
   brisklow_add_vsthost_test(NAME quillery_audio_threaded PLUGIN Quillery SCRIPT quillery/audio.vst
                             ARGS --threaded)
-  brisklow_add_vsthost_test(NAME quillery_midi PLUGIN Quillery SCRIPT quillery/midi.vst)
+  brisklow_add_vsthost_test(NAME quillery_midi PLUGIN Quillery SCRIPT quillery/midi.vst
+                            GOLDEN quillery/midi.golden)
   brisklow_add_vsthost_test(NAME quillery_chunk PLUGIN Quillery SCRIPT quillery/chunk.vst
                             GOLDEN quillery/chunk.golden)
 
