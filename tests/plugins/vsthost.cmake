@@ -25,3 +25,7 @@ else()
   add_test(NAME plugins.vsthost_dpf COMMAND ${CMAKE_COMMAND} -E echo "dpf-plugins-vst is not installed")
   set_tests_properties(plugins.vsthost_dpf PROPERTIES SKIP_REGULAR_EXPRESSION "not installed")
 endif()
+
+# Needs an X display (scripts/test gives one through xvfb-run); skipped without.
+brisklow_add_vsthost_test(NAME vsthost_probe_editor PLUGIN vsthost_probe
+                          SCRIPT vsthost/probe_editor.txt)

@@ -2,7 +2,10 @@
 
 #include "tools/vsthost/InfoReport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -182,6 +185,28 @@ void Player::Execute(const Command& c) {
     output_.Line(rect ? "editor-rect " + std::to_string(rect->right - rect->left) + " " +
                             std::to_string(rect->bottom - rect->top)
                       : "editor-rect none");
+  } else if (n == "editor-open") {
+    if (host_.Editor()) return Fail(c, "the editor is open already");
+    intptr_t result = 0;
+    if (!host_.OpenEditor(result))
+      throw HostFailure(kExitSkipped, "no X display for the editor (DISPLAY is not set or unreachable)");
+    output_.Line("editor-open -> " + std::to_string(result));
+  } else if (n == "editor-idle" || n == "editor-wait") {
+    if (!host_.Editor()) return Fail(c, "the editor is not open");
+    // editor-wait lets the plug-in's timers run: an idle call every 10 ms, as hosts give.
+    const int64_t calls = n == "editor-idle" ? (c.args.empty() ? 1 : Int(c, 0))
+                                             : std::max<int64_t>(1, std::llround(Number(c, 0) / 10));
+    for (int64_t i = 0; i < calls; ++i) {
+      host_.Dispatch(vst::effEditIdle);
+      host_.Editor()->Pump();
+      if (n == "editor-wait") std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  } else if (n == "editor-close") {
+    if (!host_.Editor()) return Fail(c, "the editor is not open");
+    host_.CloseEditor();
+  } else if (n == "editor-snapshot") {
+    if (!host_.Editor()) return Fail(c, "the editor is not open");
+    if (!host_.Editor()->Snapshot(Path(c.args[0]))) Fail(c, "cannot write " + Path(c.args[0]));
   } else if (n == "idle") {
     host_.Dispatch(vst::effEditIdle);
     host_.Dispatch(vst::effIdle);
@@ -272,6 +297,22 @@ void Player::Expect(const Command& c) {
         seen += text;
       }
       Fail(c, "filter words asked for:" + (seen.empty() ? std::string(" none") : seen));
+    }
+  } else if (n == "expect-editor-child" || n == "expect-editor-size" || n == "expect-editor-pixel") {
+    EditorWindow* editor = host_.Editor();
+    if (!editor) return Fail(c, "the editor is not open");
+    if (n == "expect-editor-child" && editor->ChildCount() == 0)
+      Fail(c, "the plug-in placed no window inside the host's");
+    if (n == "expect-editor-size" && (editor->Width() != Int(c, 0) || editor->Height() != Int(c, 1)))
+      Fail(c, "the editor window is " + std::to_string(editor->Width()) + " x " + std::to_string(editor->Height()));
+    if (n == "expect-editor-pixel") {
+      std::vector<uint8_t> rgb;
+      ParseHexBytes(c.args[2], rgb);
+      const int64_t wanted = (int64_t(rgb[0]) << 16) | (int64_t(rgb[1]) << 8) | rgb[2];
+      const int64_t got = editor->Pixel(int(Int(c, 0)), int(Int(c, 1)));
+      char text[16];
+      std::snprintf(text, sizeof text, "%06llX", static_cast<long long>(got));
+      if (got != wanted) Fail(c, got < 0 ? std::string("no such pixel") : std::string("the pixel is ") + text);
     }
   } else if (n == "expect-chunk-size" || n == "expect-chunk-hex" || n == "expect-chunk-file") {
     if (!chunk_) return Fail(c, "no chunk was got");

@@ -170,8 +170,27 @@ void PluginHost::Open(bool resume) {
   if (resume) Resume();
 }
 
+bool PluginHost::OpenEditor(intptr_t& result) {
+  vst::VstRect* rect = nullptr;
+  Dispatch(vst::effEditGetRect, 0, 0, &rect);
+  const int width = rect ? rect->right - rect->left : 0, height = rect ? rect->bottom - rect->top : 0;
+  editor_ = EditorWindow::Create(width > 0 ? width : 400, height > 0 ? height : 300);
+  if (!editor_) return false;
+  result = Dispatch(vst::effEditOpen, 0, 0, editor_->Handle());
+  editor_->Pump();
+  return true;
+}
+
+void PluginHost::CloseEditor() {
+  if (!editor_) return;
+  Dispatch(vst::effEditClose);
+  editor_->Pump();
+  editor_.reset();
+}
+
 void PluginHost::Close() {
   if (effect_ && opened_) {
+    CloseEditor();
     if (resumed_) Suspend();
     SetPhase("close (effClose)");
     effect_->dispatcher(effect_, vst::effClose, 0, 0, nullptr, 0.0f);
@@ -405,6 +424,7 @@ intptr_t PluginHost::HostCall(int32_t opcode, int32_t index, intptr_t value, voi
       return 1;
     case vst::audioMasterSizeWindow:
       windowSizes_.emplace_back(index, int(value));
+      if (editor_) editor_->Resize(index, int(value));
       output_.Line("size-window " + std::to_string(index) + " " + std::to_string(value));
       return 1;
     case vst::audioMasterGetSampleRate:

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/vst/VstInterface.h"
+#include "tools/vsthost/EditorWindow.h"
 #include "tools/vsthost/InputSignal.h"
 #include "tools/vsthost/MidiRecord.h"
 #include "tools/vsthost/Output.h"
@@ -28,6 +30,7 @@ enum ExitCode : int {
   kExitLoad = 3,
   kExitCreate = 4,
   kExitCrash = 5,
+  kExitSkipped = 77,  // what the run needs is missing here (an X display for the editor)
 };
 
 class HostFailure : public std::runtime_error {
@@ -99,6 +102,11 @@ class PluginHost {
   // limits so that a plug-in that overruns them is not punished with a crash of the host.
   std::string DispatchText(int32_t opcode, int32_t index = 0);
 
+  // effEditOpen inside a window of ours at the plug-in's editor size; false without a display.
+  bool OpenEditor(intptr_t& result);
+  void CloseEditor();
+  EditorWindow* Editor() { return editor_.get(); }
+
   void SetSampleRate(double rate);
   void SetBlockSize(int frames);
   void Suspend();
@@ -144,6 +152,7 @@ class PluginHost {
   void* library_ = nullptr;
   vst::VstEffectRecord* effect_ = nullptr;
   bool opened_ = false;
+  std::unique_ptr<EditorWindow> editor_;
   bool resumed_ = false;
   Transport transport_;
   InputSignal input_;

@@ -35,7 +35,11 @@ constexpr CommandShape kShapes[] = {
     {"param", "sn", false},         {"print-param", "s", false},
     {"set-program", "i", false},    {"get-chunk", "s|s", false},
     {"set-chunk", "ss|s", false},   {"print-chunk", "", false},
-    {"editor-rect", "", false},     {"idle", "", false},
+    {"editor-rect", "", false},     {"editor-open", "", false},
+    {"editor-idle", "|i", false},   {"editor-wait", "n", false},
+    {"editor-close", "", false},    {"editor-snapshot", "s", false},
+    {"expect-editor-child", "", false}, {"expect-editor-size", "ii", false},
+    {"expect-editor-pixel", "iis", false},     {"idle", "", false},
     {"can-do", "s", false},         {"dispatch", "i|iin", false},
     {"echo", "|s*", false},         {"clear", "", false},
     {"expect-note-on", "i|s*", false}, {"expect-note-off", "i|s*", false},
@@ -172,6 +176,10 @@ void CheckWords(const Command& c) {
       if (a.size() != i + 2 || a[i] != "count" || !ParseInt(a[i + 1], n))
         throw std::invalid_argument("expect-automate takes INDEX [VALUE] [count N]");
     }
+  } else if (c.name == "expect-editor-pixel") {
+    std::vector<uint8_t> rgb;
+    if (!ParseHexBytes(a[2], rgb) || rgb.size() != 3)
+      throw std::invalid_argument("a pixel colour is RRGGBB");
   } else if (c.name == "expect-chunk-hex") {
     std::vector<uint8_t> bytes;
     if (!ParseHexBytes(a[0], bytes)) throw std::invalid_argument("\"" + a[0] + "\" is not hex bytes");
