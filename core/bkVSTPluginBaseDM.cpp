@@ -5,6 +5,7 @@
 #include "core/bkCommon.h"
 #include "core/bkMidiCC.h"
 #include "core/bkMidiLearn.h"
+#include "core/bkRandom.h"
 #include "platform/os/FileSystem.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr intptr_t WheelCode = vst::FourCC('W', 'h', 'e', 'e');
 // ---- Construction: the base's design-time description ----
 
 TVSTPluginBase::TVSTPluginBase() : FHandOff(std::make_unique<TEditorHandOff>()) {
+  // Every new module draws a fresh sequence; no seed is kept.
+  RandomizeFromClock();
   SetFlags(vst::effFlagsHasEditor | vst::effFlagsCanReplacing | vst::effFlagsProgramChunks | vst::effFlagsIsSynth);
   SetVersion("1.0");
   SetVersionMajor(1);
@@ -246,11 +249,3 @@ std::string TVSTPluginBase::GetParameterDisplayValue(const std::string& Paramete
   if (ParameterDisplayType == pdtInfoPanel) return ParameterName + ": " + item.DisplayValue();
   return item.DisplayValue();
 }
-
-// ---- Members of the other sections, until their files join the library ----
-
-#if !__has_include("core/bkVSTPluginBaseDM_Settings.cpp")
-void TVSTPluginBase::ApplySkin() {}
-void TVSTPluginBase::ReadSettings() {}
-void TVSTPluginBase::FreePropertyForms() { DoFreePropertyForms(); }
-#endif
