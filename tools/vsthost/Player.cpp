@@ -179,6 +179,14 @@ void Player::Execute(const Command& c) {
       std::snprintf(offset, sizeof offset, "%04zX", i);
       output_.Line(std::string("chunk ") + offset + ": " + HexText(*chunk_, i, 16));
     }
+  } else if (n == "print-time") {
+    const Transport& t = transport;
+    output_.Line("time " + std::to_string(host_.Clock()) + " sample " + FormatNumber(t.SamplePos()) +
+                 " ppq " + FormatNumber(t.PpqPos()) + " bar " + FormatNumber(t.BarStart()) +
+                 " tempo " + FormatNumber(t.Tempo()) + " meter " + std::to_string(t.MeterNumerator()) +
+                 "/" + std::to_string(t.MeterDenominator()) + (t.IsPlaying() ? " playing" : " stopped") +
+                 (t.LoopActive() ? " loop " + FormatNumber(t.LoopStart()) + " " + FormatNumber(t.LoopEnd())
+                                 : std::string(" loop off")));
   } else if (n == "editor-rect") {
     vst::VstRect* rect = nullptr;
     host_.Dispatch(vst::effEditGetRect, 0, 0, &rect);

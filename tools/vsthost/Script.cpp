@@ -35,6 +35,7 @@ constexpr CommandShape kShapes[] = {
     {"param", "sn", false},         {"print-param", "s", false},
     {"set-program", "i", false},    {"get-chunk", "s|s", false},
     {"set-chunk", "ss|s", false},   {"print-chunk", "", false},
+    {"print-time", "", false},
     {"editor-rect", "", false},     {"editor-open", "", false},
     {"editor-idle", "|i", false},   {"editor-wait", "n", false},
     {"editor-close", "", false},    {"editor-snapshot", "s", false},
