@@ -10,21 +10,23 @@
 #include "notepad/bkPrimaryMonitor.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/IniFile.h"
+#include "platform/ui/UiTypes.h"
 
 namespace {
-
-// The system's MulDiv: n × numerator ÷ denominator, rounded half away from zero.
-int MulDiv(int n, int numerator, int denominator) {
-  const int64_t p = int64_t(n) * numerator;
-  const int64_t q = denominator;
-  return int((p >= 0 ? p + q / 2 : p - q / 2) / q);
-}
 
 // What an editor of the host can carry in its 16-bit rectangle.
 constexpr int kMaxHostSize = std::numeric_limits<int16_t>::max();
 
 int HostSize(int size, int workArea) {
   return std::clamp(LimitToWorkArea(size, workArea), 1, kMaxHostSize);
+}
+
+const std::string kSection = "Config";
+
+void ShowSaveError(const std::string& Detail) {
+  IUserInterface& ui = UserInterface();
+  ui.ShowMessage(ui.ActiveForm(), "Save Settings", ErrorMessageText("Error saving settings.", Detail),
+                 IUserInterface::MB_ICONWARNING);
 }
 
 }  // namespace
@@ -49,18 +51,6 @@ int TConfig::HostWindowWidth() const {
 int TConfig::HostWindowHeight() const {
   return HostSize(FWindowHeight, PrimaryMonitor().WorkAreaHeight);
 }
-
-namespace {
-
-const std::string kSection = "Config";
-
-void ShowSaveError(const std::string& Detail) {
-  IUserInterface& ui = UserInterface();
-  ui.ShowMessage(ui.ActiveForm(), "Save Settings", ErrorMessageText("Error saving settings.", Detail),
-                 IUserInterface::MB_ICONWARNING);
-}
-
-}  // namespace
 
 void TConfig::Load() {
   const TIniFile ini(VSTPlugin->SettingsFile());
