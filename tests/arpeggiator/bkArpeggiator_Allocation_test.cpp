@@ -1,0 +1,87 @@
+// The audio thread allocates nothing once it has run a few blocks: this program counts every
+// allocation through the global operator new while the engine plays and its input notes change.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "ArpTestSupport.h"
+#include "core/bkRandom.h"
+
+namespace {
+std::atomic<bool> Counting{false};
+std::atomic<long> Allocations{0};
+
+void* CountedAlloc(std::size_t Size) {
+  if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* P = std::malloc(Size ? Size : 1)) return P;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t Size) { return CountedAlloc(Size); }
+void* operator new[](std::size_t Size) { return CountedAlloc(Size); }
+void operator delete(void* P) noexcept { std::free(P); }
+void operator delete[](void* P) noexcept { std::free(P); }
+void operator delete(void* P, std::size_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
+
+namespace {
+// A block of playing with every kind of change the audio thread makes: held notes come and go
+// (one rebuild each), the random orders re-roll, the tempo changes, several steps per block.
+void PlayWithChanges(TTestArpeggiator& A, int Blocks, long long& Played) {
+  static const int Chord[] = {48, 52, 55, 59, 60, 62, 64, 67, 71, 72, 74, 76};
+  double SamplePos = 0;
+  for (int b = 0; b < Blocks; ++b) {
+    // Every fifth block a key goes down or up: twelve notes held at most, one at least.
+    if (b % 5 == 0) {
+      int Key = (b / 5) % 24;
+      if (Key < 12) {
+        A.InputNoteList().BeginUpdate();
+        A.InputNoteList().Add(b % 16, Chord[Key], 40 + b % 80);
+        A.InputNoteList().EndUpdate();
+      } else if (A.InputNoteList().Count() > 1) {
+        A.InputNoteList().Remove(Chord[Key - 12]);
+      }
+    }
+    if (b % 97 == 0) A.SetTempo(A.Tempo() == 120 ? 121 : 120);
+    A.SetSamplePos(SamplePos);
+    A.SetPPQPos(SamplesToBeats(SamplePos, A.Tempo(), A.SampleRate()));
+    bool Sounding = A.NextNote(256);
+    while (true) {
+      if (Sounding) ++Played;
+      if (!A.StepTaken()) break;
+      Sounding = A.NextNote(256, A.ContinueOffset());
+    }
+    SamplePos += 256;
+  }
+}
+}  // namespace
+
+TEST(bkArpeggiatorAllocation, NextNoteAndInputNoteChangesAllocateNothingAfterWarmUp) {
+  SetRandSeed(3);
+  TTestArpeggiator A;
+  A.SetArpNoteOrder(anoXross);
+  A.SetOctaves(5);
+  A.SetRest(16);
+  A.SetRate(ndu1_64);
+  A.Start();
+  long long Played = 0;
+  PlayWithChanges(A, 480, Played);  // warm-up, whole cycles of keys: the lists reach their size
+
+  A.SetArpNoteOrder(anoRandom);
+  A.SetOctavesRandom(2);
+  A.SetArpOctaveOrder(aooRandom);
+  Played = 0;
+  Counting = true;
+  PlayWithChanges(A, 4800, Played);
+  A.Stop();
+  A.Start();
+  PlayWithChanges(A, 480, Played);
+  Counting = false;
+
+  EXPECT_GT(Played, 500);
+  EXPECT_EQ(Allocations.load(), 0);
+}
