@@ -135,10 +135,14 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
 void TVSTPlugin::VSTPluginBasePrograms0StoreChunk(int, bool) {}
 
 // The VST layer has stored the host's bytes as the chunk (and raised EditorNeedUpdate); the notes
-// are read from there when they are next asked for.
+// are read from there when they are next asked for. An open editor is told at its next idle
+// (UpdateValueAllControls), so it shows the host's notes instead of keeping its older copy.
 void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) {
-  std::lock_guard<std::mutex> lock(FNotesGuard);
-  ++FNotesGeneration;
+  {
+    std::lock_guard<std::mutex> lock(FNotesGuard);
+    ++FNotesGeneration;
+  }
+  HandOff().SetValueControlAll();
 }
 
 // Unlike the base's, it never frees auxiliary forms: the notepad has none.

@@ -45,7 +45,8 @@ class TVSTPlugin : public TVSTPluginBase {
 
   // Counts every rewrite of the chunk, by the editor or by the host. An editor that shows the
   // notes remembers the count it read them at and writes through TrySetNotes, so that notes the
-  // host set meanwhile are never overwritten by its older copy.
+  // host set meanwhile are never overwritten by its older copy. A host's set-chunk also asks the
+  // open editor, at its next idle, to refresh everything (UpdateValueAllControls): read Text again.
   uint64_t NotesGeneration() const { return FNotesGeneration.load(); }
   // Writes Value when the chunk is still at Generation, and moves Generation to the new count.
   // False (nothing written) when the host has set other notes since: read Text again.

@@ -180,6 +180,7 @@ TEST_F(Quillery, EditorCopyNeverOverwritesNotesTheHostSet) {
   EXPECT_FALSE(plugin.TrySetNotes("stale copy", seen));
   EXPECT_EQ(plugin.Text(), "abc");
   EXPECT_TRUE(plugin.EditorNeedUpdate());
+  EXPECT_TRUE(plugin.HandOff().ValueControlAll());  // the open editor re-reads the notes
 
   seen = plugin.NotesGeneration();
   EXPECT_TRUE(plugin.TrySetNotes("abcd", seen));
