@@ -53,11 +53,6 @@ TArpeggiator::TArpeggiator()
   FOctaveList.SetCapacity(2 * MaxOctaves);
 }
 
-TArpeggiator::~TArpeggiator() {
-  // Items freed with the list must not call back into a half-destroyed engine.
-  FInputNoteList->SetOnUpdate(nullptr);
-}
-
 // ---- transport ----
 
 void TArpeggiator::Start() {

@@ -14,6 +14,8 @@
 //   }
 // The first call alone gives one step per block; the further calls find the steps that a rate
 // shorter than the block puts into the same block.
+// Held notes: add and remove them in InputNoteList inside BeginUpdate/EndUpdate, so the sequence
+// is rebuilt once, with the notes' fields set. Transport: Start, Stop and LoopStart below.
 //
 // One thread at a time: the owner serialises NextNote, the transport calls, the input-note changes
 // and the setters. Random choices draw from the process-wide generator (core/bkRandom.h).
@@ -113,7 +115,7 @@ class TArpeggiator {
   static constexpr int MaxSpeed = 300;
 
   TArpeggiator();
-  virtual ~TArpeggiator();
+  virtual ~TArpeggiator() = default;
   TArpeggiator(const TArpeggiator&) = delete;
   TArpeggiator& operator=(const TArpeggiator&) = delete;
 
