@@ -29,3 +29,5 @@ endif()
 # Needs an X display (scripts/test gives one through xvfb-run); skipped without.
 brisklow_add_vsthost_test(NAME vsthost_probe_editor PLUGIN vsthost_probe
                           SCRIPT vsthost/probe_editor.txt)
+brisklow_add_vsthost_test(NAME vsthost_probe_editor_threaded PLUGIN vsthost_probe
+                          SCRIPT vsthost/probe_editor.txt ARGS --threaded)

@@ -5,6 +5,7 @@
 namespace vsthost {
 
 void Output::Line(const std::string& text) {
+  std::lock_guard lock(mutex_);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);

@@ -2,6 +2,7 @@
 // comparison.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,11 @@ namespace vsthost {
 
 class Output {
  public:
-  void Line(const std::string& text);
+  void Line(const std::string& text);  // from any thread
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
+  std::mutex mutex_;
   std::vector<std::string> lines_;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -29,8 +30,12 @@ struct VstMidiSysexEvent {
 // process runs one plug-in: the callback reaches the host through this.
 PluginHost* gHost = nullptr;
 
-const char* volatile gPhase = "start-up";
-char gPhaseText[64];
+// Per thread: a crash signal arrives on the thread that faulted, and the audio thread and the
+// main thread each have their own phase.
+thread_local const char* tPhase = "start-up";
+thread_local char tPhaseText[64];
+// Set on the thread that processes a block while it does: events it sends belong to that block.
+thread_local bool tProcessing = false;
 
 // Marks output samples the plug-in did not write; a multiple of no input's step.
 constexpr float kUnwrittenMarker = 0.123456789f;
@@ -39,14 +44,14 @@ void OnCrash(int signal) {
   char text[160];
   const int n = std::snprintf(text, sizeof text,
                               "vsthost: the plug-in crashed during %s (signal %d)\n",
-                              const_cast<const char*>(gPhase), signal);
+                              tPhase, signal);
   if (n > 0) (void)!write(2, text, size_t(n));
   _exit(kExitCrash);
 }
 
 const char* OpcodePhase(int32_t opcode) {
-  std::snprintf(gPhaseText, sizeof gPhaseText, "dispatcher opcode %d", int(opcode));
-  return gPhaseText;
+  std::snprintf(tPhaseText, sizeof tPhaseText, "dispatcher opcode %d", int(opcode));
+  return tPhaseText;
 }
 
 int MidiMessageLength(uint8_t status) {
@@ -70,7 +75,7 @@ void CopyString(void* ptr, const std::string& text, size_t capacity) {
 
 }  // namespace
 
-void SetPhase(const char* phase) { gPhase = phase; }
+void SetPhase(const char* phase) { tPhase = phase; }
 
 void InstallCrashHandler() {
   struct sigaction action {};
@@ -95,7 +100,7 @@ AudioThread::~AudioThread() {
   thread_.join();
 }
 
-void AudioThread::Run(const std::function<void()>& work) {
+void AudioThread::Run(const std::function<void()>& work, const std::function<void()>& meanwhile) {
   if (!separate_) {
     work();
     return;
@@ -104,7 +109,16 @@ void AudioThread::Run(const std::function<void()>& work) {
   work_ = &work;
   done_ = false;
   wake_.notify_all();
-  wake_.wait(lock, [this] { return done_; });
+  if (!meanwhile) {
+    wake_.wait(lock, [this] { return done_; });
+    return;
+  }
+  while (!done_) {
+    lock.unlock();
+    meanwhile();
+    lock.lock();
+    wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return done_; });
+  }
 }
 
 void AudioThread::Loop() {
@@ -126,7 +140,7 @@ void AudioThread::Loop() {
 
 PluginHost::PluginHost(HostOptions options, Output& output)
     : options_(std::move(options)), output_(output), audio_(options_.threaded),
-      transport_(options_.sampleRate) {
+      transport_(options_.sampleRate), mainThread_(std::this_thread::get_id()) {
   gHost = this;
 }
 
@@ -273,15 +287,26 @@ void PluginHost::QueueMidi(int64_t time, std::vector<uint8_t> bytes, bool sysex)
 void PluginHost::Run(int64_t frames) {
   runSilent_ = true;
   runEqualInput_ = effect_->numInputs > 0 && effect_->numOutputs > 0;
-  while (frames > 0) {
-    const int wanted = int(std::min<int64_t>(frames, options_.blockSize));
-    const int length = int(transport_.BlockLength(wanted));
-    audio_.Run([&] { ProcessBlock(length); });
-    transport_.Advance(length);
-    transport_.ClearChanged();
-    clock_ += length;
-    frames -= length;
-  }
+  const std::function<void()> blocks = [&] {
+    while (frames > 0) {
+      const int wanted = int(std::min<int64_t>(frames, options_.blockSize));
+      const int length = int(transport_.BlockLength(wanted));
+      ProcessBlock(length);
+      transport_.Advance(length);
+      transport_.ClearChanged();
+      clock_ += length;
+      frames -= length;
+    }
+  };
+  // With an editor open, the user-interface thread keeps idling it while the audio thread
+  // works, as in a desktop host.
+  std::function<void()> idle;
+  if (editor_)
+    idle = [this] {
+      Dispatch(vst::effEditIdle);
+      editor_->Pump();
+    };
+  audio_.Run(blocks, idle);
 }
 
 void PluginHost::SendPendingMidi(int frames) {
@@ -333,7 +358,7 @@ void PluginHost::ProcessBlock(int frames) {
   if (size_t(std::max(effect_->numInputs, 0)) > inputs_.size() ||
       size_t(std::max(effect_->numOutputs, 0)) > outputs_.size())
     AllocateBuffers();
-  processing_ = true;
+  tProcessing = true;
   blockLength_ = frames;
   SendPendingMidi(frames);
   const size_t ins = size_t(std::max(effect_->numInputs, 0));
@@ -360,15 +385,16 @@ void PluginHost::ProcessBlock(int frames) {
     if (c >= ins || std::memcmp(out, inputs_[c].data(), size_t(frames) * sizeof(float)) != 0)
       runEqualInput_ = false;
   }
-  processing_ = false;
+  tProcessing = false;
   blockLength_ = 0;
 }
 
 void PluginHost::ReceiveEvents(const vst::VstEvents* events) {
   if (!events) return;
   // Events sent outside processing belong to the next block.
-  const int32_t length = processing_ ? blockLength_ : options_.blockSize;
+  const int32_t length = tProcessing ? blockLength_.load() : options_.blockSize;
   vst::VstEvent* const* slots = events->events;
+  std::lock_guard lock(recordMutex_);
   for (int32_t i = 0; i < events->numEvents; ++i) {
     const vst::VstEvent* e = slots[i];
     if (!e) continue;
@@ -411,22 +437,31 @@ intptr_t PluginHost::HostCall(int32_t opcode, int32_t index, intptr_t value, voi
   switch (opcode) {
     case vst::audioMasterVersion:
       return vst::kVstVersion;
-    case vst::audioMasterAutomate:
+    case vst::audioMasterAutomate: {
+      std::lock_guard lock(recordMutex_);
       automations_.push_back({index, opt});
       output_.Line("automate " + std::to_string(index) + " " + FormatNumber(opt));
       return 0;
-    case vst::audioMasterGetTime:
+    }
+    case vst::audioMasterGetTime: {
+      // The record stays valid until the same thread asks again.
+      thread_local vst::VstTimeInfo info;
+      info = transport_.TimeInfo(int32_t(value), options_.strictTime);
+      std::lock_guard lock(recordMutex_);
       timeFilters_.insert(int32_t(value));
-      timeInfo_ = transport_.TimeInfo(int32_t(value), options_.strictTime);
-      return reinterpret_cast<intptr_t>(&timeInfo_);
+      return reinterpret_cast<intptr_t>(&info);
+    }
     case vst::audioMasterProcessEvents:
       ReceiveEvents(static_cast<const vst::VstEvents*>(ptr));
       return 1;
-    case vst::audioMasterSizeWindow:
+    case vst::audioMasterSizeWindow: {
+      std::lock_guard lock(recordMutex_);
       windowSizes_.emplace_back(index, int(value));
-      if (editor_) editor_->Resize(index, int(value));
+      // Our display connection belongs to the main thread.
+      if (editor_ && std::this_thread::get_id() == mainThread_) editor_->Resize(index, int(value));
       output_.Line("size-window " + std::to_string(index) + " " + std::to_string(value));
       return 1;
+    }
     case vst::audioMasterGetSampleRate:
       return intptr_t(options_.sampleRate);
     case vst::audioMasterGetBlockSize:

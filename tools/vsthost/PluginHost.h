@@ -2,6 +2,7 @@
 // audio with MIDI and the scripted transport, and what the plug-in sends back.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -58,12 +59,13 @@ struct HostOptions {
 void SetPhase(const char* phase);
 void InstallCrashHandler();
 
-// Runs the processing calls either right here or on a second thread while this one waits.
+// Runs the processing calls either right here or on a second thread, while this one waits or
+// keeps doing `meanwhile` (every 5 ms) until the work is done.
 class AudioThread {
  public:
   explicit AudioThread(bool separate);
   ~AudioThread();
-  void Run(const std::function<void()>& work);
+  void Run(const std::function<void()>& work, const std::function<void()>& meanwhile = {});
 
  private:
   void Loop();
@@ -156,11 +158,11 @@ class PluginHost {
   bool resumed_ = false;
   Transport transport_;
   InputSignal input_;
-  vst::VstTimeInfo timeInfo_{};
+  std::thread::id mainThread_;
 
-  int64_t clock_ = 0;           // host clock at the start of the current or next block
-  int32_t blockLength_ = 0;     // the block being processed; 0 outside processing
-  bool processing_ = false;
+  // Read by the user-interface thread too, when the plug-in sends events from its editor.
+  std::atomic<int64_t> clock_ = 0;        // host clock at the start of the current or next block
+  std::atomic<int32_t> blockLength_ = 0;  // the block being processed; 0 outside processing
 
   struct PendingMidi {
     int64_t time;
@@ -180,6 +182,8 @@ class PluginHost {
   bool runSilent_ = true;
   bool runEqualInput_ = true;
 
+  // What the plug-in sends may come from the audio and the user-interface thread at once.
+  std::mutex recordMutex_;
   std::vector<MidiRecord> events_;
   HangingNotes hanging_;
   int outOfBlock_ = 0;
