@@ -98,6 +98,8 @@ TEST(ParseScript, RejectsBadLinesWithTheirNumber) {
       {"play now", "wrong number of arguments"},
       {"tempo fast", "is not a number"},
       {"tempo 0", "above 0"},
+      {"block 0", "at least 1"},
+      {"block 99999999999", "at most"},
       {"note-on 16 60 100", "channel 16"},
       {"note-on 0 128 100", "data 128"},
       {"pitch-bend 0 16384", "pitch bend"},

@@ -159,6 +159,8 @@ void CheckWords(const Command& c) {
   } else if (c.name == "block" || c.name == "rate") {
     ParseNumber(a[0], number);
     if (number < 1) throw std::invalid_argument(c.name + " must be at least 1");
+    if (c.name == "block" && number > kMaxBlock)
+      throw std::invalid_argument("a block has at most " + std::to_string(kMaxBlock) + " samples");
   } else if (c.name == "tempo") {
     ParseNumber(a[0], number);
     if (number <= 0) throw std::invalid_argument("the tempo must be above 0");

@@ -8,6 +8,9 @@
 
 namespace vsthost {
 
+// The largest block the host processes at once.
+constexpr int kMaxBlock = 1 << 20;
+
 struct Command {
   int line = 0;
   std::string name;

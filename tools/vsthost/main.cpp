@@ -49,7 +49,11 @@ Arguments ParseArguments(int argc, char** argv) {
       return v;
     };
     if (arg == "--rate") a.host.sampleRate = number(1);
-    else if (arg == "--block") a.host.blockSize = int(number(1));
+    else if (arg == "--block") {
+      const double frames = number(1);
+      if (frames > kMaxBlock) Usage("--block takes at most " + std::to_string(kMaxBlock));
+      a.host.blockSize = int(frames);
+    }
     else if (arg == "--product") a.host.product = value();
     else if (arg == "--no-product") a.host.noProduct = true;
     else if (arg == "--vendor") a.host.vendor = value();
