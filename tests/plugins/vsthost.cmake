@@ -31,3 +31,5 @@ brisklow_add_vsthost_test(NAME vsthost_probe_editor PLUGIN vsthost_probe
                           SCRIPT vsthost/probe_editor.txt)
 brisklow_add_vsthost_test(NAME vsthost_probe_editor_threaded PLUGIN vsthost_probe
                           SCRIPT vsthost/probe_editor.txt ARGS --threaded)
+brisklow_add_vsthost_test(NAME vsthost_probe_stress PLUGIN vsthost_probe
+                          SCRIPT vsthost/probe_stress.txt ARGS --threaded)

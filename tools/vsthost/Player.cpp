@@ -123,6 +123,33 @@ void Player::Execute(const Command& c) {
     if (unit == "quarters") frames *= transport.SamplesPerQuarter();
     host_.Run(std::llround(frames));
     ran_ = true;
+  } else if (n == "stress-chunk") {
+    // The host's own round trip, over and over while blocks run: what it got, it sets.
+    const int32_t index = c.args[1] == "bank" ? 0 : 1;
+    std::vector<uint8_t> bytes;
+    int64_t rounds = 0;
+    host_.Run(Int(c, 0), [&] {
+      void* data = nullptr;
+      const intptr_t size = host_.Dispatch(vst::effGetChunk, index, 0, &data);
+      if (size > 0 && data) bytes.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      else bytes.clear();
+      host_.Dispatch(vst::effSetChunk, index, intptr_t(bytes.size()), bytes.data());
+      ++rounds;
+    });
+    ran_ = true;
+    output_.Line("stress-chunk " + c.args[1] + (rounds > 0 ? " done" : " no round"));
+  } else if (n == "stress-param") {
+    // Automation from another thread than the audio thread, sweeping the whole range.
+    if (auto index = ParamIndex(c, c.args[1])) {
+      auto& effect = host_.Effect();
+      int step = 0;
+      host_.Run(Int(c, 0), [&] {
+        SetPhase("setParameter");
+        effect.setParameter(&effect, *index, float(step++ % 11) / 10.0f);
+        SetPhase("host");
+      });
+      ran_ = true;
+    }
   } else if (n == "input") {
     using K = InputSignal::Kind;
     const std::string& kind = c.args[0];

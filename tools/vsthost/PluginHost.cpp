@@ -284,9 +284,10 @@ void PluginHost::QueueMidi(int64_t time, std::vector<uint8_t> bytes, bool sysex)
   pending_.push_back({time, std::move(bytes), sysex});
 }
 
-void PluginHost::Run(int64_t frames) {
+void PluginHost::Run(int64_t frames, const std::function<void()>& meanwhile) {
   runSilent_ = true;
   runEqualInput_ = effect_->numInputs > 0 && effect_->numOutputs > 0;
+  const bool separate = options_.threaded;
   const std::function<void()> blocks = [&] {
     while (frames > 0) {
       const int wanted = int(std::min<int64_t>(frames, options_.blockSize));
@@ -296,17 +297,21 @@ void PluginHost::Run(int64_t frames) {
       transport_.ClearChanged();
       clock_ += length;
       frames -= length;
+      if (!separate && meanwhile) meanwhile();
     }
   };
-  // With an editor open, the user-interface thread keeps idling it while the audio thread
-  // works, as in a desktop host.
-  std::function<void()> idle;
-  if (editor_)
-    idle = [this] {
-      Dispatch(vst::effEditIdle);
-      editor_->Pump();
+  // On a separate audio thread the user-interface thread keeps idling an open editor, and
+  // does the caller's work, while the blocks run, as in a desktop host.
+  std::function<void()> others;
+  if (separate && (editor_ || meanwhile))
+    others = [this, &meanwhile] {
+      if (editor_) {
+        Dispatch(vst::effEditIdle);
+        editor_->Pump();
+      }
+      if (meanwhile) meanwhile();
     };
-  audio_.Run(blocks, idle);
+  audio_.Run(blocks, others);
 }
 
 void PluginHost::SendPendingMidi(int frames) {

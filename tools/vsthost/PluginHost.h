@@ -121,7 +121,8 @@ class PluginHost {
   // A MIDI event (or system exclusive message) for the block that holds host clock `time`.
   void QueueMidi(int64_t time, std::vector<uint8_t> bytes, bool sysex);
   // Processes `frames` samples in blocks; the block size and the transport's loop cut them.
-  void Run(int64_t frames);
+  // `meanwhile` runs on this thread between blocks, or while they run on the audio thread.
+  void Run(int64_t frames, const std::function<void()>& meanwhile = {});
   int64_t Clock() const { return clock_; }
   // MIDI queued for times the script never ran to.
   size_t PendingMidiCount() const { return pending_.size(); }

@@ -30,7 +30,8 @@ constexpr CommandShape kShapes[] = {
     {"program", "ii", true},        {"pitch-bend", "ii", true},
     {"poly-at", "iii", true},       {"channel-at", "ii", true},
     {"midi", "i|ii", true},         {"sysex", "i|i*", true},
-    {"run", "n|s", false},          {"input", "s|s", false},
+    {"run", "n|s", false},
+    {"stress-chunk", "is", false},  {"stress-param", "is", false},          {"input", "s|s", false},
     {"suspend", "", false},         {"resume", "", false},
     {"param", "sn", false},         {"print-param", "s", false},
     {"set-program", "i", false},    {"get-chunk", "s|s", false},
@@ -141,6 +142,8 @@ void CheckWords(const Command& c) {
     double n;
     ParseNumber(a[0], n);
     if (n < 0) throw std::invalid_argument("run needs a count of 0 or more");
+  } else if (c.name == "stress-chunk") {
+    if (!OneOf(a[1], {"bank", "program"})) throw std::invalid_argument("a chunk is \"bank\" or \"program\"");
   } else if (c.name == "input") {
     const bool ok = (a.size() == 1 && OneOf(a[0], {"silence", "ramp"})) ||
                     (a.size() == 2 && OneOf(a[0], {"noise", "sine", "dc"}) &&
