@@ -44,8 +44,9 @@ class TVSTPluginBase : public TVSTModule {
   void AfterConstruction() override;
   // Records the host's product string in lower case as HostName.
   void SetAudioMaster(vst::VstHostCallback Value) override;
-  // Frees, in this order, the CC list, MIDI learn, parameter data, brain, hand-off; then
-  // FreePropertyForms. A plug-in's own destroy handler frees its objects first, then calls this.
+  // Frees, in this order, the CC list, MIDI learn, parameter data and brain, then FreePropertyForms
+  // (the hand-off stays until the object goes). A plug-in's own destroy handler frees its objects
+  // first, then calls this. The VST layer has destroyed the editor before.
   void VSTModuleDestroy() override;
   void VSTModuleSampleRateChange(float SampleRate) override;
   void VSTModuleResume() override;
