@@ -480,6 +480,23 @@ intptr_t TVSTModule::Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, voi
       CopyText(Ptr, text, kVstExtMaxParamStrLen);
       return Ptr != nullptr ? 1 : 0;
     }
+    case effGetParameterProperties: {
+      if (!ValidParameterIndex(Index) || Ptr == nullptr) return 0;
+      const TVSTParameterProperty& p = FParameterProperties[Index];
+      VstParameterProperties properties{};
+      properties.stepFloat = p.StepFloat;
+      properties.smallStepFloat = p.SmallStepFloat;
+      properties.largeStepFloat = p.LargeStepFloat;
+      CopyText(properties.label, p.DisplayName, sizeof properties.label);
+      properties.flags = kVstParameterUsesFloatStep | kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+      properties.minInteger = p.MinInteger;
+      properties.maxInteger = p.MaxInteger;
+      properties.stepInteger = p.StepInteger;
+      properties.largeStepInteger = p.LargeStepInteger;
+      CopyText(properties.shortLabel, p.ShortLabel, sizeof properties.shortLabel);
+      std::memcpy(Ptr, &properties, sizeof properties);
+      return 1;
+    }
     case effCanBeAutomated:
       return ValidParameterIndex(Index) && FParameterProperties[Index].CanBeAutomated ? 1 : 0;
     case effSetSampleRate:

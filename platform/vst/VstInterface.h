@@ -182,6 +182,36 @@ struct VstRect {
   int16_t right;
 };
 
+// A parameter's properties answered to effGetParameterProperties.
+struct VstParameterProperties {
+  float stepFloat;
+  float smallStepFloat;
+  float largeStepFloat;
+  char label[64];
+  int32_t flags;
+  int32_t minInteger;
+  int32_t maxInteger;
+  int32_t stepInteger;
+  int32_t largeStepInteger;
+  char shortLabel[8];
+  int16_t displayIndex;
+  int16_t category;
+  int16_t numParametersInCategory;
+  int16_t reserved;
+  char categoryLabel[24];
+  char future[16];
+};
+
+enum : int32_t {
+  kVstParameterIsSwitch = 1 << 0,
+  kVstParameterUsesIntegerMinMax = 1 << 1,
+  kVstParameterUsesFloatStep = 1 << 2,
+  kVstParameterUsesIntStep = 1 << 3,
+  kVstParameterSupportsDisplayIndex = 1 << 4,
+  kVstParameterSupportsDisplayCategory = 1 << 5,
+  kVstParameterCanRamp = 1 << 6,
+};
+
 // Transport information answered to audioMasterGetTime.
 struct VstTimeInfo {
   double samplePos;
@@ -258,6 +288,7 @@ struct VstEvents {
 static_assert(sizeof(VstMidiEvent) == 32, "VstMidiEvent layout");
 static_assert(sizeof(VstEvent) == 32, "VstEvent layout");
 static_assert(sizeof(VstTimeInfo) == 88, "VstTimeInfo layout");
+static_assert(sizeof(VstParameterProperties) == 152, "VstParameterProperties layout");
 
 // The version this interface speaks, answered to effGetVstVersion and by hosts to audioMasterVersion.
 constexpr int32_t kVstVersion = 2400;

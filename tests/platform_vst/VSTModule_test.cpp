@@ -285,6 +285,26 @@ TEST_F(VSTModuleTest, ParameterTextsAreBoundedAndNeverCutACodePoint) {
   EXPECT_EQ(Text(effGetParamDisplay, 1), "\xE2\x88\x92" "300 with a minus");
 }
 
+TEST_F(VSTModuleTest, ParameterPropertiesCarryStepsAndLabels) {
+  ASSERT_NE(Create(), nullptr);
+  TVSTParameterProperty& p = Module().ParameterProperty(0);
+  p.ShortLabel = "Gate too long";
+  p.MinInteger = 0;
+  p.MaxInteger = 200;
+  p.LargeStepFloat = 1.0f;
+  VstParameterProperties properties;
+  std::memset(&properties, '#', sizeof properties);
+  ASSERT_EQ(Dispatch(effGetParameterProperties, 0, 0, &properties), 1);
+  EXPECT_STREQ(properties.label, "Gate");
+  EXPECT_STREQ(properties.shortLabel, "Gate to");
+  EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f);
+  EXPECT_FLOAT_EQ(properties.smallStepFloat, 0.5f);
+  EXPECT_FLOAT_EQ(properties.largeStepFloat, 1.0f);
+  EXPECT_EQ(properties.maxInteger, 200);
+  EXPECT_EQ(properties.flags & kVstParameterUsesIntegerMinMax, kVstParameterUsesIntegerMinMax);
+  EXPECT_EQ(Dispatch(effGetParameterProperties, 2, 0, &properties), 0);
+}
+
 TEST_F(VSTModuleTest, ParameterIndexOutsideTheParametersAnswersZero) {
   ASSERT_NE(Create(), nullptr);
   for (int32_t index : {-1, 2, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
