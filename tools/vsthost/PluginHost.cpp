@@ -9,22 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/vsthost/VstSysexEvent.h"
+
 namespace vsthost {
 
 namespace {
-
-// The system-exclusive event of the interface; our plug-ins send none, so the shared
-// declarations do not carry it and the host declares it where it reads one.
-struct VstMidiSysexEvent {
-  int32_t type;  // kVstSysExType
-  int32_t byteSize;
-  int32_t deltaFrames;
-  int32_t flags;
-  int32_t dumpBytes;
-  intptr_t reserved1;
-  char* sysexDump;
-  intptr_t reserved2;
-};
 
 // The host callback has no context of its own before the effect record exists, and one host
 // process runs one plug-in: the callback reaches the host through this.
