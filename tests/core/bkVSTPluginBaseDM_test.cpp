@@ -23,6 +23,7 @@ struct THost {
   static inline std::string Product = "REAPER";
   static inline intptr_t Version = 2400;
   static inline std::vector<std::pair<int, float>> Automated;
+  static inline std::vector<std::vector<int>> Sent;  // every MIDI event sent: status, data 1, data 2
   static intptr_t Callback(VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t, void* Ptr, float Opt) {
     switch (Opcode) {
       case audioMasterVersion:
@@ -33,6 +34,14 @@ struct THost {
       case audioMasterAutomate:
         Automated.emplace_back(Index, Opt);
         return 1;
+      case audioMasterProcessEvents: {
+        const auto* events = static_cast<VstEvents*>(Ptr);
+        for (int i = 0; i < events->numEvents; ++i) {
+          const auto* e = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+          Sent.push_back({uint8_t(e->midiData[0]), e->midiData[1], e->midiData[2]});
+        }
+        return 1;
+      }
     }
     return 0;
   }
@@ -132,6 +141,7 @@ class PluginBaseTest : public ::testing::Test {
     THost::Product = "REAPER";
     THost::Version = 2400;
     THost::Automated.clear();
+    THost::Sent.clear();
     TTestPlugin::Log.clear();
   }
   void TearDown() override {
@@ -311,6 +321,17 @@ TEST_F(PluginBaseTest, BlockStepSilencesAndSkipsWhileAPresetIsApplied) {
   Plugin().SetIsProcessingPreset(false);
   Process();
   EXPECT_FALSE(Plugin().SawSkip);
+}
+
+TEST_F(PluginBaseTest, TeachCCIsSentAlsoWhileAPresetIsApplied) {
+  ASSERT_TRUE(Create());
+  Plugin().MidiLearn()->SetTeachCCChannel(2);
+  Plugin().MidiLearn()->SetTeachCC(20);
+  Plugin().MidiLearn()->SetStatus(mlsTeachCC);
+  Plugin().SetIsProcessingPreset(true);
+  EXPECT_EQ(Process(), std::vector<float>(16, 0.0f));
+  EXPECT_TRUE(Plugin().SawSkip);
+  EXPECT_EQ(THost::Sent, (std::vector<std::vector<int>>{{0xB2, 20, 0}}));
 }
 
 TEST_F(PluginBaseTest, APassedCCTimeBecomesAFullRefreshAlsoWithoutAnEditor) {
