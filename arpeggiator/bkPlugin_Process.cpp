@@ -1,0 +1,305 @@
+// The audio thread's side of the arpeggiator module: the host's transport into the engine every
+// block, the engine's steps out as note-ons and note-offs, and the incoming keys into the engine's
+// input notes (with latch). Incoming notes never pass through; aftertouch, controllers, program
+// changes and pitch bend do.
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#include "arpeggiator/bkPlugin.h"
+#include "core/bkCommon.h"
+#include "core/bkMidiCommon.h"
+
+namespace {
+
+// What the block handler asks of the host: playing, cycle active, position, tempo, bars, meter.
+constexpr int32_t BlockTimeFilter = 0x2E06;
+constexpr int32_t NoteOffTimeFilter = vst::kVstPpqPosValid;
+
+// A sample offset from a distance in samples: truncated, and kept within 0..Last whatever the
+// host's positions or tempo made of the distance (an infinity or NaN included).
+int OffsetWithin(double Distance, uint32_t Last) {
+  if (!(Distance > 0)) return 0;
+  if (Distance >= static_cast<double>(Last)) return static_cast<int>(Last);
+  return static_cast<int>(std::trunc(Distance));
+}
+
+bool IsHalfNoteOrLonger(TNoteDuration Rate) { return Rate >= ndu1_2 && Rate <= ndu8_1; }
+
+}  // namespace
+
+int64_t TVSTPlugin::LatchClockMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// ---- Block handler ----
+
+void TVSTPlugin::VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
+                                             uint32_t SampleFrames) {
+  try {
+    TVSTPluginBase::VSTModuleProcess32Replacing(Inputs, Outputs, SampleFrames);
+    if (ExitProcess32Replacing || !FArp) return;
+    ApplyParameterChanges();
+    ProcessBlock(SampleFrames);
+  } catch (...) {
+    // The block ends with what was queued so far.
+  }
+}
+
+void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
+  // No event can be placed inside an empty block; the next one does the work.
+  if (SampleFrames == 0) return;
+  const vst::VstTimeInfo* time = GetTimeInfo(BlockTimeFilter);
+  if (time == nullptr) return;
+  const double hostSamplePos = time->samplePos;
+  const double hostPPQPos = time->ppqPos;
+  const int32_t flags = time->flags;
+  const double cycleStart = time->cycleStartPos;
+  const double cycleEnd = time->cycleEndPos;
+
+  TArpeggiator& arp = *FArp;
+  arp.SetTempo(time->tempo);
+  arp.SetTimeSigNumerator(time->timeSigNumerator);
+  arp.SetTimeSigDenominator(time->timeSigDenominator);
+  arp.SetSamplePos(hostSamplePos);
+  arp.SetPPQPos(hostPPQPos);
+  if (IsHostMinihost()) {
+    if (arp.PPQPos() != 0)
+      arp.SetSamplePos(RoundToInt(BeatsToSamples(arp.PPQPos(), arp.Tempo(), arp.SampleRate())));
+    else
+      arp.SetPPQPos(SamplesToBeats(arp.SamplePos(), arp.Tempo(), arp.SampleRate()));
+  }
+
+  const bool playing = (flags & vst::kVstTransportPlaying) != 0;
+  // The host's loop is one of its song positions: while it stands still the own clock runs, which
+  // the loop's bounds have nothing to do with.
+  arp.SetLoopActive(playing && (flags & vst::kVstTransportCycleActive) != 0);
+  arp.SetLoopStartPos(BeatsToSamples(cycleStart, arp.Tempo(), arp.SampleRate()));
+  arp.SetLoopEndPos(BeatsToSamples(cycleEnd, arp.Tempo(), arp.SampleRate()));
+
+  TPluginBrain& brain = *PluginBrain();
+  if (playing) {
+    if (brain.TransportStatus() == tstOff) {
+      // Notes started on the own clock have positions the host's song position knows nothing of.
+      EndAllNotes();
+      brain.SetTransportStatus(tstOn);  // also ends MIDI learn
+      arp.Start();
+    }
+  } else if (brain.TransportStatus() == tstOn) {
+    brain.SetTransportStatus(tstOff);
+    EndAllNotes();
+    arp.Stop();
+    SampleFramesCounter = 0;
+    InputNotesChanged();
+    return;
+  } else {
+    arp.SetSamplePos(SampleFramesCounter);
+    arp.SetPPQPos(SamplesToBeats(arp.SamplePos(), arp.Tempo(), arp.SampleRate()));
+    SampleFramesCounter += SampleFrames;
+  }
+
+  // A jump back, a loop restart, or a position that did not advance; pre-roll never counts.
+  if (arp.PrevPPQPos() >= arp.PPQPos() && arp.PrevPPQPos() >= 0 && arp.PPQPos() >= 0) {
+    EndAllNotesBackwards();
+    arp.LoopStart();
+  }
+
+  EndDueNotes(SampleFrames, SampleFrames);
+  if (IsProcessingPreset()) return;
+
+  // Every step that starts inside the block, each at its own offset. Each further call starts
+  // after the previous step, so the count of calls stays within the block's samples.
+  bool sounding = arp.NextNote(SampleFrames);
+  for (uint32_t calls = 0; calls <= SampleFrames; ++calls) {
+    if (sounding) SendGeneratedNote(SampleFrames);
+    if (!arp.StepTaken()) break;
+    sounding = arp.NextNote(SampleFrames, arp.ContinueOffset());
+  }
+  // Notes of this block that are already over (short steps, short gates) end in it.
+  EndDueNotes(SampleFrames, SampleFrames);
+}
+
+void TVSTPlugin::EndAllNotes() {
+  for (int i = 0; i < NoteList->Count(); ++i) {
+    const TMidiNoteItem& item = *NoteList->Items(i);
+    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
+  }
+  NoteList->Clear();
+}
+
+void TVSTPlugin::EndAllNotesBackwards() {
+  for (int i = NoteList->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem& item = *NoteList->Items(i);
+    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
+    NoteList->Delete(i);
+  }
+}
+
+void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
+  const double blockStart = FArp->SamplePos();
+  for (int i = NoteList->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem& item = *NoteList->Items(i);
+    const double end = item.SamplePos() + item.Length();
+    // An end that is not a number (a host tempo of 0) is due at once rather than never.
+    if (blockStart + Limit < end) continue;
+    // An end on the first sample after the block goes out at the block's last sample: an offset
+    // of the block's length is outside it, and hosts drop such events.
+    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), OffsetWithin(end - blockStart, SampleFrames - 1));
+    NoteList->Delete(i);
+  }
+}
+
+void TVSTPlugin::SendGeneratedNote(uint32_t SampleFrames) {
+  const TGeneratedNote& note = FArp->GeneratedNote();
+  const int offset = std::clamp(note.Offset(), 0, static_cast<int>(SampleFrames - 1));
+  // Notes of earlier steps of this block that end before this one starts go first.
+  EndDueNotes(static_cast<uint32_t>(offset), SampleFrames);
+  // A repeated note ends at the very offset of its new note-on, before it.
+  const int index = NoteList->FindNote(note.NoteNo());
+  if (index >= 0) {
+    const TMidiNoteItem& item = *NoteList->Items(index);
+    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
+    NoteList->Delete(index);
+  }
+  MidiNoteOn(note.Channel(), note.NoteNo(), note.Velocity(), offset);
+  TMidiNoteItem item;
+  item.SetBaseNoteNo(note.BaseNoteNo());
+  item.SetChannel(note.Channel());
+  item.SetNoteNo(note.NoteNo());
+  item.SetVelocity(note.Velocity());
+  // From the step's own start, also when that lay before the block.
+  item.SetSamplePos(FArp->SamplePos() + note.Offset());
+  item.SetLength(note.Length());
+  NoteList->Add(item);
+}
+
+void TVSTPlugin::ArpAdjustNoteEnd(double NoteEndSamplePos) {
+  TArpeggiator& arp = *FArp;
+  for (int i = 0; i < NoteList->Count(); ++i) {
+    TMidiNoteItem& item = *NoteList->Items(i);
+    if (!(item.SamplePos() + item.Length() > NoteEndSamplePos)) continue;
+    if (arp.IsFreeMode()) {
+      item.SetLength(NoteEndSamplePos - item.SamplePos());
+    } else {
+      // A 1/256 part of a quarter note (of the note type) before the end, in 4/4 whatever the meter.
+      const double gap = (60.0 / arp.Tempo() * arp.SampleRate()) * StepBeats(ndu1_256, arp.RateType(), 4, 4) / 4;
+      item.SetLength(NoteEndSamplePos - item.SamplePos() - gap);
+    }
+  }
+}
+
+// ---- MIDI handler ----
+
+void TVSTPlugin::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
+  try {
+    TVSTPluginBase::VSTModuleProcessMidi(MidiEvent);
+    if (!FArp) return;
+    // The core's step may have moved parameters through CC assignments.
+    ApplyParameterChanges();
+    if (ExitProcessMidi) return;
+
+    const int status = static_cast<uint8_t>(MidiEvent.midiData[0]);
+    const int channel = status & 0x0F;
+    const int kind = status & 0xF0;
+    const int data1 = MidiEvent.midiData[1] & 0x7F;
+    const int data2 = MidiEvent.midiData[2] & 0x7F;
+    const int offset = MidiEvent.deltaFrames;
+    switch (kind) {
+      case 0x90:
+        if (data2 > 0)
+          ProcessNoteOn(channel, data1, data2);
+        else
+          ProcessNoteOff(data1);
+        break;
+      case 0x80: ProcessNoteOff(data1); break;
+      case 0xB0: MidiCC(channel, data1, data2, offset); break;
+      case 0xA0: MidiPolyAftertouch(channel, data1, data2, offset); break;
+      case 0xC0: MidiProgramChange(channel, data1, offset); break;
+      case 0xD0: MidiChannelAftertouch(channel, data1, offset); break;
+      case 0xE0: MidiPitchBend2(channel, data1, data2, offset); break;
+      default: break;  // system messages go nowhere
+    }
+  } catch (...) {
+  }
+}
+
+void TVSTPlugin::ProcessNoteOn(int Channel, int Data1, int Data2) {
+  TArpeggiator& arp = *FArp;
+  TMidiNoteList& inputs = arp.InputNoteList();
+  // The sequence is rebuilt once, whatever happens inside.
+  inputs.BeginUpdate();
+  try {
+    const bool room = inputs.Count() < MaxInputNotes;
+    if (arp.Latch()) {
+      const int64_t now = LatchClockMs();
+      // A new chord: the notes of the last one go, keys still held stay.
+      if (!HasLatchTimeStamp || now - LatchTimeStamp > LatchWindowMs)
+        for (int i = inputs.Count() - 1; i >= 0; --i)
+          if (HeldNotes->FindNote(inputs.Items(i)->NoteNo()) < 0) inputs.Delete(i);
+      if (inputs.FindNote(Data1) < 0 && inputs.Count() < MaxInputNotes) inputs.Add(Channel, Data1, Data2);
+      LatchTimeStamp = now;
+      HasLatchTimeStamp = true;
+    } else {
+      if (room && (!arp.LoopActive() || inputs.FindNote(Data1) < 0)) inputs.Add(Channel, Data1, Data2);
+      // The own clock restarts with the first note played while nothing is held.
+      if (PluginBrain()->TransportStatus() == tstOff && HeldNotes->Count() == 0) SampleFramesCounter = 0;
+    }
+  } catch (...) {
+    inputs.EndUpdate();
+    throw;
+  }
+  inputs.EndUpdate();
+  HeldNotes->Add(Data1);
+  InputNotesChanged();
+}
+
+void TVSTPlugin::ProcessNoteOff(int Data1) {
+  TArpeggiator& arp = *FArp;
+  if (arp.Latch()) {
+    HeldNotes->Remove(Data1);
+    return;
+  }
+  arp.InputNoteList().Remove(Data1);
+  if (PluginBrain()->TransportStatus() == tstOn) {
+    if (const vst::VstTimeInfo* time = GetTimeInfo(NoteOffTimeFilter)) {
+      const double samplePos = time->samplePos;
+      const double ppqPos = time->ppqPos;
+      arp.SetSamplePos(samplePos);
+      arp.SetPPQPos(ppqPos);
+      if (IsHostMinihost()) arp.SetSamplePos(RoundToInt(BeatsToSamples(ppqPos, arp.Tempo(), arp.SampleRate())));
+    }
+  }
+  ShortenNotesOfKey(Data1);
+  InputNotesChanged();
+  HeldNotes->Remove(Data1);
+}
+
+// A released key's long notes end at the next quarter-note point instead of playing on.
+void TVSTPlugin::ShortenNotesOfKey(int Data1) {
+  TArpeggiator& arp = *FArp;
+  const double tempo = arp.Tempo();
+  const double rate = arp.SampleRate();
+  if (arp.IsFreeMode()) {
+    const double quarter = BeatsToSamples(arp.StepLength(ndu1_4, true), tempo, rate);
+    for (int i = 0; i < NoteList->Count(); ++i) {
+      TMidiNoteItem& item = *NoteList->Items(i);
+      if (item.BaseNoteNo() == Data1 && item.Length() > quarter) {
+        const double played = arp.SamplePos() - item.SamplePos();
+        item.SetLength(played > quarter ? played : quarter);
+        arp.CurrentNote().SetPPQEnd(SamplesToBeats(item.SamplePos() + item.Length(), tempo, rate));
+      }
+      arp.FreeMode().SetNextPPQPos(arp.CurrentNote().PPQEnd());
+    }
+  } else if (IsHalfNoteOrLonger(arp.Rate())) {
+    const double q = arp.StepLength(ndu1_4, false);
+    const double gridPoint = std::ceil(arp.PPQPos() / q) * q;
+    for (int i = 0; i < NoteList->Count(); ++i) {
+      TMidiNoteItem& item = *NoteList->Items(i);
+      if (item.BaseNoteNo() != Data1) continue;
+      item.SetLength(BeatsToSamples(gridPoint, tempo, rate) - item.SamplePos());
+      arp.CurrentNote().SetPPQEnd(gridPoint);
+    }
+  }
+}

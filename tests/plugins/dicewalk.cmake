@@ -1,0 +1,7 @@
+# Dicewalk through vsthost: identity, the notes a chord gives under each transport situation, the
+# host's parameter road and the chunks.
+if(TARGET Dicewalk AND TARGET vsthost)
+  brisklow_add_vsthost_test(NAME dicewalk_info PLUGIN Dicewalk INFO GOLDEN dicewalk/info.golden)
+  brisklow_add_vsthost_test(NAME dicewalk_chord PLUGIN Dicewalk SCRIPT dicewalk/chord.vst
+                            GOLDEN dicewalk/chord.golden)
+endif()
