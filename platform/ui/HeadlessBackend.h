@@ -52,6 +52,9 @@ class THeadlessBackend : public TUiBackend {
 
   // Time.
   void AdvanceTime(uint32_t Ms);
+  // Moves the clock without firing timers, as when the host stops pumping for a while; the next
+  // ProcessMessages fires each late timer once.
+  void JumpTime(uint32_t Ms) { FNow += Ms; }
 
   // Keys held down (VK_SHIFT, VK_CONTROL, VK_MENU, or any key); they add to the shift state.
   void HoldKey(int VirtualKey, bool Down);

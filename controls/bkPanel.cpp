@@ -1,0 +1,98 @@
+#include "controls/bkPanel.h"
+
+#include "controls/bkCommonDraw.h"
+#include "platform/ui/Styles.h"
+
+TbkPanel::TbkPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
+  SetBevelOuter(bvNone);
+  SetParentColor(false);
+  SetColor(clBtnFace);
+  SetParentBackground(false);
+  SetBorderWidth(0);
+  Font().SetColor(clWindowText);
+  Lbl = new TLabel(this);
+  Lbl->SetParent(this);
+  Lbl->SetAlign(alClient);
+  Lbl->SetAlignment(taCenter);
+  Lbl->SetLayout(tlCenter);
+  Lbl->SetShowAccelChar(false);
+  Lbl->SetTransparent(true);
+  // A click on the caption counts as a click on the panel.
+  Lbl->OnClick = [this](TObject*) {
+    if (OnClick) OnClick(this);
+  };
+}
+
+TbkPanel::~TbkPanel() {
+  delete Lbl;
+  Lbl = nullptr;
+}
+
+void TbkPanel::SetBorderColor(TColor Value) {
+  if (Value == FBorderColor) return;
+  FBorderColor = Value;
+  Invalidate();
+}
+
+void TbkPanel::SetBorderColorDark(TColor Value) {
+  if (Value == FBorderColorDark) return;
+  FBorderColorDark = Value;
+  Invalidate();
+}
+
+void TbkPanel::SetBorderColorLight(TColor Value) {
+  if (Value == FBorderColorLight) return;
+  FBorderColorLight = Value;
+  Invalidate();
+}
+
+void TbkPanel::SetBorderColorType(TBorderColorType Value) {
+  if (Value == FBorderColorType) return;
+  FBorderColorType = Value;
+  Invalidate();
+}
+
+void TbkPanel::SetBorderRadius(int Value) {
+  if (Value == FBorderRadius) return;
+  FBorderRadius = Value;
+  Invalidate();
+}
+
+void TbkPanel::Paint() {
+  TCustomPanel::Paint();
+  if (BorderWidth() != 0) {
+    const TColor frame = FBorderColorType == bctDark ? FBorderColorDark
+                         : FBorderColorType == bctLight ? FBorderColorLight : FBorderColor;
+    DrawRoundedBackground(this, clNone, BorderWidth(), frame, FBorderRadius);
+  }
+  if (OnPaint) OnPaint(this);
+}
+
+void TbkPanel::Loaded() {
+  TCustomPanel::Loaded();
+  FDpi.Loaded(Font());
+  if (!TStyleManager::IsCustomStyleActive()) return;
+  const TCustomStyleServices& style = StyleServices();
+  const std::string& name = style.Name();
+  const TColor panel = style.GetStyleColor(scPanel);
+  const TColor labelFont = style.GetStyleFontColor(sfTextLabelNormal);
+  if (name == "Vudaro" || name == "Amakrits") {
+    SetColor(name == "Vudaro" ? DarkenColor(panel, 15) : panel);
+    SetBorderColor(DarkenColor(Color(), 40));
+    SetBorderColorDark(clBlack);
+    SetBorderColorLight(LightenColor(FBorderColor, 2));
+  } else if (name == "Light" || name == "Luna" || name == "Silver") {
+    SetColor(panel);
+    SetBorderColor(DarkenColor(Color(), 40));
+    SetBorderColorDark(DarkenColor(FBorderColor, 25));
+    SetBorderColorLight(LightenColor(FBorderColor, 40));
+  } else {
+    return;
+  }
+  Font().SetColor(labelFont);
+}
+
+void TbkPanel::ChangeScale(int M, int D) {
+  TCustomPanel::ChangeScale(M, D);
+  FDpi.ChangeScale(M, D, Font());
+}

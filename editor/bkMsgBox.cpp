@@ -1,0 +1,153 @@
+#include "editor/bkMsgBox.h"
+
+#include <memory>
+#include <vector>
+
+#include "controls/bkCommonDraw.h"
+#include "platform/ui/Application.h"
+
+TfrmMsgBox::TfrmMsgBox(TComponent* AOwner) : TBaseForm(AOwner) { CreateComponents(); }
+
+TfrmMsgBox::TfrmMsgBox(TComponent* AOwner, TForm* AParentForm, bool ACenter) : TBaseForm(AOwner, AParentForm, ACenter) {
+  CreateComponents();
+}
+
+void TfrmMsgBox::CreateComponents() {
+  SetName("frmMsgBox");
+  SetBorderStyle(bsNone);
+  SetCaption("");
+  SetBounds(Left(), Top(), 398, 328);
+  Font().SetHeight(-13);
+
+  panMain = new TbkPanel(this);
+  panMain->SetName("panMain");
+  panMain->SetParent(this);
+  panMain->SetAlign(alClient);
+  panMain->SetBorderWidth(4);
+  panMain->SetBorderColor(clWindowFrame);
+  panMain->SetBorderColorDark(clBlack);
+  panMain->SetBorderColorLight(clCream);
+  panMain->SetBorderColorType(bctDark);
+
+  lblCaption = new TbkWindowCaption(this);
+  lblCaption->SetName("lblCaption");
+  lblCaption->SetParent(panMain);
+  lblCaption->SetAlignWithMargins(true);
+  lblCaption->SetMargins(8, 8, 8, 0);
+  lblCaption->SetHeight(28);
+  lblCaption->SetAlignment(taCenter);
+  lblCaption->SetLayout(tlCenter);
+  lblCaption->SetColor(clBtnShadow);
+  lblCaption->Font().SetName("Tahoma");
+  lblCaption->Font().SetHeight(-16);
+  lblCaption->Font().SetStyle(fsBold);
+  lblCaption->OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { lblCaptionMouseMove(S, Sh, X, Y); };
+
+  lblMsg = new TbkLabel(this);
+  lblMsg->SetName("lblMsg");
+  lblMsg->SetParent(panMain);
+  lblMsg->SetAutoSize(false);
+  lblMsg->SetBounds(20, 64, 358, 200);
+  lblMsg->SetWordWrap(true);
+  lblMsg->SetTransparent(true);
+  // Messages quote file and preset names: an ampersand in them shows as itself.
+  lblMsg->SetShowAccelChar(false);
+  lblMsg->Font().SetName("Segoe UI");
+  lblMsg->Font().SetHeight(-13);
+
+  struct TDef {
+    TbkButton** Field;
+    const char* Name;
+    const char* Caption;
+    TModalResult Result;
+  };
+  const TDef defs[] = {{&btnYes, "btnYes", "&Yes", mrYes},
+                       {&btnNo, "btnNo", "&No", mrNo},
+                       {&btnCancel, "btnCancel", "&Cancel", mrCancel},
+                       {&btnOK, "btnOK", "&OK", mrOk},
+                       {&btnRetry, "btnRetry", "&Retry", mrRetry}};
+  for (const TDef& d : defs) {
+    auto* b = new TbkButton(this);
+    b->SetName(d.Name);
+    b->SetParent(panMain);
+    b->SetCaption(d.Caption);
+    b->SetModalResult(d.Result);
+    b->SetBounds(0, 0, 86, 28);
+    b->Font().SetName("Segoe UI");
+    b->Font().SetHeight(-13);
+    b->Font().SetStyle(fsBold);
+    b->SetVisible(false);
+    *d.Field = b;
+  }
+  btnCancel->SetTabOrder(0);
+  btnRetry->SetTabOrder(1);
+  btnNo->SetTabOrder(2);
+  btnYes->SetTabOrder(3);
+  btnOK->SetTabOrder(4);
+
+  FinishLoading();
+}
+
+void TfrmMsgBox::SetProps(const std::string& MsgCaption, const std::string& MsgText, int Flags) {
+  const int ppi = PixelsPerInch();
+  auto S = [ppi](int X) { return MulDiv(X, ppi, 96); };
+
+  std::vector<TbkButton*> row;
+  if ((Flags & 5) == 5) row = {btnRetry, btnCancel};
+  else if ((Flags & 4) == 4) row = {btnYes, btnNo};
+  else if ((Flags & 3) == 3) row = {btnYes, btnNo, btnCancel};
+  else if ((Flags & 1) == 1) row = {btnOK, btnCancel};
+  else row = {btnOK};
+  FCloseAnswer = mrOk;
+  for (TbkButton* b : row)
+    if (b == btnNo) FCloseAnswer = mrNo;
+  for (TbkButton* b : row)
+    if (b == btnCancel) FCloseAnswer = mrCancel;
+
+  const int n = static_cast<int>(row.size());
+  const int buttonWidth = btnYes->Width(), buttonHeight = btnYes->Height();
+  const int rowWidth = n * buttonWidth + S(10) * (n - 1);
+
+  lblCaption->SetCaption(MsgCaption);
+  const int captionWidth = MeasureTextWidth(lblCaption->Font(), "   " + MsgCaption + "   ") +
+                           lblCaption->Margins().Left + lblCaption->Margins().Right;
+
+  const TRect text = MeasureTextRect(lblMsg->Font(), MsgText, Width());
+  lblMsg->SetCaption(MsgText);
+  lblMsg->SetBounds(lblMsg->Left(), lblMsg->Top(), text.Width() + S(2), text.Height() + S(40));
+
+  int w = 2 * lblMsg->Left() + lblMsg->Width();
+  if (captionWidth > w) w = captionWidth;
+  if (w < rowWidth + S(60)) w = rowWidth + S(60);
+
+  const int firstLeft = (w - rowWidth) / 2;
+  const int top = lblMsg->Top() + text.Height() + S(40);
+  for (int i = 0; i < n; ++i) {
+    row[static_cast<size_t>(i)]->SetBounds(firstLeft + i * (buttonWidth + S(10)), top, buttonWidth, buttonHeight);
+    row[static_cast<size_t>(i)]->SetVisible(true);
+  }
+  SetWidth(w);
+  SetHeight(top + buttonHeight + S(18));
+}
+
+void TfrmMsgBox::lblCaptionMouseMove(TObject*, TShiftState Shift, int, int) {
+  if (!Shift.Has(ssLeft)) return;
+  ReleaseCapture();
+  Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+}
+
+void TfrmMsgBox::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_CLOSE && IsModal()) {
+    SetModalResult(FCloseAnswer);
+    return;
+  }
+  TBaseForm::WndProc(Message);
+}
+
+int ShowMsgBox(TForm* ParentForm, const std::string& Text, const std::string& Caption, int Flags) {
+  const std::string caption = Caption.empty() ? Application().Title() : Caption;
+  auto box = std::make_unique<TfrmMsgBox>(&Application(), ParentForm, true);
+  box->SetPopupParent(ParentForm);
+  box->SetProps(caption, Text, Flags);
+  return box->ShowModal();
+}

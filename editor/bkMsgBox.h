@@ -1,0 +1,47 @@
+#pragma once
+// The maker's message box: a borderless modal dialog with a caption strip, a word-wrapped message
+// and a row of buttons chosen by the system's message-box flags. Its answers are the system's
+// (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No).
+
+#include <string>
+
+#include "controls/bkButton.h"
+#include "controls/bkLabel.h"
+#include "controls/bkPanel.h"
+#include "controls/bkWindowCaption.h"
+#include "editor/bkBaseForm.h"
+
+class TfrmMsgBox : public TBaseForm {
+ public:
+  explicit TfrmMsgBox(TComponent* AOwner);
+  TfrmMsgBox(TComponent* AOwner, TForm* AParentForm, bool ACenter);
+
+  TbkPanel* panMain = nullptr;
+  TbkWindowCaption* lblCaption = nullptr;
+  TbkLabel* lblMsg = nullptr;
+  TbkButton* btnYes = nullptr;
+  TbkButton* btnNo = nullptr;
+  TbkButton* btnCancel = nullptr;
+  TbkButton* btnOK = nullptr;
+  TbkButton* btnRetry = nullptr;
+
+  // Chooses the buttons by Flags and lays the box out for the caption and the text.
+  void SetProps(const std::string& MsgCaption, const std::string& MsgText, int Flags);
+  // Drags the box while the left button is held.
+  void lblCaptionMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+
+  // The answer when the window system closes the box: Cancel where the box has it, else No, else OK,
+  // so a closed question never reads as a confirmation.
+  TModalResult CloseAnswer() const { return FCloseAnswer; }
+
+ protected:
+  void WndProc(TMessage& Message) override;
+
+ private:
+  void CreateComponents();
+  TModalResult FCloseAnswer = mrOk;
+};
+
+// Creates the box over ParentForm (may be null), shows it modally, frees it in every case and
+// answers the button pressed. An empty Caption shows the application's title.
+int ShowMsgBox(TForm* ParentForm, const std::string& Text, const std::string& Caption, int Flags);

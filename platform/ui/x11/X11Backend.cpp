@@ -1,0 +1,376 @@
+#include "platform/ui/x11/X11Backend.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/x11/X11Internal.h"
+#include "platform/ui/x11/X11Keys.h"
+
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+
+namespace {
+TX11Backend* gInstalled = nullptr;
+
+uint64_t SteadyMs() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+// A window that stands in when there is no display: it shows nothing and reports nothing.
+class TDetachedWindow : public INativeWindow {
+ public:
+  explicit TDetachedWindow(const TNativeWindowParams& P) : FBounds(P.Bounds) {}
+  uintptr_t Handle() const override { return 0; }
+  void SetBounds(const TRect& Bounds) override { FBounds = Bounds; }
+  void SetVisible(bool) override {}
+  void SetCaption(const std::string&) override {}
+  void Invalidate() override {}
+  void SetRedraw(bool) override {}
+  void Activate() override {}
+  void SetCursor(TCursor) override {}
+  void SetCapture(bool) override {}
+  TPoint ClientOrigin() const override { return Point(FBounds.Left, FBounds.Top); }
+
+ private:
+  TRect FBounds;
+};
+}  // namespace
+
+bool InstallX11Backend() {
+  if (gInstalled) return true;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  auto backend = std::make_unique<TX11Backend>();
+  gInstalled = backend.get();
+  SetUiBackend(std::move(backend));
+  return true;
+}
+
+bool X11BackendInstalled() { return gInstalled != nullptr; }
+TX11Backend* InstalledX11Backend() { return gInstalled; }
+
+uintptr_t NativeWindowAtCursor() { return gInstalled ? gInstalled->NativeWindowAtCursor() : 0; }
+
+TForm* FormAtCursor() {
+  const uintptr_t handle = NativeWindowAtCursor();
+  if (!handle) return nullptr;
+  for (TForm* f : TForm::AllForms())
+    if (f->Handle() == handle) return f;
+  return nullptr;
+}
+
+TX11Backend::TX11Backend() = default;
+
+TX11Backend::~TX11Backend() {
+  if (gInstalled == this) gInstalled = nullptr;
+  FWindows.clear();
+  FClipData.clear();
+  CloseIfUnused();
+}
+
+Display* TX11Backend::Open() {
+  if (FDisplay) return FDisplay;
+  FDisplay = XOpenDisplay(nullptr);
+  if (!FDisplay) return nullptr;
+  // Text input through the user's input method when one is there; key symbols otherwise.
+  FInputMethod = XOpenIM(FDisplay, nullptr, nullptr, nullptr);
+  return FDisplay;
+}
+
+void TX11Backend::CloseIfUnused() {
+  if (!FDisplay || FPumpDepth > 0 || !FWindows.empty() || OwnsClipboard()) return;
+  {
+    TX11ErrorTrap trap(FDisplay);
+    for (auto& [kind, cursor] : FCursors) XFreeCursor(FDisplay, cursor);
+    if (FClipWindow) XDestroyWindow(FDisplay, FClipWindow);
+  }
+  FCursors.clear();
+  FClipWindow = 0;
+  if (FInputMethod) XCloseIM(FInputMethod);
+  FInputMethod = nullptr;
+  FAtoms.clear();
+  XCloseDisplay(FDisplay);
+  FDisplay = nullptr;
+}
+
+Atom TX11Backend::AtomOf(const char* Name) {
+  const auto it = FAtoms.find(Name);
+  if (it != FAtoms.end()) return it->second;
+  const Atom a = FDisplay ? XInternAtom(FDisplay, Name, False) : 0;
+  FAtoms[Name] = a;
+  return a;
+}
+
+Cursor TX11Backend::CursorOf(TCursor Kind) {
+  if (Kind == crDefault || !FDisplay) return 0;
+  const auto it = FCursors.find(Kind);
+  if (it != FCursors.end()) return it->second;
+  unsigned shape = XC_left_ptr;
+  switch (Kind) {
+    case crHandPoint: shape = XC_hand2; break;
+    case crIBeam: shape = XC_xterm; break;
+    case crSizeWE: shape = XC_sb_h_double_arrow; break;
+    case crSizeNS: shape = XC_sb_v_double_arrow; break;
+    case crSizeAll: shape = XC_fleur; break;
+    case crHourGlass: shape = XC_watch; break;
+    default: break;
+  }
+  const Cursor c = XCreateFontCursor(FDisplay, shape);
+  FCursors[Kind] = c;
+  return c;
+}
+
+std::unique_ptr<INativeWindow> TX11Backend::CreateNativeWindow(const TNativeWindowParams& Params,
+                                                               INativeWindowEvents* Events) {
+  if (!Open()) return std::make_unique<TDetachedWindow>(Params);
+  auto w = std::make_unique<TX11Window>(*this, Params, Events);
+  if (!w->Created()) {
+    w.reset();
+    CloseIfUnused();
+    return std::make_unique<TDetachedWindow>(Params);
+  }
+  return w;
+}
+
+void TX11Backend::WindowCreated(TX11Window* W) { FWindows.push_back(W); }
+
+void TX11Backend::WindowDestroyed(TX11Window* W) {
+  FWindows.erase(std::remove(FWindows.begin(), FWindows.end(), W), FWindows.end());
+  if (FActive == W) FActive = nullptr;
+  if (FWindows.empty() && OwnsClipboard()) HandOverClipboard();
+  CloseIfUnused();
+}
+
+TX11Window* TX11Backend::WindowOf(Window W) const {
+  for (TX11Window* w : FWindows)
+    if (w->XWindow() == W) return w;
+  return nullptr;
+}
+
+bool TX11Backend::IsOwnWindow(Window W) const { return WindowOf(W) != nullptr; }
+
+void TX11Backend::SetActive(TX11Window* W) {
+  if (FActive == W) return;
+  TX11Window* old = FActive;
+  FActive = W;
+  TInputEvent e;
+  if (old) {
+    e.Kind = ikDeactivate;
+    old->Events()->Input(e);
+  }
+  // The deactivation may have moved the activation again, or closed the window.
+  if (W && FActive == W && WindowOf(W->XWindow())) {
+    e.Kind = ikActivate;
+    W->Events()->Input(e);
+  }
+}
+
+void TX11Backend::FocusLeft(TX11Window* W) {
+  if (FActive != W) return;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &focus, &revert);
+  // Focus that moved into another of our windows arrives there as its own focus-in.
+  for (Window w = focus; w && w != PointerRoot;) {
+    if (IsOwnWindow(w)) return;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(FDisplay, w, &root, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  SetActive(nullptr);
+}
+
+uint64_t TX11Backend::NowMs() { return FEventDepth > 0 ? FEventNow : SteadyMs(); }
+
+void TX11Backend::BeginEvent(Time T) {
+  ++FEventDepth;
+  const uint64_t now = SteadyMs();
+  if (T == CurrentTime) {
+    FEventNow = now;
+    return;
+  }
+  // Unwrap the server's 32-bit milliseconds.
+  if (FLastServerTime && T < FLastServerTime && FLastServerTime - T > 0x80000000u) FServerTimeHigh += 0x100000000ull;
+  FLastServerTime = T;
+  const int64_t server = int64_t(FServerTimeHigh + T);
+  const int64_t offset = int64_t(now) - server;
+  if (!FHaveTimeOffset || offset < FTimeOffset) FTimeOffset = offset;
+  FHaveTimeOffset = true;
+  FEventNow = uint64_t(server + FTimeOffset);
+}
+
+void TX11Backend::EndEvent() {
+  if (FEventDepth > 0) --FEventDepth;
+}
+
+void TX11Backend::HandleEvent(XEvent& E) {
+  if (XFilterEvent(&E, 0)) return;
+  switch (E.type) {
+    case SelectionRequest:
+      ServeSelectionRequest(E.xselectionrequest);
+      return;
+    case SelectionClear:
+      if (E.xselectionclear.selection == AtomOf("CLIPBOARD")) FClipData.clear();
+      return;
+    default:
+      break;
+  }
+  if (TX11Window* w = WindowOf(E.xany.window)) w->HandleEvent(E);
+}
+
+void TX11Backend::PaintDue() {
+  // A copy: painting runs the layer's code, which may close windows.
+  const std::vector<TX11Window*> windows = FWindows;
+  for (TX11Window* w : windows)
+    if (std::find(FWindows.begin(), FWindows.end(), w) != FWindows.end()) w->PaintIfDue();
+}
+
+void TX11Backend::Pump() {
+  if (!FDisplay) return;
+  ++FPumpDepth;
+  {
+    TX11ErrorTrap trap(FDisplay);
+    while (FDisplay && XPending(FDisplay)) {
+      XEvent e;
+      XNextEvent(FDisplay, &e);
+      HandleEvent(e);
+    }
+  }
+  --FPumpDepth;
+}
+
+void TX11Backend::ProcessMessages() {
+  ++FPumpDepth;
+  Pump();
+  Application().ProcessTimers();
+  if (FDisplay) {
+    TX11ErrorTrap trap(FDisplay);
+    PaintDue();
+  }
+  --FPumpDepth;
+  CloseIfUnused();
+}
+
+void TX11Backend::RunModalLoop(TForm& Form) {
+  auto running = [&] { return Form.ModalResult() == mrNone && Form.Visible(); };
+  if (!FDisplay || !Form.HandleAllocated() || !Form.NativeWindow()->Handle()) {
+    // Nothing can answer a window nobody sees: close it as the window system would.
+    if (running()) Form.Close();
+    if (running()) Form.Hide();
+    return;
+  }
+  ++FPumpDepth;
+  while (running() && FDisplay) {
+    ProcessMessages();
+    if (!running() || !FDisplay) break;
+    const int64_t untilTimer = Application().MsUntilNextTimer();
+    const int timeout = int(untilTimer < 0 ? 100 : std::min<int64_t>(untilTimer, 100));
+    if (XPending(FDisplay)) continue;
+    pollfd p{ConnectionNumber(FDisplay), POLLIN, 0};
+    poll(&p, 1, timeout);
+  }
+  --FPumpDepth;
+  if (running()) Form.Hide();
+  CloseIfUnused();
+}
+
+void TX11Backend::FlushMouseEvents() {
+  if (!FDisplay) return;
+  TX11ErrorTrap trap(FDisplay);
+  XSync(FDisplay, False);
+  XEvent e;
+  const long mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+  while (XCheckMaskEvent(FDisplay, mask, &e)) {
+  }
+}
+
+namespace {
+// Reads the pointer on a connection of ours (a short-lived one when no window is open).
+struct TPointerState {
+  bool Known = false;
+  int X = 0, Y = 0;
+  unsigned Mask = 0;
+  Window Deepest = 0;
+};
+}  // namespace
+
+static TPointerState QueryPointer(TX11Backend& B, bool Descend, std::vector<Window>* Chain) {
+  TPointerState s;
+  Display* d = B.Open();
+  if (!d) return s;
+  TX11ErrorTrap trap(d);
+  Window root = DefaultRootWindow(d), child = 0, r = 0;
+  int wx = 0, wy = 0;
+  if (!XQueryPointer(d, root, &r, &child, &s.X, &s.Y, &wx, &wy, &s.Mask)) return s;
+  s.Known = true;
+  while (Descend && child) {
+    if (Chain) Chain->push_back(child);
+    s.Deepest = child;
+    Window next = 0;
+    int x = 0, y = 0;
+    unsigned m = 0;
+    if (!XQueryPointer(d, child, &r, &next, &s.X, &s.Y, &x, &y, &m)) break;
+    child = next;
+  }
+  return s;
+}
+
+bool TX11Backend::GetCursorPos(TPoint& Pos) {
+  const TPointerState s = QueryPointer(*this, false, nullptr);
+  CloseIfUnused();
+  if (!s.Known) return false;
+  Pos = Point(s.X, s.Y);
+  return true;
+}
+
+uintptr_t TX11Backend::NativeWindowAtCursor() {
+  std::vector<Window> chain;
+  QueryPointer(*this, true, &chain);
+  uintptr_t found = 0;
+  for (Window w : chain)
+    if (IsOwnWindow(w)) found = w;
+  CloseIfUnused();
+  return found;
+}
+
+bool TX11Backend::IsKeyDown(int VirtualKey) {
+  if (VirtualKey == VK_LBUTTON || VirtualKey == VK_RBUTTON || VirtualKey == VK_MBUTTON || VirtualKey == VK_SHIFT ||
+      VirtualKey == VK_CONTROL || VirtualKey == VK_MENU) {
+    const TPointerState s = QueryPointer(*this, false, nullptr);
+    CloseIfUnused();
+    switch (VirtualKey) {
+      case VK_LBUTTON: return s.Mask & Button1Mask;
+      case VK_RBUTTON: return s.Mask & Button3Mask;
+      case VK_MBUTTON: return s.Mask & Button2Mask;
+      case VK_SHIFT: return s.Mask & ShiftMask;
+      case VK_CONTROL: return s.Mask & ControlMask;
+      default: return s.Mask & Mod1Mask;
+    }
+  }
+  Display* d = Open();
+  if (!d) return false;
+  bool down = false;
+  {
+    TX11ErrorTrap trap(d);
+    char keys[32] = {};
+    XQueryKeymap(d, keys);
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    for (int code = minCode; code <= maxCode && !down; ++code) {
+      if (!(keys[code / 8] & (1 << (code % 8)))) continue;
+      down = VirtualKeyOfKeysym(XkbKeycodeToKeysym(d, KeyCode(code), 0, 0)) == VirtualKey;
+    }
+  }
+  CloseIfUnused();
+  return down;
+}

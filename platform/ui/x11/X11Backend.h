@@ -1,0 +1,26 @@
+#pragma once
+// The window layer on an X server (Xlib, with cairo drawing on the windows). An editor form is a
+// child window of the window the host passes to effEditOpen; dialogs are top-level windows kept
+// above the host's top-level window. The plug-in keeps a display connection of its own, opened
+// when its first window (or clipboard content) needs it and closed when the last is gone, and
+// pumps it only when the layer pumps: at every editor idle and in modal loops. Nothing here blocks
+// the host's thread except a modal loop, and a clipboard read, which waits at most a second for
+// the owner's answer.
+//
+// What the layer's seam does not carry yet is offered here beside it: the layer's window under
+// the pointer (for the outside-click watches), and the server time of the event being handled.
+
+#include <cstdint>
+
+class TForm;
+
+// Installs the X11 backend as the layer's backend when DISPLAY names a display; the headless
+// backend stays otherwise. Answers whether the X11 backend is in use. Safe to call again.
+bool InstallX11Backend();
+bool X11BackendInstalled();
+
+// The native window of the layer's own under the mouse pointer (innermost), 0 when the pointer is
+// over another program's window or the position cannot be read (also when X11 is not in use).
+uintptr_t NativeWindowAtCursor();
+// The layer's form whose window that is, or null.
+TForm* FormAtCursor();

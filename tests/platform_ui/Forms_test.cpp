@@ -1,0 +1,225 @@
+#include "platform/ui/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
+
+namespace {
+
+// Records every mouse step of a painted control.
+class TRecorder : public TCustomControl {
+ public:
+  explicit TRecorder(TComponent* AOwner) : TCustomControl(AOwner) {}
+  std::vector<std::string> Log;
+  void MouseDown(TMouseButton B, TShiftState S, int X, int Y) override {
+    Log.push_back(std::string("down") + (B == mbRight ? " right" : "") + (S.Has(ssDouble) ? " double" : "") +
+                  (S.Has(ssLeft) ? " +left" : ""));
+    (void)X, (void)Y;
+  }
+  void MouseUp(TMouseButton, TShiftState S, int, int) override { Log.push_back(S.Has(ssLeft) ? "up +left" : "up"); }
+  void MouseMove(TShiftState, int X, int Y) override { Log.push_back("move " + std::to_string(X) + "," + std::to_string(Y)); }
+  void Click() override { Log.push_back("click"); }
+  void DblClick() override { Log.push_back("dblclick"); }
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    H = &InstallHeadlessBackend();
+    Application().OnException = [this](TObject*, const std::exception& E) { Errors.push_back(E.what()); };
+  }
+  void TearDown() override { Application().OnException = nullptr; }
+  THeadlessBackend* H = nullptr;
+  std::vector<std::string> Errors;
+};
+
+TEST_F(FormsTest, ADoubleClickGivesPressReleaseDoubleClickPressWithDoubleRelease) {
+  TForm form(nullptr);
+  form.SetBounds(100, 100, 200, 100);
+  auto* r = new TRecorder(&form);
+  r->SetParent(&form);
+  r->SetBounds(10, 10, 50, 50);
+  form.Show();
+  H->MouseDown(form, mbLeft, 20, 20);
+  H->MouseUp(form, mbLeft, 20, 20);
+  H->AdvanceTime(100);
+  H->MouseDown(form, mbLeft, 21, 20);
+  H->MouseUp(form, mbLeft, 21, 20);
+  EXPECT_EQ(r->Log, (std::vector<std::string>{"down +left", "click", "up", "dblclick", "down double +left", "up"}));
+
+  // Too late for a double-click: two single clicks.
+  r->Log.clear();
+  H->AdvanceTime(1000);
+  H->Click(form, 20, 20);
+  H->AdvanceTime(600);
+  H->Click(form, 20, 20);
+  EXPECT_EQ(r->Log, (std::vector<std::string>{"move 10,10", "down +left", "click", "up", "move 10,10", "down +left",
+                                              "click", "up"}));
+}
+
+TEST_F(FormsTest, ThePressedControlHoldsTheCaptureUntilTheRelease) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* a = new TRecorder(&form);
+  a->SetParent(&form);
+  a->SetBounds(0, 0, 50, 50);
+  auto* b = new TRecorder(&form);
+  b->SetParent(&form);
+  b->SetBounds(100, 0, 50, 50);
+  form.Show();
+  H->MouseDown(form, mbLeft, 10, 10);
+  EXPECT_TRUE(a->MouseCapture());
+  H->MouseMove(form, 120, 10);
+  H->MouseUp(form, mbLeft, 120, 10);  // released outside: no click
+  EXPECT_EQ(a->Log, (std::vector<std::string>{"down +left", "move 120,10", "up"}));
+  EXPECT_TRUE(b->Log.empty());
+  EXPECT_FALSE(a->MouseCapture());
+  H->MouseMove(form, 120, 10);
+  EXPECT_EQ(b->Log, (std::vector<std::string>{"move 20,10"}));
+}
+
+TEST_F(FormsTest, FocusFollowsTabOrderClicksAndEnterClicksTheFocusedButton) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 100);
+  TButton* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = new TButton(&form);
+    buttons[i]->SetParent(&form);
+    buttons[i]->SetBounds(i * 100, 0, 80, 25);
+  }
+  buttons[2]->SetTabOrder(0);
+  buttons[1]->SetVisible(false);
+  int clicks = 0;
+  buttons[0]->OnClick = [&](TObject*) { ++clicks; };
+  form.Show();
+  EXPECT_EQ(form.ActiveControl(), buttons[2]);  // first visible in tab order
+  H->PressKey(form, VK_TAB);
+  EXPECT_EQ(form.ActiveControl(), buttons[0]);
+  H->PressKey(form, VK_RETURN);
+  EXPECT_EQ(clicks, 1);
+  H->Click(form, 250, 10);
+  EXPECT_EQ(form.ActiveControl(), buttons[2]);
+  EXPECT_THROW(buttons[1]->SetFocus(), EInvalidOperation);
+}
+
+TEST_F(FormsTest, KeyPreviewShowsKeysToTheFormFirstAndCanSwallowThem) {
+  TForm form(nullptr);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  std::vector<std::string> log;
+  form.OnKeyDown = [&](TObject*, int& Key, TShiftState) {
+    log.push_back("form " + std::to_string(Key));
+    if (Key == 'Q') Key = 0;
+  };
+  button->OnKeyDown = [&](TObject*, int& Key, TShiftState) { log.push_back("button " + std::to_string(Key)); };
+  form.Show();
+  H->PressKey(form, 'A');
+  form.SetKeyPreview(true);
+  H->PressKey(form, 'A');
+  H->PressKey(form, 'Q');
+  EXPECT_EQ(log, (std::vector<std::string>{"button 65", "form 65", "button 65", "form 81"}));
+}
+
+TEST_F(FormsTest, ShowModalAnswersTheButtonsResultOrCancelWhenTheWindowIsClosed) {
+  TForm form(nullptr);
+  auto* ok = new TButton(&form);
+  ok->SetName("btnOK");
+  ok->SetParent(&form);
+  ok->SetModalResult(mrOk);
+  H->PushModalClick("btnOK");
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(form.ShowModal(), mrCancel);  // no script: closed through the window system
+  // A close query may refuse; then the backend hides the form without a result.
+  form.OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = false; };
+  EXPECT_EQ(form.ShowModal(), mrNone);
+}
+
+TEST_F(FormsTest, ExceptionsFromHandlersAndTimersEndAtTheApplicationsHandler) {
+  TForm form(nullptr);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(0, 0, 50, 20);
+  button->OnClick = [](TObject*) { throw std::runtime_error("click failed"); };
+  auto* timer = new TTimer(&form);
+  timer->SetInterval(100);
+  timer->SetOnTimer([](TObject*) { throw 42; });
+  form.Show();
+  EXPECT_NO_THROW(H->Click(form, 10, 10));
+  EXPECT_NO_THROW(H->AdvanceTime(100));
+  EXPECT_EQ(Errors, (std::vector<std::string>{"click failed", "Unknown exception"}));
+
+  // Without a handler the application shows a message box, which the modal loop answers.
+  Application().OnException = nullptr;
+  H->Click(form, 10, 10);
+  ASSERT_FALSE(H->ModalLog().empty());
+  EXPECT_EQ(H->ModalLog().back().Result, IDOK);
+}
+
+TEST_F(FormsTest, TheSystemMoveByTheCaptionFollowsTheMouseOnlyWhileTheLeftButtonIsHeld) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(100, 100, 200, 100);
+  form.OnMouseMove = [&](TObject*, TShiftState, int, int) { form.Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0); };
+  form.Show();
+  // No button held: the command does not start a move.
+  H->MouseMoveScreen(Point(150, 150));
+  H->MouseMoveScreen(Point(170, 160));
+  EXPECT_EQ(form.BoundsRect(), Bounds(100, 100, 200, 100));
+  // Held: the form follows; released: it stays.
+  form.OnMouseMove = nullptr;
+  H->MouseDown(form, mbLeft, 70, 60);
+  form.Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+  H->MouseMoveScreen(Point(180, 170));
+  EXPECT_EQ(form.BoundsRect(), Bounds(110, 110, 200, 100));
+  H->MouseUp(form, mbLeft, 70, 60);
+  H->MouseMoveScreen(Point(300, 300));
+  EXPECT_EQ(form.BoundsRect(), Bounds(110, 110, 200, 100));
+}
+
+TEST_F(FormsTest, TimersRunOnTheVirtualClockInTimeOrder) {
+  TComponent owner(nullptr);
+  std::vector<std::string> log;
+  auto* fast = new TTimer(&owner);
+  fast->SetInterval(100);
+  fast->SetOnTimer([&](TObject*) { log.push_back("fast " + std::to_string(H->NowMs())); });
+  auto* slow = new TTimer(&owner);
+  slow->SetInterval(250);
+  slow->SetOnTimer([&](TObject*) {
+    log.push_back("slow " + std::to_string(H->NowMs()));
+    slow->SetEnabled(false);
+  });
+  H->AdvanceTime(99);
+  EXPECT_TRUE(log.empty());
+  H->AdvanceTime(201);
+  EXPECT_EQ(log, (std::vector<std::string>{"fast 1100", "fast 1200", "slow 1250", "fast 1300"}));
+  log.clear();
+  fast->SetInterval(0);  // no interval: no timer
+  H->AdvanceTime(1000);
+  EXPECT_TRUE(log.empty());
+  fast->SetInterval(50);
+  delete fast;  // a freed timer never fires
+  H->AdvanceTime(1000);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FormsTest, ALateTimerFiresOnceWhenTheBackendPumps) {
+  TComponent owner(nullptr);
+  int count = 0;
+  auto* t = new TTimer(&owner);
+  t->SetInterval(100);
+  t->SetOnTimer([&](TObject*) { ++count; });
+  H->JumpTime(1000);
+  H->ProcessMessages();
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Application().MsUntilNextTimer(), 100);
+}
+
+}  // namespace
