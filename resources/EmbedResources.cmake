@@ -9,8 +9,6 @@
 #   brisklow_menu_bitmaps(<var>)
 #     generates MENU_96.png to MENU_192.png (three black bars on magenta) and appends them to <var>.
 include_guard(GLOBAL)
-set(BRISKLOW_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(BRISKLOW_PPI_STEPS 96 120 144 168 192)
 
 function(brisklow_embed_resources target)
   cmake_parse_arguments(ARG "" "ID" "FILES" ${ARGN})
@@ -18,8 +16,8 @@ function(brisklow_embed_resources target)
   string(REPLACE ";" "|" files "${ARG_FILES}")
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${out} -DID=${ARG_ID} "-DFILES=${files}" -P ${BRISKLOW_RESOURCES_DIR}/EmbedFiles.cmake
-    DEPENDS ${ARG_FILES} ${BRISKLOW_RESOURCES_DIR}/EmbedFiles.cmake
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${out} -DID=${ARG_ID} "-DFILES=${files}" -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedFiles.cmake
+    DEPENDS ${ARG_FILES} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedFiles.cmake
     COMMENT "Embedding resources ${ARG_ID}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
@@ -34,7 +32,7 @@ function(brisklow_dial_strips var)
   if(ARG_CENTER)
     set(center 1)
   endif()
-  foreach(ppi ${BRISKLOW_PPI_STEPS})
+  foreach(ppi 96 120 144 168 192)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/generated/${ARG_BASE}_${ARG_FRAMES}_${ppi}.png)
     math(EXPR side "(48 * ${ppi} + 48) / 96")
     add_custom_command(
@@ -50,7 +48,7 @@ endfunction()
 
 function(brisklow_menu_bitmaps var)
   set(list ${${var}})
-  foreach(ppi ${BRISKLOW_PPI_STEPS})
+  foreach(ppi 96 120 144 168 192)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/generated/MENU_${ppi}.png)
     add_custom_command(
       OUTPUT ${png}
