@@ -134,16 +134,11 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
 // The host gets program 0's chunk exactly as the notes last wrote it.
 void TVSTPlugin::VSTPluginBasePrograms0StoreChunk(int, bool) {}
 
-// The VST layer has stored the host's bytes as the chunk (and raised EditorNeedUpdate); the notes
-// are read from there when they are next asked for. An open editor is told at its next idle
+// The VST layer has stored the host's bytes as the chunk, which moved its revision on in the same
+// step (so no editor write from an older copy lands from then on), and raised EditorNeedUpdate; the
+// notes are read from there when they are next asked for. An open editor is told at its next idle
 // (UpdateValueAllControls), so it shows the host's notes instead of keeping its older copy.
-void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) {
-  {
-    std::lock_guard<std::mutex> lock(FNotesGuard);
-    ++FNotesGeneration;
-  }
-  HandOff().SetValueControlAll();
-}
+void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) { HandOff().SetValueControlAll(); }
 
 // Unlike the base's, it never frees auxiliary forms: the notepad has none.
 void TVSTPlugin::ApplySkin() {
@@ -160,16 +155,15 @@ void TVSTPlugin::ApplySkin() {
   }
 }
 
-void TVSTPlugin::WriteNotesLocked(const std::string& Value) {
+std::vector<uint8_t> TVSTPlugin::NotesChunkLocked(const std::string& Value) {
   WriteNotes(*MemoryStreamChunk, Value);
-  CurrentProgramItem().SetChunk(MemoryStreamChunk->SaveToBytes());
-  ++FNotesGeneration;
+  return MemoryStreamChunk->SaveToBytes();
 }
 
 void TVSTPlugin::SetNotes(const std::string& Value) {
   {
     std::lock_guard<std::mutex> lock(FNotesGuard);
-    WriteNotesLocked(Value);
+    CurrentProgramItem().SetChunk(NotesChunkLocked(Value));
   }
   UpdateModified();
 }
@@ -177,15 +171,20 @@ void TVSTPlugin::SetNotes(const std::string& Value) {
 bool TVSTPlugin::TrySetNotes(const std::string& Value, uint64_t& Generation) {
   {
     std::lock_guard<std::mutex> lock(FNotesGuard);
-    if (FNotesGeneration.load() != Generation) return false;
-    WriteNotesLocked(Value);
-    Generation = FNotesGeneration.load();
+    // Compared and stored in one step with the host's set-chunk, which stores under the same
+    // program guard.
+    if (!CurrentProgramItem().ReplaceChunk(NotesChunkLocked(Value), Generation)) return false;
   }
   UpdateModified();
   return true;
 }
 
 std::string TVSTPlugin::GetNotes() {
+  uint64_t generation = 0;
+  return GetNotes(generation);
+}
+
+std::string TVSTPlugin::GetNotes(uint64_t& Generation) {
   std::lock_guard<std::mutex> lock(FNotesGuard);
-  return ReadNotes(CurrentProgramItem().Chunk(), *MemoryStreamChunk);
+  return ReadNotes(CurrentProgramItem().Chunk(Generation), *MemoryStreamChunk);
 }

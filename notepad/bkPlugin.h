@@ -8,11 +8,11 @@
 // stay as they were until its next get-chunk).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/bkPluginBrainBase.h"
 #include "core/bkVSTPluginBaseDM.h"
@@ -42,12 +42,15 @@ class TVSTPlugin : public TVSTPluginBase {
   void SetText(const std::string& Value) { SetNotes(Value); }
   void SetNotes(const std::string& Value);
   std::string GetNotes();
+  // The notes together with the generation of the chunk they were read from.
+  std::string GetNotes(uint64_t& Generation);
 
-  // Counts every rewrite of the chunk, by the editor or by the host. An editor that shows the
-  // notes remembers the count it read them at and writes through TrySetNotes, so that notes the
-  // host set meanwhile are never overwritten by its older copy. A host's set-chunk also asks the
-  // open editor, at its next idle, to refresh everything (UpdateValueAllControls): read Text again.
-  uint64_t NotesGeneration() const { return FNotesGeneration.load(); }
+  // The chunk's revision, moved on by every rewrite of the chunk, by the editor or by the host, in
+  // the same step as the bytes. An editor that shows the notes remembers the generation it read
+  // them at (GetNotes(Generation)) and writes through TrySetNotes, so that notes the host set
+  // meanwhile are never overwritten by its older copy. A host's set-chunk also asks the open
+  // editor, at its next idle, to refresh everything (UpdateValueAllControls): read Text again.
+  uint64_t NotesGeneration() const { return CurrentProgramItem().ChunkRevision(); }
   // Writes Value when the chunk is still at Generation, and moves Generation to the new count.
   // False (nothing written) when the host has set other notes since: read Text again.
   bool TrySetNotes(const std::string& Value, uint64_t& Generation);
@@ -69,11 +72,11 @@ class TVSTPlugin : public TVSTPluginBase {
   void ApplySkin() override;
 
  private:
-  void WriteNotesLocked(const std::string& Value);
+  // The chunk bytes of Value, made through the chunk object (under FNotesGuard).
+  std::vector<uint8_t> NotesChunkLocked(const std::string& Value);
 
   std::unique_ptr<TConfig> FConfig;
   std::unique_ptr<TMemoryStreamChunk> MemoryStreamChunk;
-  // Serialises the editor's writes and reads of the chunk object and the generation check.
+  // Serialises the editor's use of the chunk object.
   std::mutex FNotesGuard;
-  std::atomic<uint64_t> FNotesGeneration{0};
 };

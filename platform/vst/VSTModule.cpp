@@ -79,9 +79,29 @@ std::vector<uint8_t> TVSTProgram::Chunk() const {
   return FChunk;
 }
 
+std::vector<uint8_t> TVSTProgram::Chunk(uint64_t& Revision) const {
+  std::lock_guard<std::mutex> lock(FGuard);
+  Revision = FRevision;
+  return FChunk;
+}
+
 void TVSTProgram::SetChunk(std::vector<uint8_t> Value) {
   std::lock_guard<std::mutex> lock(FGuard);
   FChunk = std::move(Value);
+  ++FRevision;
+}
+
+bool TVSTProgram::ReplaceChunk(std::vector<uint8_t> Value, uint64_t& Revision) {
+  std::lock_guard<std::mutex> lock(FGuard);
+  if (FRevision != Revision) return false;
+  FChunk = std::move(Value);
+  Revision = ++FRevision;
+  return true;
+}
+
+uint64_t TVSTProgram::ChunkRevision() const {
+  std::lock_guard<std::mutex> lock(FGuard);
+  return FRevision;
 }
 
 size_t TVSTProgram::ChunkSize() const {

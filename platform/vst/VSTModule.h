@@ -48,6 +48,8 @@ enum TVstPluginCategory : int32_t {
 
 // One program: its name and the chunk bytes the host saves with its project. The bytes are
 // reached whole from any thread (the editor rewrites them while a host may be copying them).
+// Every store moves the chunk's revision on, in the same step as the bytes, so a writer that
+// works from a copy can tell whether someone else (the host's set-chunk) stored since.
 class TVSTProgram {
  public:
   using TChunkEvent = std::function<void(int Index, bool IsPreset)>;
@@ -55,7 +57,13 @@ class TVSTProgram {
   std::string DisplayName() const;
   void SetDisplayName(const std::string& Value);
   std::vector<uint8_t> Chunk() const;
+  // The bytes together with the revision they are at.
+  std::vector<uint8_t> Chunk(uint64_t& Revision) const;
   void SetChunk(std::vector<uint8_t> Value);
+  // Stores Value only while the chunk is still at Revision, then moves Revision to the new one.
+  // False, with nothing stored, when another store came in between.
+  bool ReplaceChunk(std::vector<uint8_t> Value, uint64_t& Revision);
+  uint64_t ChunkRevision() const;
   size_t ChunkSize() const;
 
   TChunkEvent OnLoadChunk;   // after the host's bytes were stored as this program's chunk
@@ -65,6 +73,7 @@ class TVSTProgram {
   mutable std::mutex FGuard;
   std::string FDisplayName;
   std::vector<uint8_t> FChunk;
+  uint64_t FRevision = 0;
 };
 
 class TVSTModule {
@@ -147,6 +156,7 @@ class TVSTModule {
   TVSTProgram& Program(int Index) { return FPrograms.at(Index); }
   int CurrentProgram() const { return FCurrentProgram; }
   TVSTProgram& CurrentProgramItem() { return FPrograms.at(FCurrentProgram); }
+  const TVSTProgram& CurrentProgramItem() const { return FPrograms.at(FCurrentProgram); }
   std::string CurrentProgramName() const;
 
   // ---- Running state ----

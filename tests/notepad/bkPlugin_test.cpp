@@ -187,6 +187,32 @@ TEST_F(Quillery, EditorCopyNeverOverwritesNotesTheHostSet) {
   EXPECT_EQ(plugin.Text(), "abcd");
 }
 
+// An editor write from the copy it read lands while the host's set-chunk is under way, after the
+// host's bytes are stored and before the module hears of them: the host's notes still stand.
+TEST_F(Quillery, EditorWriteInsideTheHostsSetChunkIsRefused) {
+  TVSTPlugin& plugin = *Host->Plugin;
+  plugin.SetText("mine");
+  uint64_t seen = 0;
+  ASSERT_EQ(plugin.GetNotes(seen), "mine");
+  TVSTProgram& program = plugin.Program(0);
+  const TVSTProgram::TChunkEvent load = program.OnLoadChunk;
+  bool written = true;
+  program.OnLoadChunk = [&](int Index, bool IsPreset) {
+    written = plugin.TrySetNotes("stale copy", seen);
+    load(Index, IsPreset);
+  };
+  Host->SetChunk(true, kChunkAbc);
+  program.OnLoadChunk = load;
+  EXPECT_FALSE(written);
+  EXPECT_EQ(plugin.Text(), "abc");
+  EXPECT_EQ(Host->GetChunk(true), kChunkAbc);
+
+  // Re-read with its generation, the editor's next write goes through.
+  EXPECT_EQ(plugin.GetNotes(seen), "abc");
+  EXPECT_TRUE(plugin.TrySetNotes("abc!", seen));
+  EXPECT_EQ(plugin.Text(), "abc!");
+}
+
 TEST_F(Quillery, AudioComesOutBitForBit) {
   constexpr int kFrames = 300;  // not a multiple of any internal step
   auto fill = [](std::vector<float>& v, float seed) {
