@@ -5,3 +5,10 @@ if(TARGET Dicewalk AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME dicewalk_chord PLUGIN Dicewalk SCRIPT dicewalk/chord.vst
                             GOLDEN dicewalk/chord.golden)
 endif()
+
+# The module's own tests in tests/arpeggiator link its library.
+foreach(test_target arpeggiator_bkPlugin_test)
+  if(TARGET ${test_target} AND TARGET bk_dicewalk)
+    target_link_libraries(${test_target} PRIVATE bk_dicewalk)
+  endif()
+endforeach()

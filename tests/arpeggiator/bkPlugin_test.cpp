@@ -1,0 +1,638 @@
+// The Dicewalk module driven as a host drives it (entry, dispatcher, processReplacing, process-events)
+// with a host whose transport the tests set: parameters and their texts, the preset section and the
+// chunks, latch, the start-up preset, threads, and what steady-state processing allocates.
+#include <gtest/gtest.h>
+
+// The counting operator new below pairs with free(); GCC cannot see that they belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "arpeggiator/bkPlugin.h"
+#include "core/bkCommon.h"
+#include "core/bkMemoryStreamChunk.h"
+#include "core/bkMidiCC.h"
+#include "core/bkPresetStream.h"
+#include "platform/vst/VSTModuleMain.h"
+
+// ---- Allocation counting: every operator new of this program passes here ----
+
+namespace {
+std::atomic<bool> CountAllocations{false};
+std::atomic<long> Allocations{0};
+// Set by a test: the host's own work goes uncounted, only the plug-in's calls count.
+bool CountPluginCalls = false;
+}  // namespace
+
+void* operator new(std::size_t Size) {
+  if (CountAllocations.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(Size ? Size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t Size) { return operator new(Size); }
+void operator delete(void* P) noexcept { std::free(P); }
+void operator delete[](void* P) noexcept { std::free(P); }
+void operator delete(void* P, std::size_t) noexcept { std::free(P); }
+void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
+
+namespace {
+
+// A module whose latch clock the test sets.
+class TClockedPlugin : public TVSTPlugin {
+ public:
+  static inline std::atomic<int64_t> Now{1000000};
+
+ protected:
+  int64_t LatchClockMs() const override { return Now.load(); }
+};
+
+struct TOutEvent {
+  int64_t Time;  // samples since the host started
+  int Status, Data1, Data2;
+};
+
+// The host: a transport that advances while playing, MIDI out recorded at absolute times.
+class TDicewalkHost {
+ public:
+  static std::filesystem::path FreshHome(const std::string& Name) {
+    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
+    const auto home = std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) / Name;
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    return home;
+  }
+
+  explicit TDicewalkHost(uint32_t BlockSize = 512) : FBlock(BlockSize), FOut(2, std::vector<float>(BlockSize)) {
+    Current = this;
+    Effect = VSTModuleMain<TClockedPlugin>(&Callback);
+    if (!Effect) return;
+    Plugin = static_cast<TClockedPlugin*>(TVSTModule::FromEffect(Effect));
+    Dispatch(vst::effOpen);
+    Dispatch(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    Dispatch(vst::effSetBlockSize, 0, BlockSize);
+    Dispatch(vst::effMainsChanged, 0, 1);
+    Time.sampleRate = 44100;
+    Time.tempo = 120;
+    Time.timeSigNumerator = 4;
+    Time.timeSigDenominator = 4;
+  }
+  ~TDicewalkHost() {
+    if (Effect) Dispatch(vst::effClose);
+    Current = nullptr;
+  }
+
+  intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr, float Opt = 0.0f) {
+    return Effect->dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
+  }
+
+  void Play(bool On) { Time.flags = On ? (Time.flags | vst::kVstTransportPlaying) : (Time.flags & ~vst::kVstTransportPlaying); }
+
+  // Events go with the next block (offset 0).
+  void Midi(int Status, int Data1, int Data2) {
+    FPending.push_back(vst::VstMidiEvent{});
+    vst::VstMidiEvent& e = FPending.back();
+    e.type = vst::kVstMidiType;
+    e.byteSize = sizeof(vst::VstMidiEvent);
+    e.midiData[0] = char(Status);
+    e.midiData[1] = char(Data1);
+    e.midiData[2] = char(Data2);
+  }
+  void NoteOn(int Key, int Velocity = 100) { Midi(0x90, Key, Velocity); }
+  void NoteOff(int Key) { Midi(0x80, Key, 0); }
+
+  void Blocks(int Count) {
+    for (int i = 0; i < Count; ++i) Block();
+  }
+  void Block() {
+    if (!FPending.empty()) {
+      FEventPtrs.clear();
+      for (auto& e : FPending) FEventPtrs.push_back(reinterpret_cast<vst::VstEvent*>(&e));
+      // VstEvents with room for every pointer.
+      std::vector<intptr_t> storage(2 + FEventPtrs.size());
+      auto* events = reinterpret_cast<vst::VstEvents*>(storage.data());
+      events->numEvents = int32_t(FEventPtrs.size());
+      for (size_t i = 0; i < FEventPtrs.size(); ++i) events->events[i] = FEventPtrs[i];
+      CountAllocations = CountPluginCalls;
+      Dispatch(vst::effProcessEvents, 0, 0, events);
+      CountAllocations = false;
+      FPending.clear();
+    }
+    float* outs[2] = {FOut[0].data(), FOut[1].data()};
+    CountAllocations = CountPluginCalls;
+    Effect->processReplacing(Effect, nullptr, outs, int32_t(FBlock));
+    CountAllocations = false;
+    HostTime += FBlock;
+    if (Time.flags & vst::kVstTransportPlaying) {
+      Time.samplePos += FBlock;
+      Time.ppqPos += FBlock * Time.tempo / 60.0 / Time.sampleRate;
+    }
+  }
+
+  // Note-ons minus note-offs per key, over everything sent.
+  bool AllNotesEnded() const {
+    int sounding[16][128] = {};
+    for (const TOutEvent& e : Out) {
+      if ((e.Status & 0xF0) == 0x90 && e.Data2 > 0) ++sounding[e.Status & 15][e.Data1];
+      else if ((e.Status & 0xF0) == 0x80 || (e.Status & 0xF0) == 0x90) --sounding[e.Status & 15][e.Data1];
+    }
+    for (auto& ch : sounding)
+      for (int n : ch)
+        if (n != 0) return false;
+    return true;
+  }
+  std::vector<TOutEvent> NoteOns() const {
+    std::vector<TOutEvent> r;
+    for (const TOutEvent& e : Out)
+      if ((e.Status & 0xF0) == 0x90 && e.Data2 > 0) r.push_back(e);
+    return r;
+  }
+
+  vst::VstEffectRecord* Effect = nullptr;
+  TClockedPlugin* Plugin = nullptr;
+  vst::VstTimeInfo Time{};
+  int64_t HostTime = 0;
+  std::vector<TOutEvent> Out;
+  bool OutOfBlock = false;
+  std::atomic<bool> GiveTime{true};
+
+ private:
+  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void* Ptr, float) {
+    TDicewalkHost* host = Current;
+    if (host == nullptr) return 0;
+    switch (Opcode) {
+      case vst::audioMasterVersion: return 2400;
+      case vst::audioMasterGetProductString:
+        std::strcpy(static_cast<char*>(Ptr), "Test Host");
+        return 1;
+      case vst::audioMasterGetTime:
+        return host->GiveTime ? reinterpret_cast<intptr_t>(&host->Time) : 0;
+      case vst::audioMasterProcessEvents: {
+        const auto* events = static_cast<const vst::VstEvents*>(Ptr);
+        for (int i = 0; i < events->numEvents; ++i) {
+          const auto* m = reinterpret_cast<const vst::VstMidiEvent*>(events->events[i]);
+          if (m->deltaFrames < 0 || m->deltaFrames >= int32_t(host->FBlock)) host->OutOfBlock = true;
+          host->Out.push_back({host->HostTime + m->deltaFrames, uint8_t(m->midiData[0]), m->midiData[1], m->midiData[2]});
+        }
+        return 1;
+      }
+      default: return 0;
+    }
+  }
+
+  static inline TDicewalkHost* Current = nullptr;
+  uint32_t FBlock;
+  std::vector<std::vector<float>> FOut;
+  std::vector<vst::VstMidiEvent> FPending;
+  std::vector<vst::VstEvent*> FEventPtrs;
+};
+
+class DicewalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TDicewalkHost::FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Host = std::make_unique<TDicewalkHost>();
+    ASSERT_NE(Host->Effect, nullptr);
+  }
+  TVSTPlugin& Plugin() { return *Host->Plugin; }
+  TVSTParameterDataItem& Param(const std::string& Name) { return Plugin().ParameterData()->Items(Name); }
+  // Parameter changes from this thread reach the engine at the next block; the tests that look at
+  // the engine directly apply them at once (no processing call runs meanwhile).
+  void Set(const std::string& Name, float Value) {
+    Param(Name).SetValue(Value);
+    Plugin().ApplyParameterChanges();
+  }
+  std::unique_ptr<TDicewalkHost> Host;
+};
+
+// ---- Parameters ----
+
+TEST_F(DicewalkTest, DisplayTexts) {
+  struct TCase {
+    std::vector<std::pair<const char*, float>> Values;
+    const char* Name;
+    TParameterDisplayType Type;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {{}, "Rate", pdtHost, "1/16"},
+      {{}, "Type", pdtHost, "Normal"},
+      {{}, "Note Order", pdtHost, "Up"},
+      {{}, "Velocity Fixed", pdtHost, "100"},
+      {{{"Latch", 1}}, "Latch", pdtHost, "On"},
+      {{{"Transpose", 12}}, "Transpose", pdtHost, "+12"},
+      {{{"Transpose", -12}}, "Transpose", pdtHost, "\u221212"},
+      {{}, "Speed", pdtControl, "1x"},
+      {{}, "Speed", pdtInfoPanel, "Speed: 1x"},
+      {{{"Speed", 300}}, "Speed", pdtControl, "4.00x"},
+      {{{"Speed", -300}}, "Speed", pdtHost, "0.25x"},
+      {{{"Speed", -2}}, "Speed", pdtHost, "1x"},
+      {{{"Gate Random", 50}}, "Gate", pdtInfoPanel, "Gate: +100% <=> +150%"},
+      {{{"Gate Random", 50}}, "Gate", pdtControl, "100%"},
+      {{{"Gate Random", 50}}, "Gate", pdtHost, "100%"},
+      {{{"Velocity", -20}, {"Velocity Random", 150}}, "Velocity", pdtInfoPanel, "Velocity: \u221220% <=> +100%"},
+      {{{"Octaves", 4}, {"Octaves Random", 3}}, "Octaves", pdtInfoPanel, "Octaves: 4 <=> 5"},
+      {{{"Octaves", 5}, {"Octaves Random", 4}}, "Octaves", pdtInfoPanel, "Octaves: 5 <=> 5"},
+      {{}, "Octaves", pdtInfoPanel, "Octaves: 2"},
+      {{{"Shift", -50}, {"Shift Random", 100}}, "Shift", pdtInfoPanel, "Shift: \u221250% <=> +50%"},
+      {{{"Shift", 40}, {"Shift Random", 30}}, "Shift", pdtInfoPanel, "Shift: +40% <=> +50%"},
+      {{{"Swing", 10}, {"Swing Random", 20}}, "Swing", pdtInfoPanel, "Swing: +10% <=> +30%"},
+  };
+  for (const TCase& c : cases) {
+    Plugin().ParameterData()->Init();
+    for (auto [name, value] : c.Values) Param(name).SetValue(value);
+    EXPECT_EQ(Plugin().GetParameterDisplayValue(c.Name, c.Type), c.Text) << c.Name << " type " << int(c.Type);
+  }
+}
+
+TEST_F(DicewalkTest, HostSeesTheParameterTable) {
+  ASSERT_EQ(Host->Effect->numParams, 22);
+  const char* names[] = {"Rate", "Type", "Note Order", "Octaves", "Octave Order", "Gate", "Velocity Mode",
+                         "Velocity Fixed", "Velocity", "Note Probability", "Shift", "Swing", "Latch", "Restart",
+                         "Transpose", "Gate Random", "Velocity Random", "Shift Random", "Swing Random", "Rest",
+                         "Octaves Random", "Speed"};
+  for (int i = 0; i < 22; ++i) {
+    EXPECT_EQ(Plugin().ParameterProperty(i).DisplayName, names[i]);
+    EXPECT_EQ(Plugin().ParameterData()->Items(i).Name(), names[i]);
+  }
+  // Host values are 0..1 over each range: Speed's middle is 0, Velocity Fixed's top 127.
+  Host->Effect->setParameter(Host->Effect, 21, 1.0f);
+  EXPECT_FLOAT_EQ(Param("Speed").Value(), 300.0f);
+  Host->Effect->setParameter(Host->Effect, 7, 1.0f);
+  EXPECT_FLOAT_EQ(Param("Velocity Fixed").Value(), 127.0f);
+  EXPECT_EQ(Plugin().ParameterProperty(12).ShortLabel, "Latch");
+  EXPECT_EQ(Plugin().UrlCheckVersion(), "https://www.brisklow.com/dicewalk/checkupdate.php?ver=1.36");
+}
+
+TEST_F(DicewalkTest, ParametersReachTheEngine) {
+  TArpeggiator& arp = Plugin().Arp();
+  Set("Rate", 0);
+  EXPECT_EQ(arp.Rate(), ndu1_128);
+  Set("Rate", 10.4f);  // rounded
+  EXPECT_EQ(arp.Rate(), ndu8_1);
+  Set("Type", 0);
+  EXPECT_EQ(arp.RateType(), ntyDotted);
+  Set("Type", 2);
+  EXPECT_EQ(arp.RateType(), ntyTriplet);
+  Set("Note Order", 14);
+  EXPECT_EQ(arp.ArpNoteOrder(), anoAsPlayed);
+  Set("Velocity Mode", 6);
+  EXPECT_EQ(arp.VelocityMode(), Plugin().Arp().SysVelocityModes().Items(6)->Choice());
+  Set("Latch", 0.6f);
+  EXPECT_TRUE(arp.Latch());
+  Set("Restart", 1);
+  EXPECT_TRUE(arp.Restart());
+  const std::pair<const char*, int (TArpeggiator::*)() const> plain[] = {
+      {"Octaves", &TArpeggiator::Octaves},           {"Gate", &TArpeggiator::Gate},
+      {"Velocity Fixed", &TArpeggiator::VelocityFixed}, {"Velocity", &TArpeggiator::VelocityScale},
+      {"Note Probability", &TArpeggiator::NoteProbability}, {"Shift", &TArpeggiator::Shift},
+      {"Swing", &TArpeggiator::Swing},               {"Transpose", &TArpeggiator::Transpose},
+      {"Gate Random", &TArpeggiator::GateRandom},    {"Velocity Random", &TArpeggiator::VelocityRandom},
+      {"Shift Random", &TArpeggiator::ShiftRandom},  {"Swing Random", &TArpeggiator::SwingRandom},
+      {"Rest", &TArpeggiator::Rest},                 {"Octaves Random", &TArpeggiator::OctavesRandom},
+      {"Speed", &TArpeggiator::Speed},
+  };
+  for (auto [name, get] : plain) {
+    Set(name, 3.5f);  // half away from zero
+    EXPECT_EQ((arp.*get)(), 4) << name;
+  }
+  // A sample rate from the host reaches the engine with the next block, nothing else changes.
+  Host->Dispatch(vst::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+  Plugin().ApplyParameterChanges();
+  EXPECT_EQ(arp.SampleRate(), 48000.0);
+}
+
+TEST_F(DicewalkTest, ChangesBeyondTheQueueStillArrive) {
+  // Far more changes than the queue holds, with no block in between: the last values win.
+  for (int i = 0; i < 3 * int(TParameterChangeQueue::Capacity); ++i) {
+    Param("Octaves").SetValue(float(1 + i % 5));
+    Param("Transpose").SetValue(float(i % 30));
+  }
+  Param("Octaves").SetValue(3);
+  Param("Transpose").SetValue(-7);
+  Host->Block();
+  EXPECT_EQ(Plugin().Arp().Octaves(), 3);
+  EXPECT_EQ(Plugin().Arp().Transpose(), -7);
+}
+
+// ---- Preset section and chunks ----
+
+std::vector<double> ReadSectionFloats(TMemoryStreamChunk& Chunk) {
+  TMemoryStream& s = Chunk.MemoryStream();
+  s.SetPosition(0);
+  TReader r(s);
+  r.ReadSignature();
+  r.ReadListBegin();
+  for (int i = 0; i < 4; ++i) r.ReadString();
+  r.ReadListEnd();
+  r.ReadListBegin();  // the base's list
+  r.ReadListBegin();  // the arpeggiator's own
+  std::vector<double> values;
+  while (!r.EndOfList()) {
+    EXPECT_EQ(r.NextValue(), vaExtended);
+    values.push_back(r.ReadFloat());
+  }
+  r.ReadListEnd();
+  r.ReadListEnd();
+  return values;
+}
+
+TEST_F(DicewalkTest, PresetSectionHoldsTwentyTwoValuesLatchFourth) {
+  for (int i = 0; i < 22; ++i) Plugin().ParameterData()->Items(i).SetValue(float(i % 2));
+  Param("Latch").SetValue(1);
+  Param("Rate").SetValue(7);
+  Param("Speed").SetValue(-150);
+  TMemoryStreamChunk chunk;
+  ASSERT_TRUE(Plugin().SavePresetToStream(chunk, nullptr));
+  const std::vector<double> values = ReadSectionFloats(chunk);
+  ASSERT_EQ(values.size(), 22u);
+  EXPECT_EQ(values[0], 7);     // Rate
+  EXPECT_EQ(values[3], 1);     // Latch
+  EXPECT_EQ(values[4], 1);     // Octaves (index 3, odd)
+  EXPECT_EQ(values[13], 1);    // Restart (index 13)
+  EXPECT_EQ(values[19], 1);    // Rest (index 19)
+  EXPECT_EQ(values[21], -150); // Speed
+}
+
+// A preset stream with the header of Version and the given section (written by Section).
+TMemoryStreamChunk PresetOf(const std::string& Version, const std::function<void(TWriter&)>& Section) {
+  TMemoryStreamChunk chunk;
+  TWriter w(chunk.MemoryStream());
+  w.WriteSignature();
+  w.WriteListBegin();
+  for (const std::string& s : {Version, std::string("Old"), std::string(), std::string()}) w.WriteString(s);
+  w.WriteListEnd();
+  w.WriteListBegin();
+  Section(w);
+  w.WriteListEnd();
+  w.WriteListEnd();
+  return chunk;
+}
+
+TEST_F(DicewalkTest, OlderPresetSectionsLoad) {
+  // The value at stream position i is i: Rate 1, Type 2, Note Order 3, Latch 4, Octaves 5, ...
+  auto values = [](int Count) {
+    return [Count](TWriter& w) {
+      for (int i = 1; i <= Count; ++i) w.WriteFloat(i);
+    };
+  };
+  struct TCase {
+    const char* Version;
+    bool Listed;
+    int Count;
+    bool Loads;
+  };
+  const TCase cases[] = {
+      {"1.09", false, 20, true},  // bare, no Octaves Random and Speed
+      {"1.10", true, 20, true},   // listed, ends early
+      {"1.36", true, 22, true},
+      {"1.36", false, 22, false},  // a listed version without its list
+      {"1.36", true, 23, false},   // one value too many
+  };
+  for (const TCase& c : cases) {
+    TMemoryStreamChunk chunk = PresetOf(c.Version, [&](TWriter& w) {
+      if (c.Listed) w.WriteListBegin();
+      values(c.Count)(w);
+      if (c.Listed) w.WriteListEnd();
+    });
+    Param("Speed").SetValue(50);
+    EXPECT_EQ(Plugin().LoadPresetFromStream(chunk, false, nullptr), c.Loads) << c.Version << " " << c.Count;
+    if (!c.Loads) continue;
+    EXPECT_EQ(Param("Type").Value(), 2);
+    EXPECT_EQ(Param("Latch").Value(), 4);
+    EXPECT_EQ(Param("Octaves").Value(), 5);
+    EXPECT_EQ(Param("Velocity Fixed").Value(), 9);
+    EXPECT_EQ(Param("Rest").Value(), 20);
+    const bool full = c.Count == 22;
+    EXPECT_EQ(Param("Octaves Random").Value(), full ? 21 : 0);
+    EXPECT_EQ(Param("Speed").Value(), full ? 22 : 0) << "back to its default before the load";
+  }
+}
+
+TEST_F(DicewalkTest, ChunkRoundTripOfEveryParameterAndACCAssignment) {
+  for (int i = 0; i < 22; ++i) {
+    TVSTParameterDataItem& item = Plugin().ParameterData()->Items(i);
+    Host->Effect->setParameter(Host->Effect, i, i % 2 || i == dpLatch ? 0.9f : 0.2f);
+    ASSERT_NE(item.Value(), item.DefaultValue()) << item.Name();
+  }
+  Plugin().MidiCCList()->Add(Plugin().ParameterData()->FindByName("Gate"), "Gate", 74);
+  std::vector<float> expected;
+  for (int i = 0; i < 22; ++i) expected.push_back(Plugin().ParameterData()->Items(i).Value());
+  void* data = nullptr;
+  const intptr_t size = Host->Dispatch(vst::effGetChunk, 1, 0, &data);
+  ASSERT_GT(size, 9);
+  std::vector<uint8_t> bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+
+  Host.reset();
+  Host = std::make_unique<TDicewalkHost>();
+  Host->Dispatch(vst::effSetChunk, 1, intptr_t(bytes.size()), bytes.data());
+  for (int i = 0; i < 22; ++i) EXPECT_EQ(Plugin().ParameterData()->Items(i).Value(), expected[i]) << i;
+  ASSERT_EQ(Plugin().MidiCCList()->Count(), 1);
+  EXPECT_EQ(Plugin().MidiCCList()->Items(0)->ParameterName(), "Gate");
+  EXPECT_EQ(Plugin().MidiCCList()->Items(0)->CC(), 74);
+  // The engine follows at the next block.
+  Host->Block();
+  EXPECT_EQ(Plugin().Arp().Gate(), RoundToInt(expected[dpGate]));
+}
+
+TEST_F(DicewalkTest, BadChunksNeverCrashAndLeaveTheDefaults) {
+  for (int i = 0; i < 22; ++i) Host->Effect->setParameter(Host->Effect, i, 0.9f);
+  void* data = nullptr;
+  const intptr_t size = Host->Dispatch(vst::effGetChunk, 1, 0, &data);
+  const std::vector<uint8_t> good(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  auto atDefaults = [&] {
+    for (int i = 0; i < 22; ++i) {
+      const TVSTParameterDataItem& item = Plugin().ParameterData()->Items(i);
+      if (item.Value() != item.DefaultValue()) return false;
+    }
+    return true;
+  };
+  auto setChunk = [&](std::vector<uint8_t> bytes) {
+    Host->Effect->setParameter(Host->Effect, 3, 1.0f);
+    Host->Dispatch(vst::effSetChunk, 1, intptr_t(bytes.size()), bytes.data());
+    Host->Block();
+  };
+
+  // Under 9 bytes: ignored, the state stays.
+  setChunk({good.begin(), good.begin() + 8});
+  EXPECT_EQ(Param("Octaves").AsInteger(), 5);
+
+  for (size_t n = 9; n < good.size(); ++n) {
+    setChunk({good.begin(), good.begin() + long(n)});
+    EXPECT_TRUE(atDefaults()) << "cut at " << n;
+  }
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bytes(9 + random() % 300);
+    for (auto& b : bytes) b = uint8_t(random());
+    if (round % 2) {
+      // A valid container around garbage gets past the container check.
+      std::memcpy(bytes.data(), "mmst", 4);
+      const uint32_t len = uint32_t(bytes.size() - 8);
+      std::memcpy(bytes.data() + 4, &len, 4);
+      if (round % 4 == 1) std::memcpy(bytes.data() + 8, "TPF0", 4);
+    }
+    setChunk(bytes);
+    EXPECT_TRUE(atDefaults()) << "round " << round;
+  }
+}
+
+TEST(DicewalkStartUp, InitPresetInTheDataFolderLoads) {
+  const auto home = TDicewalkHost::FreshHome("InitPreset");
+  std::filesystem::path file;
+  {
+    TDicewalkHost host;
+    host.Plugin->ParameterData()->Items("Octaves").SetValue(4);
+    host.Plugin->ParameterData()->Items("Latch").SetValue(1);
+    TMemoryStreamChunk chunk;
+    ASSERT_TRUE(host.Plugin->SavePresetToStream(chunk, nullptr));
+    file = host.Plugin->PresetFileName("init");
+    ASSERT_EQ(file.string().rfind(home.string(), 0), 0u) << file;
+    host.Plugin->WritePresetFile(file.string(), chunk);
+  }
+  TDicewalkHost host;
+  EXPECT_EQ(host.Plugin->ParameterData()->Items("Octaves").Value(), 4);
+  // The engine holds the preset's values from the start, before any block.
+  EXPECT_EQ(host.Plugin->Arp().Octaves(), 4);
+  EXPECT_TRUE(host.Plugin->Arp().Latch());
+}
+
+// ---- Latch ----
+
+TEST_F(DicewalkTest, LatchKeepsAChordUntilTheNextOneStarts) {
+  auto inputs = [&] {
+    std::vector<int> notes;
+    const TMidiNoteList& list = Plugin().Arp().InputNoteList();
+    for (int i = 0; i < list.Count(); ++i) notes.push_back(list.Items(i)->NoteNo());
+    return notes;
+  };
+  struct TCase {
+    int64_t Pause;
+    std::vector<int> Expected;
+  };
+  // C-E-G within the window, released, then D after Pause ms.
+  for (const TCase& c : {TCase{300, {62}}, TCase{200, {60, 64, 67, 62}}, TCase{250, {60, 64, 67, 62}}}) {
+    Set("Latch", 0);
+    Set("Latch", 1);
+    for (int key : {60, 64, 67}) {
+      TClockedPlugin::Now += 100;
+      Host->NoteOn(key);
+      Host->Block();
+    }
+    for (int key : {60, 64, 67}) Host->NoteOff(key);
+    Host->Block();
+    EXPECT_EQ(inputs(), (std::vector<int>{60, 64, 67}));
+    TClockedPlugin::Now += c.Pause;
+    Host->NoteOn(62);
+    Host->Block();
+    EXPECT_EQ(inputs(), c.Expected) << "pause " << c.Pause;
+    Host->NoteOff(62);
+    Host->Block();
+  }
+  // A key still held is never dropped by a new chord.
+  Set("Latch", 0);
+  Set("Latch", 1);
+  Host->NoteOn(48);
+  Host->Block();
+  TClockedPlugin::Now += 1000;
+  Host->NoteOn(55);
+  Host->Block();
+  EXPECT_EQ(inputs(), (std::vector<int>{48, 55}));
+  EXPECT_EQ(Plugin().InputNotesText(), Plugin().Arp().InputNoteList().Text());
+  EXPECT_NE(Plugin().InputNotesText().find(" - "), std::string::npos);
+  // Latch off empties the input list (and what other threads are shown of it).
+  Host->Effect->setParameter(Host->Effect, dpLatch, 0.0f);
+  Host->Block();
+  EXPECT_TRUE(inputs().empty());
+  EXPECT_EQ(Plugin().InputNotesText(), "");
+  EXPECT_TRUE(Plugin().TakeUpdateInfoPanel());
+  EXPECT_FALSE(Plugin().TakeUpdateInfoPanel());
+}
+
+TEST_F(DicewalkTest, RepeatedNoteOnsAreBounded) {
+  for (int i = 0; i < 3 * TVSTPlugin::MaxInputNotes; ++i) Host->NoteOn(60);
+  Host->Block();
+  EXPECT_EQ(Plugin().Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
+}
+
+// ---- Processing ----
+
+TEST_F(DicewalkTest, NoTimeInfoNoNotes) {
+  Host->GiveTime = false;
+  Host->NoteOn(60);
+  Host->Play(true);
+  Host->Blocks(100);
+  EXPECT_TRUE(Host->NoteOns().empty());
+}
+
+TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
+  Host->Play(true);
+  for (int key : {48, 52, 55, 59, 62, 65, 69, 72}) Host->NoteOn(key);
+  std::atomic<bool> done{false};
+  std::thread automation([&] {
+    std::mt19937 random(3);
+    while (!done) {
+      const int index = int(random() % 22);
+      // Latch stays off so that the keys' releases end the arpeggio below.
+      if (index == dpLatch) continue;
+      Host->Effect->setParameter(Host->Effect, index, float(random() % 1000) / 999.0f);
+    }
+  });
+  Host->Blocks(2000);
+  done = true;
+  automation.join();
+  EXPECT_FALSE(Host->NoteOns().empty());
+  Host->Play(false);
+  Host->Blocks(2);
+  EXPECT_TRUE(Host->AllNotesEnded());
+  EXPECT_FALSE(Host->OutOfBlock);
+}
+
+TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
+  TDicewalkHost::FreshHome("SteadyState");
+  // The count sees what the program allocates.
+  const long start = Allocations.load();
+  CountAllocations = true;
+  void* volatile probe = ::operator new(16);
+  ::operator delete(probe);
+  CountAllocations = false;
+  ASSERT_EQ(Allocations.load() - start, 1);
+  for (uint32_t block : {64u, 512u, 4096u}) {
+    TDicewalkHost host(block);
+    host.Play(true);
+    for (int key : {48, 52, 55, 59, 62, 65, 69, 72}) host.NoteOn(key);
+    // Shortest steps, most notes: 1/128 at 4x with random orders, octaves and velocities.
+    host.Effect->setParameter(host.Effect, dpRate, 0.0f);
+    host.Effect->setParameter(host.Effect, dpSpeed, 1.0f);
+    host.Effect->setParameter(host.Effect, dpNoteOrder, 0.6f);
+    host.Effect->setParameter(host.Effect, dpOctavesRandom, 1.0f);
+    host.Effect->setParameter(host.Effect, dpVelocityRandom, 0.5f);
+    host.Blocks(200);
+    host.Out.reserve(host.Out.size() + 200000);
+    const long before = Allocations.load();
+    CountPluginCalls = true;
+    host.Blocks(300);
+    // Keys and controllers on the audio thread too.
+    host.NoteOff(52);
+    host.Midi(0xB0, 1, 64);
+    host.Block();
+    host.NoteOn(52);
+    host.Block();
+    host.Blocks(300);
+    CountPluginCalls = false;
+    EXPECT_EQ(Allocations.load() - before, 0) << "block " << block;
+    EXPECT_GT(host.NoteOns().size(), 100u);
+  }
+}
+
+}  // namespace
