@@ -128,7 +128,8 @@ void TVSTPluginBase::ResetToDefaults() {
   SetCurrentPresetName("");
   ParameterData()->Init();
   MidiCCList()->Clear();
-  MidiLearn()->Init();
+  // A reset may come on a host thread: the learn input's un-highlight is left to the next idle.
+  MidiLearnInit();
   AfterResetToDefaults();
 }
 

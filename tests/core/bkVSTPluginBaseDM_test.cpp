@@ -406,6 +406,28 @@ TEST_F(PluginBaseTest, LearnedNoteReachesTheEditorOnce) {
   EXPECT_EQ(Plugin().MidiLearn()->NoteNo(), -1);
 }
 
+// A reset on a host thread (a set-chunk) ends a learn in progress; the editor's learn input is
+// un-highlighted by the next idle on the user-interface thread, which the reset asks for.
+TEST_F(PluginBaseTest, AResetOnAHostThreadUnhighlightsTheLearnInputAtTheNextIdle) {
+  struct TInput : IMidiLearnControl {
+    bool Highlight = false;
+    float Value() const override { return 0; }
+    void SetValue(float) override {}
+    void SetHighlight(bool Value) override { Highlight = Value; }
+  } input;
+  ASSERT_TRUE(Create());
+  OpenEditor();
+  Plugin().MidiLearn()->SetControl(&input);
+  Plugin().MidiLearn()->SetStatus(mlsNote);
+  Plugin().SetEditorNeedUpdate(false);
+  std::thread([&] { Plugin().ResetToDefaults(); }).join();
+  EXPECT_TRUE(input.Highlight);  // never touched from the host's thread
+  EXPECT_EQ(Plugin().MidiLearn()->Status(), mlsNone);
+  ASSERT_TRUE(Plugin().EditorNeedUpdate());
+  Dispatch(effEditIdle);
+  EXPECT_FALSE(input.Highlight);
+}
+
 TEST_F(PluginBaseTest, PresetNameReachesTheEditorOnlyThroughTheIdle) {
   ASSERT_TRUE(Create());
   TFakeEditor& editor = OpenEditor();
