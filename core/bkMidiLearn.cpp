@@ -4,23 +4,46 @@
 
 TMidiLearn::TMidiLearn() { Init(); }
 
+void TMidiLearn::InitLocked(IMidiLearnControl*& Unhighlight) {
+  if (FControl) FUnhighlight = FControl;
+  if (FUnhighlight && OnControlThread()) std::swap(Unhighlight, FUnhighlight);
+  FChannel = 0;
+  FControl = nullptr;
+  FControlChannel = nullptr;
+  FLearnParameter.clear();
+  FNoteNo = -1;
+  FStatus = mlsNone;
+  FTeachCC = -1;
+  FTeachCCChannel = 0;
+  FTeachCCValue = 0;
+}
+
 void TMidiLearn::Init() {
   IMidiLearnControl* unhighlight = nullptr;
   {
     TGuard guard = Lock();
-    if (FControl) FUnhighlight = FControl;
-    if (FUnhighlight && OnControlThread()) std::swap(unhighlight, FUnhighlight);
-    FChannel = 0;
-    FControl = nullptr;
-    FControlChannel = nullptr;
-    FLearnParameter.clear();
-    FNoteNo = -1;
-    FStatus = mlsNone;
-    FTeachCC = -1;
-    FTeachCCChannel = 0;
-    FTeachCCValue = 0;
+    InitLocked(unhighlight);
   }
   // Outside the guard: the input repaints, and the audio thread must not wait for that.
+  if (unhighlight) unhighlight->SetHighlight(false);
+}
+
+bool TMidiLearn::TakeNote(int& Channel, int& NoteNo) {
+  TGuard guard = Lock();
+  if (FNoteNo < 0) return false;
+  Channel = FChannel;
+  NoteNo = FNoteNo;
+  FNoteNo = -1;
+  return true;
+}
+
+void TMidiLearn::FinishNote() {
+  IMidiLearnControl* unhighlight = nullptr;
+  {
+    TGuard guard = Lock();
+    if (FNoteNo >= 0) return;
+    InitLocked(unhighlight);
+  }
   if (unhighlight) unhighlight->SetHighlight(false);
 }
 

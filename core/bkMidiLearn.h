@@ -65,6 +65,13 @@ class TMidiLearn {
   // The ramp: +0.2 at each read, back to 0 once above 127, given rounded. Advances at every read.
   int TeachCCValue();
 
+  // The edit idle: takes out a learned note waiting for the editor (NoteNo is -1 afterwards, the
+  // status and the inputs stay for the editor to write it); False when none waits.
+  bool TakeNote(int& Channel, int& NoteNo);
+  // After the editor wrote a taken note into the inputs: Init, unless another note was learned
+  // meanwhile, which then waits for the next idle.
+  void FinishNote();
+
   // True while an un-highlight left by Init on another thread waits for ApplyHighlight().
   bool HighlightPending() const;
   // On the thread that set the input: carries out a pending un-highlight.
@@ -76,6 +83,8 @@ class TMidiLearn {
 
  private:
   bool OnControlThread() const { return std::this_thread::get_id() == FControlThread; }
+  // Init's field reset, under the guard; Unhighlight gets the input to un-highlight at once.
+  void InitLocked(IMidiLearnControl*& Unhighlight);
 
   mutable std::recursive_mutex FGuard;
   int FChannel = 0;

@@ -142,13 +142,14 @@ void TVSTPluginBase::VSTModuleEditIdle() {
   if (!FIdleWork.InfoPanelText.empty()) editor->UpdateInfoPanel(FIdleWork.InfoPanelText, iptSystemShort);
   if (FIdleWork.PresetNameChanged) editor->UpdatePresetName();
   if (FMidiLearn) {
-    // Held across the editor's call: the learned note is written into the learn inputs, which Init
-    // then releases, and no new note may slip in between.
-    TMidiLearn::TGuard guard = FMidiLearn->Lock();
-    if (FMidiLearn->HighlightPending()) FMidiLearn->ApplyHighlight();
-    if (FMidiLearn->NoteNo() >= 0) {
-      editor->MidiLearnNote(FMidiLearn->Channel(), FMidiLearn->NoteNo());
-      FMidiLearn->Init();
+    FMidiLearn->ApplyHighlight();
+    // The note is taken under the learn's guard and written into the inputs outside it, so the
+    // audio thread's MIDI step never waits for the editor; a note learned meanwhile waits for the
+    // next idle.
+    int channel = 0, note = -1;
+    if (FMidiLearn->TakeNote(channel, note)) {
+      editor->MidiLearnNote(channel, note);
+      FMidiLearn->FinishNote();
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -64,11 +66,13 @@ struct TFakeEditor : TVSTEditorForm, IVSTPluginEditor {
   }
   void MidiLearnNote(int Channel, int NoteNo) override {
     Calls.push_back("note " + std::to_string(Channel) + " " + std::to_string(NoteNo));
+    if (OnMidiLearnNote) OnMidiLearnNote();
   }
   void UpdatePresetName() override;
   void MouseWheelFocus() override { Calls.push_back("wheel"); }
 
   TTestPlugin& Plugin;
+  std::function<void()> OnMidiLearnNote;
   bool Active = false;
   std::vector<std::string> Calls;
 };
@@ -403,6 +407,40 @@ TEST_F(PluginBaseTest, LearnedNoteReachesTheEditorOnce) {
   Plugin().SetEditorNeedUpdate(true);
   Dispatch(effEditIdle);
   EXPECT_EQ(editor.Calls, (std::vector<std::string>{"note 3 0"}));
+  EXPECT_EQ(Plugin().MidiLearn()->NoteNo(), -1);
+}
+
+// While the editor writes a learned note into its inputs, the audio thread's MIDI step runs on
+// without waiting; a note it learns meanwhile reaches the editor at the next idle.
+TEST_F(PluginBaseTest, LearnedNotesReachTheEditorWhileTheAudioThreadRunsOn) {
+  ASSERT_TRUE(Create());
+  TFakeEditor& editor = OpenEditor();
+  Plugin().MidiLearn()->SetStatus(mlsNote);
+  auto noteOn = [this](int Note) {
+    VstMidiEvent e{};
+    e.type = kVstMidiType;
+    e.byteSize = sizeof e;
+    e.midiData[0] = char(0x92);
+    e.midiData[1] = char(Note);
+    e.midiData[2] = 100;
+    VstEvents events{1, 0, {reinterpret_cast<VstEvent*>(&e), nullptr}};
+    Dispatch(effProcessEvents, 0, 0, &events);
+  };
+  noteOn(60);
+  std::future<void> audio;  // outlives the editor's call, so a blocked thread cannot hold it up
+  bool audioWaited = false;
+  editor.OnMidiLearnNote = [&] {
+    if (audio.valid()) return;
+    audio = std::async(std::launch::async, [&] { noteOn(64); });
+    audioWaited = audio.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+  };
+  Dispatch(effEditIdle);
+  audio.wait();
+  EXPECT_FALSE(audioWaited);
+  ASSERT_TRUE(Plugin().EditorNeedUpdate());
+  Dispatch(effEditIdle);
+  EXPECT_EQ(editor.Calls, (std::vector<std::string>{"note 2 60", "note 2 64"}));
+  EXPECT_EQ(Plugin().MidiLearn()->Status(), mlsNone);
   EXPECT_EQ(Plugin().MidiLearn()->NoteNo(), -1);
 }
 
