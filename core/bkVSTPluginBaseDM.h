@@ -27,6 +27,7 @@ class TMemoryStreamChunk;
 class TReader;
 class TWriter;
 class TIniFile;
+class TForm;
 
 // Which text a parameter's display is for.
 enum TParameterDisplayType : uint8_t { pdtHost = 0, pdtControl = 1, pdtInfoPanel = 2 };
@@ -172,10 +173,10 @@ class TVSTPluginBase : public TVSTModule {
   virtual void VSTPluginBasePrograms0LoadChunk(int Index, bool isPreset);
   // The module's state as a preset stream in the chunk's memory stream (emptied first). A failure
   // is shown over Form (none for host calls) and answered False.
-  bool SavePresetToStream(TMemoryStreamChunk& ChunkStream, class TForm* Form);
+  bool SavePresetToStream(TMemoryStreamChunk& ChunkStream, TForm* Form);
   // Applies the preset stream of the chunk's memory stream; FromChunk for the host's set-chunk.
   // A failure is shown over Form and answered False; LoadPresetDone runs last in every case.
-  bool LoadPresetFromStream(TMemoryStreamChunk& ChunkStream, bool FromChunk, class TForm* Form);
+  bool LoadPresetFromStream(TMemoryStreamChunk& ChunkStream, bool FromChunk, TForm* Form);
   // PresetFolder + name + ".brisklowp"; empty for an empty name or one that could leave the
   // preset folder (a path separator, "." or ".."), which is then never used in a path.
   std::string PresetFileName(const std::string& PresetName) const;
