@@ -52,3 +52,12 @@ PangoFontDescription* TFont::CreateDescription() const {
   pango_font_description_set_style(d, (FStyle & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   return d;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker: fontconfig, pango, glib and their kin keep process-wide caches for the
+// life of the process; those are not ours to free.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:libharfbuzz\nleak:libcairo\n"
+         "leak:libfreetype\n";
+}
+#endif

@@ -53,17 +53,17 @@ class MsgBoxTest : public ::testing::Test {
 
 TEST_F(MsgBoxTest, AYesNoQuestionStartsOnNoAndAnswersTheButtonPressed) {
   std::vector<std::string> row;
-  TControl* focus = nullptr;
+  std::string focus;
   EXPECT_EQ(Show(nullptr, "Delete the preset?", "Delete Preset", 36,
                  [&](TfrmMsgBox& B) {
                    row = Row(B);
-                   focus = B.ActiveControl();
+                   focus = B.ActiveControl() ? B.ActiveControl()->Name() : "";
                    EXPECT_EQ(B.btnYes->Left() + B.btnNo->Left() + B.btnNo->Width(), B.Width());  // centred
                  },
                  "btnNo"),
             IDNO);
   EXPECT_EQ(row, (std::vector<std::string>{"btnYes", "btnNo"}));
-  EXPECT_EQ(focus->Name(), "btnNo");
+  EXPECT_EQ(focus, "btnNo");
   EXPECT_EQ(Show(nullptr, "Delete?", "Delete Preset", 36, nullptr, "btnYes"), IDYES);
   EXPECT_EQ(Show(nullptr, "Error loading preset.", "Load Preset", 16, [&](TfrmMsgBox& B) { row = Row(B); }, "btnOK"),
             IDOK);
