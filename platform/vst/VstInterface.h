@@ -278,6 +278,19 @@ struct VstMidiEvent {
 
 enum : int32_t { kVstMidiEventIsRealtime = 1 };
 
+// A system-exclusive message. Our plug-ins send none and ignore those they get; hosts and test
+// plug-ins read and send them.
+struct VstMidiSysexEvent {
+  int32_t type;  // kVstSysExType
+  int32_t byteSize;
+  int32_t deltaFrames;
+  int32_t flags;
+  int32_t dumpBytes;  // bytes at sysexDump
+  intptr_t reserved1;
+  char* sysexDump;
+  intptr_t reserved2;
+};
+
 // A block of events: numEvents pointers follow (the declared two are the minimum).
 struct VstEvents {
   int32_t numEvents;
@@ -287,6 +300,7 @@ struct VstEvents {
 
 static_assert(sizeof(VstMidiEvent) == 32, "VstMidiEvent layout");
 static_assert(sizeof(VstEvent) == 32, "VstEvent layout");
+static_assert(sizeof(VstMidiSysexEvent) == 48, "VstMidiSysexEvent layout");
 static_assert(sizeof(VstTimeInfo) == 88, "VstTimeInfo layout");
 static_assert(sizeof(VstParameterProperties) == 152, "VstParameterProperties layout");
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/vsthost/VstSysexEvent.h"
+#include "platform/vst/VstInterface.h"
 
 namespace vsthost {
 
@@ -315,7 +315,7 @@ void PluginHost::SendPendingMidi(int frames) {
 
   const size_t count = delivered_.size();
   deliveredMidi_.assign(count, vst::VstMidiEvent{});
-  deliveredSysex_.assign(count * sizeof(VstMidiSysexEvent), 0);
+  deliveredSysex_.assign(count * sizeof(vst::VstMidiSysexEvent), 0);
   // VstEvents declares two pointers; the rest follow it in the same memory.
   deliveredList_.assign(sizeof(vst::VstEvents) + (count > 2 ? count - 2 : 0) * sizeof(vst::VstEvent*), 0);
   auto* list = reinterpret_cast<vst::VstEvents*>(deliveredList_.data());
@@ -325,7 +325,7 @@ void PluginHost::SendPendingMidi(int frames) {
     PendingMidi& m = delivered_[i];
     const int32_t delta = int32_t(std::max<int64_t>(0, m.time - clock_));
     if (m.sysex) {
-      auto* e = reinterpret_cast<VstMidiSysexEvent*>(deliveredSysex_.data()) + i;
+      auto* e = reinterpret_cast<vst::VstMidiSysexEvent*>(deliveredSysex_.data()) + i;
       e->type = vst::kVstSysExType;
       e->byteSize = int32_t(sizeof *e);
       e->deltaFrames = delta;
@@ -401,7 +401,7 @@ void PluginHost::ReceiveEvents(const vst::VstEvents* events) {
       const auto status = uint8_t(m->midiData[0]);
       for (int b = 0; b < MidiMessageLength(status); ++b) r.bytes.push_back(uint8_t(m->midiData[b]));
     } else if (e->type == vst::kVstSysExType) {
-      const auto* s = reinterpret_cast<const VstMidiSysexEvent*>(e);
+      const auto* s = reinterpret_cast<const vst::VstMidiSysexEvent*>(e);
       r.sysex = true;
       if (s->sysexDump && s->dumpBytes > 0)
         r.bytes.assign(s->sysexDump, s->sysexDump + s->dumpBytes);
