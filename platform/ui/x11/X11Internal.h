@@ -11,6 +11,7 @@
 #include "platform/ui/UiBackend.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
 
@@ -137,6 +138,7 @@ class TX11Backend : public TUiBackend {
   Window ClipboardWindow();
   void Own(std::map<Atom, std::vector<uint8_t>> Data);
   void ServeSelectionRequest(const XSelectionRequestEvent& R);
+  void ServePendingRequests();
   bool OwnsClipboard() const { return !FClipData.empty(); }
   bool ReadSelection(Atom Target, std::vector<uint8_t>& Data, Atom& Type);
   bool WaitForEvent(Window W, int Type, XEvent& E, int TimeoutMs);

@@ -1,0 +1,141 @@
+#include "tests/platform_ui_x11/X11TestHost.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+bool StartWindowManager() {
+  static pid_t wm = 0;
+  if (wm) return true;
+  if (std::system("command -v openbox >/dev/null 2>&1") != 0) return false;
+  char name[] = "openbox";
+  char* argv[] = {name, nullptr};
+  if (posix_spawnp(&wm, "openbox", nullptr, nullptr, argv, environ) != 0) return false;
+  std::atexit([] {
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
+  });
+  // Ready once it has claimed the screen's window-manager selection.
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  const Atom selection = XInternAtom(d, "WM_S0", False);
+  for (int i = 0; i < 300 && !XGetSelectionOwner(d, selection); ++i) usleep(10000);
+  const bool ok = XGetSelectionOwner(d, selection) != 0;
+  XCloseDisplay(d);
+  return ok;
+}
+
+THostWindow::THostWindow(int X, int Y, int Width, int Height) {
+  D = XOpenDisplay(nullptr);
+  if (!D) return;
+  W = XCreateSimpleWindow(D, DefaultRootWindow(D), X, Y, unsigned(Width), unsigned(Height), 0, 0, 0x202020);
+  XSizeHints hints{};
+  hints.flags = USPosition | PPosition;
+  hints.x = X;
+  hints.y = Y;
+  XSetWMNormalHints(D, W, &hints);
+  XSelectInput(D, W, StructureNotifyMask);
+  XMapWindow(D, W);
+  for (XEvent e;;) {
+    XNextEvent(D, &e);
+    if (e.type == MapNotify) break;
+  }
+}
+
+THostWindow::~THostWindow() {
+  if (!D) return;
+  if (W) XDestroyWindow(D, W);
+  XCloseDisplay(D);
+}
+
+TPoint THostWindow::OriginOf(XWindow Of) const {
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(D, Of, DefaultRootWindow(D), 0, 0, &x, &y, &child);
+  return Point(x, y);
+}
+
+std::vector<uint32_t> THostWindow::Pixels(int X, int Y, int Width, int Height) const {
+  std::vector<uint32_t> out;
+  XSync(D, False);
+  XImage* image = XGetImage(D, DefaultRootWindow(D), X, Y, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap);
+  if (!image) return out;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) out.push_back(uint32_t(XGetPixel(image, x, y) & 0xFFFFFF));
+  XDestroyImage(image);
+  return out;
+}
+
+long THostWindow::Pixel(int X, int Y) const {
+  XSync(D, False);
+  auto old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XImage* image = XGetImage(D, W, X, Y, 1, 1, AllPlanes, ZPixmap);
+  XSync(D, False);
+  XSetErrorHandler(old);
+  if (!image) return -1;
+  const long p = long(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return p;
+}
+
+bool THostWindow::Exists(XWindow Of) const {
+  XWindowAttributes a;
+  XSync(D, False);
+  auto old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const bool ok = XGetWindowAttributes(D, Of, &a) != 0;
+  XSync(D, False);
+  XSetErrorHandler(old);
+  return ok;
+}
+
+THostWindow::XWindow THostWindow::Focus() const {
+  Window w = 0;
+  int revert = 0;
+  XGetInputFocus(D, &w, &revert);
+  return w;
+}
+
+void THostWindow::DestroyWindow() {
+  XDestroyWindow(D, W);
+  XSync(D, False);
+  W = 0;
+}
+
+std::vector<long> THostWindow::Property(XWindow Of, const char* Name) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> out;
+  if (XGetWindowProperty(D, Of, XInternAtom(D, Name, False), 0, 64, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32)
+    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data) XFree(data);
+  return out;
+}
+
+bool THostWindow::Snapshot(const std::string& Path) const {
+  XWindowAttributes a;
+  XGetWindowAttributes(D, W, &a);
+  const TPoint o = Origin();
+  const std::vector<uint32_t> p = Pixels(o.X, o.Y, a.width, a.height);
+  if (p.empty()) return false;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, a.width, a.height);
+  uint8_t* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = p[size_t(y) * size_t(a.width) + size_t(x)];
+  cairo_surface_mark_dirty(s);
+  const bool ok = cairo_surface_write_to_png(s, Path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
+}

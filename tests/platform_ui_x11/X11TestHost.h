@@ -1,0 +1,76 @@
+#pragma once
+// What the X11 tests share: a host's own connection with a window the test embeds into, the
+// server's real input through xdotool (so button and key state change as they do for a user),
+// and pumping the layer until something has happened.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/UiTypes.h"
+
+struct _XDisplay;
+
+#define SKIP_WITHOUT_DISPLAY()                                           \
+  do {                                                                   \
+    const char* d = std::getenv("DISPLAY");                              \
+    if (!d || !*d) GTEST_SKIP() << "no X display (DISPLAY is not set)"; \
+  } while (0)
+
+// Pumps the layer (as editor idle calls do, every 10 ms) until Done or the time is up.
+inline bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 2000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  for (;;) {
+    Application().ProcessMessages();
+    if (Done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+inline void Pump(int Ms) { PumpUntil([] { return false; }, Ms); }
+
+// Real input from the server's test extension.
+inline void Xdo(const std::string& Args) {
+  const std::string command = "xdotool " + Args + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Starts a window manager for the tests that need one (and skips them when none is installed);
+// it ends with the test program.
+bool StartWindowManager();
+
+// A host program's side: its own connection and a top-level window it gives the plug-in. Xlib
+// stays inside the helper's source, away from the layer's names.
+class THostWindow {
+ public:
+  using XWindow = unsigned long;
+  THostWindow(int X, int Y, int Width, int Height);
+  ~THostWindow();
+  bool Connected() const { return D != nullptr; }
+  uintptr_t Handle() const { return W; }
+  TPoint Origin() const { return OriginOf(W); }
+  TPoint OriginOf(XWindow Of) const;
+  // 0xRRGGBB at a point of the window, the windows inside it included; -1 when unreadable.
+  long Pixel(int X, int Y) const;
+  bool Exists(XWindow Of) const;
+  XWindow Focus() const;
+  // The host's window goes before the plug-in is told (some hosts do that).
+  void DestroyWindow();
+  // A property of a window as 32-bit items (empty when it is not there).
+  std::vector<long> Property(XWindow Of, const char* Name) const;
+  // Writes the whole window as PNG.
+  bool Snapshot(const std::string& Path) const;
+  // 0xRRGGBB pixels of a rectangle of the screen.
+  std::vector<uint32_t> Pixels(int X, int Y, int Width, int Height) const;
+
+ private:
+  _XDisplay* D = nullptr;
+  XWindow W = 0;
+};
