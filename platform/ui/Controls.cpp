@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
@@ -9,11 +10,22 @@
 // ---------------------------------------------------------------------------------------------
 // TControl
 
+namespace {
+std::unordered_set<const TControl*>& LiveControls() {
+  static auto* live = new std::unordered_set<const TControl*>();
+  return *live;
+}
+}  // namespace
+
+bool IsControlAlive(const TControl* Control) { return Control && LiveControls().count(Control) > 0; }
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  LiveControls().insert(this);
   FFont.OnChange = [this] { FontChanged(); };
 }
 
 TControl::~TControl() {
+  LiveControls().erase(this);
   if (TForm* form = ParentFormOf()) form->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
   FParent = nullptr;

@@ -290,6 +290,8 @@ class EInvalidOperation : public std::runtime_error {
 
 // Ends the mouse capture of whatever control holds it.
 void ReleaseCapture();
+// Whether the control still exists: a handler may free the control whose event it handles.
+bool IsControlAlive(const TControl* Control);
 // The innermost windowed control of the layer's shown forms at a screen point; null when none is.
 TWinControl* FindVCLWindow(TPoint ScreenPos);
 // The innermost control of any kind there (graphic ones included).

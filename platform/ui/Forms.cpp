@@ -360,8 +360,7 @@ void TForm::Deactivate() {
 }
 
 bool TForm::Contains(const TControl* Control) const {
-  if (!Control) return false;
-  return GetParentForm(Control) == this;
+  return IsControlAlive(Control) && GetParentForm(Control) == this;
 }
 
 void TForm::ControlDestroyed(TControl* Control) {
@@ -521,7 +520,7 @@ void TForm::HandleKey(const TInputEvent& E) {
     std::string ch = E.Text;
     if (FKeyPreview && target != this) {
       TWinControl::KeyPress(ch);
-      if (ch.empty()) return;
+      if (ch.empty() || !Contains(target)) return;
     }
     target->KeyPress(ch);
     return;
@@ -531,7 +530,7 @@ void TForm::HandleKey(const TInputEvent& E) {
   if (FKeyPreview && target != this) {
     if (down) TWinControl::KeyDown(key, E.Shift);
     else TWinControl::KeyUp(key, E.Shift);
-    if (key == 0) return;
+    if (key == 0 || !Contains(target)) return;
   }
   if (down) target->KeyDown(key, E.Shift);
   else target->KeyUp(key, E.Shift);

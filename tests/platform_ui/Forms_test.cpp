@@ -223,3 +223,27 @@ TEST_F(FormsTest, ALateTimerFiresOnceWhenTheBackendPumps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsTest, AHandlerMayFreeTheControlWhoseEventItHandles) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 100, 100);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(0, 0, 50, 50);
+  button->OnClick = [&](TObject*) { delete button; };
+  auto* other = new TButton(&form);
+  other->SetParent(&form);
+  other->SetBounds(50, 50, 50, 50);
+  other->OnKeyDown = [&](TObject*, int&, TShiftState) { delete other; };
+  form.Show();
+  H->Click(form, 10, 10);
+  EXPECT_EQ(form.ControlCount(), 1);
+  other->SetFocus();
+  H->PressKey(form, VK_TAB);
+  EXPECT_EQ(form.ControlCount(), 0);
+  EXPECT_TRUE(Errors.empty());
+}
+
+}  // namespace
