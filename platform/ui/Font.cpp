@@ -46,7 +46,8 @@ PangoFontDescription* TFont::CreateDescription() const {
   pango_font_description_set_family(d, FName.c_str());
   // A negative height is the em size in pixels; a positive one includes the internal leading,
   // which for the usual faces is about a fifth of it.
-  const int px = FHeight < 0 ? -FHeight : (FHeight * 4 + 2) / 5;
+  // Height 0 asks for the default size, as the system's font mapper gives it.
+  const int px = FHeight < 0 ? -FHeight : FHeight == 0 ? MulDiv(12, FPixelsPerInch, 96) : (FHeight * 4 + 2) / 5;
   pango_font_description_set_absolute_size(d, static_cast<double>(px > 0 ? px : 1) * PANGO_SCALE);
   pango_font_description_set_weight(d, (FStyle & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(d, (FStyle & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

@@ -333,6 +333,10 @@ void TForm::PaintWindow(TCanvas& Canvas) {
   Canvas.FillRect(Rect(0, 0, Width(), Height()));
 }
 
+void TForm::TextChanged() {
+  if (FNative) FNative->SetCaption(Caption());
+}
+
 void TForm::SetCaptureControl(TControl* Control) {
   FCapture = Control;
   if (FNative) FNative->SetCapture(Control != nullptr);
@@ -458,10 +462,15 @@ void TForm::HandleMouse(const TInputEvent& E) {
   const TPoint formOrigin = ClientOrigin(), targetOrigin = target->ClientOrigin();
   const int lx = p.X - (targetOrigin.X - formOrigin.X), ly = p.Y - (targetOrigin.Y - formOrigin.Y);
   switch (E.Kind) {
-    case ikMouseMove:
+    case ikMouseMove: {
       TrackMouseOver(hit);
+      // The screen's cursor overrides; else the first control up from the one under the mouse that names one.
+      TCursor cursor = Screen().Cursor();
+      for (const TControl* c = hit; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
+      if (FNative) FNative->SetCursor(cursor);
       if (Contains(target)) target->MouseMove(E.Shift, lx, ly);
       return;
+    }
     case ikMouseDown: {
       FButtonsDown |= ButtonBit(E.Button);
       const uint64_t now = UiBackend().NowMs();

@@ -116,6 +116,7 @@ class TForm : public TWinControl, private INativeWindowEvents {
   virtual void Deactivate();
   virtual void DoClose(TCloseAction& Action);
   void PaintWindow(TCanvas& Canvas) override;
+  void TextChanged() override;
 
  private:
   friend class TControl;
