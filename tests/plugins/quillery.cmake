@@ -8,6 +8,8 @@ if(TARGET Quillery AND TARGET vsthost)
                             GOLDEN quillery/midi.golden)
   brisklow_add_vsthost_test(NAME quillery_chunk PLUGIN Quillery SCRIPT quillery/chunk.vst
                             GOLDEN quillery/chunk.golden)
+  brisklow_add_vsthost_test(NAME quillery_stress_threaded PLUGIN Quillery SCRIPT quillery/stress.vst
+                            ARGS --threaded)
 
   # Ardour's scanner, when installed, must take Quillery for what it is; skipped otherwise.
   add_test(NAME plugins.quillery_ardour_scan

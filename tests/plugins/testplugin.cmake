@@ -12,4 +12,6 @@ if(TARGET TestPlugin AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME testplugin_hold PLUGIN TestPlugin SCRIPT testplugin/hold.vst)
   brisklow_add_vsthost_test(NAME testplugin_hold_threaded PLUGIN TestPlugin SCRIPT testplugin/hold.vst
                             ARGS --threaded)
+  brisklow_add_vsthost_test(NAME testplugin_stress_threaded PLUGIN TestPlugin SCRIPT testplugin/stress.vst
+                            ARGS --threaded)
 endif()
