@@ -19,11 +19,13 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() = default;
 
 void TApplication::HandleException(TObject* Sender) {
-  if (FHandlingException) return;  // a failure while reporting a failure is dropped
+  // A failure while reporting a failure is dropped, and so is a call outside any handler.
+  const std::exception_ptr current = std::current_exception();
+  if (FHandlingException || !current) return;
   FHandlingException = true;
   try {
     try {
-      throw;
+      std::rethrow_exception(current);
     } catch (const std::exception& e) {
       if (OnException) OnException(Sender, e);
       else ShowException(e);

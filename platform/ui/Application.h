@@ -24,7 +24,8 @@ class TApplication : public TComponent {
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
 
-  // Called inside a catch block: OnException when assigned, else ShowException. Never raises.
+  // Called inside a catch block: OnException when assigned, else ShowException. Never raises;
+  // outside a catch block it does nothing.
   void HandleException(TObject* Sender);
   void ShowException(const std::exception& E);
   TExceptionEvent OnException;

@@ -247,3 +247,15 @@ TEST_F(FormsTest, AHandlerMayFreeTheControlWhoseEventItHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsTest, TheExceptionHandlerNeverRaisesItself) {
+  EXPECT_NO_THROW(Application().HandleException(nullptr));  // outside any handler: nothing
+  Application().OnException = [](TObject*, const std::exception&) { throw std::runtime_error("again"); };
+  TForm form(nullptr);
+  form.OnShow = [](TObject*) { throw std::runtime_error("show failed"); };
+  EXPECT_NO_THROW(TForm::Dispatch([&] { form.Show(); }));
+}
+
+}  // namespace
