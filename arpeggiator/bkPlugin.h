@@ -147,10 +147,17 @@ class TVSTPlugin : public TVSTPluginBase {
   void EndAllNotes();
   // Every sounding note off at offset 0, last to first, and forgotten.
   void EndAllNotesBackwards();
+  // Notes of earlier blocks that start after this block: the host went back before their start
+  // (into pre-roll, which is no jump back) and they would end only when it got there again. They
+  // end at offset 0, last to first.
+  void EndNotesAheadOfHost(uint32_t SampleFrames);
   // Ends, last to first, the notes whose end lies at or before Limit samples after the block start;
   // the offsets stay inside the block.
   void EndDueNotes(uint32_t Limit, uint32_t SampleFrames);
-  void SendGeneratedNote(uint32_t SampleFrames);
+  // The generated note of a step found in the slice starting SliceStart samples into the block.
+  void SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames);
+  // The engine is asked for slices of the block this long: shorter than one step.
+  uint32_t SliceLength(uint32_t SampleFrames) const;
   void InputNotesChanged();
   void PublishInputNotes();
 
@@ -162,6 +169,8 @@ class TVSTPlugin : public TVSTPluginBase {
   bool HasLatchTimeStamp = false;
   std::unique_ptr<TMidiNoteList> NoteList;
   uint32_t SampleFramesCounter = 0;
+  // The sample position of the block being processed (the engine's moves from slice to slice).
+  double FBlockStart = 0;
 
   TParameterChangeQueue FChanges;
   // The queue overflowed: every parameter is applied again from its current value.

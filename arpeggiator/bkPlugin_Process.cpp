@@ -100,25 +100,51 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
     SampleFramesCounter += SampleFrames;
   }
 
+  FBlockStart = arp.SamplePos();
   // A jump back, a loop restart, or a position that did not advance; pre-roll never counts.
   if (arp.PrevPPQPos() >= arp.PPQPos() && arp.PrevPPQPos() >= 0 && arp.PPQPos() >= 0) {
     EndAllNotesBackwards();
     arp.LoopStart();
   }
 
+  EndNotesAheadOfHost(SampleFrames);
   EndDueNotes(SampleFrames, SampleFrames);
   if (IsProcessingPreset()) return;
 
-  // Every step that starts inside the block, each at its own offset. Each further call starts
-  // after the previous step, so the count of calls stays within the block's samples.
-  bool sounding = arp.NextNote(SampleFrames);
-  for (uint32_t calls = 0; calls <= SampleFrames; ++calls) {
-    if (sounding) SendGeneratedNote(SampleFrames);
-    if (!arp.StepTaken()) break;
-    sounding = arp.NextNote(SampleFrames, arp.ContinueOffset());
+  // Every step that starts inside the block, each at its own offset. The engine plays a step it
+  // finds up to one of its blocks before the block's start (a key pressed just after the grid
+  // point); with steps shorter than the block that would be a step long gone. So the engine is
+  // asked for slices shorter than one step, and within each slice for every step that starts in
+  // it. Steps at least as long as the block make one slice: the block itself.
+  const double blockPPQ = arp.PPQPos();
+  const uint32_t slice = SliceLength(SampleFrames);
+  for (uint32_t start = 0; start < SampleFrames; start += slice) {
+    const uint32_t frames = std::min(slice, SampleFrames - start);
+    arp.SetSamplePos(FBlockStart + start);
+    arp.SetPPQPos(blockPPQ + SamplesToBeats(start, arp.Tempo(), arp.SampleRate()));
+    bool sounding = arp.NextNote(frames);
+    // Each further call starts after the previous step, so the calls stay within the samples.
+    for (uint32_t calls = 0; calls <= frames; ++calls) {
+      if (sounding) SendGeneratedNote(start, SampleFrames);
+      if (!arp.StepTaken()) break;
+      sounding = arp.NextNote(frames, arp.ContinueOffset());
+    }
   }
+  // Between blocks the engine stands at the block's start, as parameter changes expect.
+  arp.SetSamplePos(FBlockStart);
+  arp.SetPPQPos(blockPPQ);
   // Notes of this block that are already over (short steps, short gates) end in it.
   EndDueNotes(SampleFrames, SampleFrames);
+}
+
+uint32_t TVSTPlugin::SliceLength(uint32_t SampleFrames) const {
+  const TArpeggiator& arp = *FArp;
+  const double step = BeatsToSamples(arp.StepLength(arp.Rate(), false), arp.Tempo(), arp.SampleRate());
+  // No grid to speak of (a tempo of 0): the engine plays nothing anyway.
+  if (!(step < SampleFrames)) return SampleFrames;
+  // Strictly shorter than a step; steps of a handful of samples are no music and cost no more.
+  constexpr double Shortest = 16;
+  return static_cast<uint32_t>(std::max(Shortest, std::ceil(step) - 1));
 }
 
 void TVSTPlugin::EndAllNotes() {
@@ -137,8 +163,18 @@ void TVSTPlugin::EndAllNotesBackwards() {
   }
 }
 
+void TVSTPlugin::EndNotesAheadOfHost(uint32_t SampleFrames) {
+  const double blockEnd = FBlockStart + SampleFrames;
+  for (int i = NoteList->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem& item = *NoteList->Items(i);
+    if (item.SamplePos() < blockEnd) continue;
+    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
+    NoteList->Delete(i);
+  }
+}
+
 void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
-  const double blockStart = FArp->SamplePos();
+  const double blockStart = FBlockStart;
   for (int i = NoteList->Count() - 1; i >= 0; --i) {
     const TMidiNoteItem& item = *NoteList->Items(i);
     const double end = item.SamplePos() + item.Length();
@@ -151,9 +187,12 @@ void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
   }
 }
 
-void TVSTPlugin::SendGeneratedNote(uint32_t SampleFrames) {
+void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   const TGeneratedNote& note = FArp->GeneratedNote();
-  const int offset = std::clamp(note.Offset(), 0, static_cast<int>(SampleFrames - 1));
+  // A step before the block (negative) plays at its start; one on the first sample after the block
+  // at its last sample.
+  const int64_t start = int64_t(SliceStart) + note.Offset();
+  const int offset = static_cast<int>(std::clamp<int64_t>(start, 0, SampleFrames - 1));
   // Notes of earlier steps of this block that end before this one starts go first.
   EndDueNotes(static_cast<uint32_t>(offset), SampleFrames);
   // A repeated note ends at the very offset of its new note-on, before it.
@@ -170,7 +209,7 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SampleFrames) {
   item.SetNoteNo(note.NoteNo());
   item.SetVelocity(note.Velocity());
   // From the step's own start, also when that lay before the block.
-  item.SetSamplePos(FArp->SamplePos() + note.Offset());
+  item.SetSamplePos(FBlockStart + static_cast<double>(start));
   item.SetLength(note.Length());
   NoteList->Add(item);
 }

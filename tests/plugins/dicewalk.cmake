@@ -4,6 +4,19 @@ if(TARGET Dicewalk AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME dicewalk_info PLUGIN Dicewalk INFO GOLDEN dicewalk/info.golden)
   brisklow_add_vsthost_test(NAME dicewalk_chord PLUGIN Dicewalk SCRIPT dicewalk/chord.vst
                             GOLDEN dicewalk/chord.golden)
+  brisklow_add_vsthost_test(NAME dicewalk_chord_threaded PLUGIN Dicewalk SCRIPT dicewalk/chord.vst
+                            GOLDEN dicewalk/chord.golden ARGS --threaded)
+  foreach(script orders latch stop jump loop start fast free tempo midi chunk)
+    brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst)
+  endforeach()
+  brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
+                            ARGS --threaded)
+
+  # Ardour's scanner, when installed, must take Dicewalk for what it is; skipped otherwise.
+  add_test(NAME plugins.dicewalk_ardour_scan
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dicewalk/ardour_scan.sh $<TARGET_FILE:Dicewalk>
+                   ${CMAKE_CURRENT_BINARY_DIR}/dicewalk_ardour_scan)
+  set_tests_properties(plugins.dicewalk_ardour_scan PROPERTIES SKIP_RETURN_CODE 77 LABELS vsthost)
 endif()
 
 # The module's own tests in tests/arpeggiator link its library.
