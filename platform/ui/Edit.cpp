@@ -1,0 +1,373 @@
+#include "platform/ui/Edit.h"
+
+#include <algorithm>
+
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/UiBackend.h"
+
+// ---------------------------------------------------------------------------------------------
+// Code points
+
+namespace {
+// Length in bytes of the code point that starts with byte B (1 for a stray continuation byte).
+size_t SequenceLength(unsigned char B) {
+  if (B >= 0xF0 && B <= 0xF7) return 4;
+  if (B >= 0xE0) return B <= 0xEF ? 3 : 1;
+  if (B >= 0xC0) return 2;
+  return 1;
+}
+
+size_t NextOffset(const std::string& S, size_t At) {
+  size_t n = SequenceLength(static_cast<unsigned char>(S[At]));
+  // A truncated sequence counts byte by byte, so nothing after it is swallowed.
+  for (size_t k = 1; k < n; ++k)
+    if (At + k >= S.size() || (static_cast<unsigned char>(S[At + k]) & 0xC0) != 0x80) return At + k;
+  return At + n;
+}
+}  // namespace
+
+int Utf8Length(const std::string& S) {
+  int n = 0;
+  for (size_t i = 0; i < S.size(); i = NextOffset(S, i)) ++n;
+  return n;
+}
+
+size_t Utf8Offset(const std::string& S, int Index) {
+  size_t i = 0;
+  for (int k = 0; k < Index && i < S.size(); ++k) i = NextOffset(S, i);
+  return i;
+}
+
+std::string Utf8Left(const std::string& S, int Count) { return S.substr(0, Utf8Offset(S, std::max(0, Count))); }
+
+std::vector<std::string> Utf8Split(const std::string& S) {
+  std::vector<std::string> v;
+  for (size_t i = 0; i < S.size();) {
+    const size_t next = NextOffset(S, i);
+    v.push_back(S.substr(i, next - i));
+    i = next;
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 121, 23);
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetCursor(crIBeam);
+}
+
+int TCustomEdit::SelStart() const { return std::min(FCaret, FAnchor); }
+int TCustomEdit::SelLength() const { return std::abs(FCaret - FAnchor); }
+
+void TCustomEdit::SetSelStart(int Value) {
+  FCaret = FAnchor = std::clamp(Value, 0, Utf8Length(Text()));
+  Invalidate();
+}
+
+void TCustomEdit::SetSelLength(int Value) {
+  const int len = Utf8Length(Text());
+  FAnchor = SelStart();
+  FCaret = std::clamp(FAnchor + Value, 0, len);
+  Invalidate();
+}
+
+std::string TCustomEdit::SelText() const {
+  const std::string& t = Text();
+  const size_t a = Utf8Offset(t, SelStart()), b = Utf8Offset(t, SelStart() + SelLength());
+  return t.substr(a, b - a);
+}
+
+void TCustomEdit::SetSelText(const std::string& Value) {
+  const std::string& t = Text();
+  const int start = SelStart();
+  const size_t a = Utf8Offset(t, start), b = Utf8Offset(t, start + SelLength());
+  const std::string next = t.substr(0, a) + Value + t.substr(b);
+  // The caret is in place before the change is reported, so a change handler reads it right.
+  FCaret = FAnchor = start + Utf8Length(Value);
+  if (next == t) {
+    FCaret = FAnchor = std::min(FCaret, Utf8Length(t));
+    Invalidate();
+    return;
+  }
+  SetText(next);
+}
+
+void TCustomEdit::SelectAll() {
+  FAnchor = 0;
+  FCaret = Utf8Length(Text());
+  Invalidate();
+}
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  FReadOnly = Value;
+  Invalidate();
+}
+
+void TCustomEdit::SetAlignment(TAlignment Value) {
+  FAlignment = Value;
+  Invalidate();
+}
+
+void TCustomEdit::CutToClipboard() {
+  if (FReadOnly || SelLength() == 0) return;
+  CopyToClipboard();
+  ClearSelection();
+}
+
+void TCustomEdit::CopyToClipboard() {
+  if (SelLength() > 0) Clipboard().SetAsText(SelText());
+}
+
+void TCustomEdit::PasteFromClipboard() {
+  if (FReadOnly) return;
+  std::string text = Clipboard().AsText();
+  // A single-line edit takes the clipboard's first line.
+  const size_t eol = text.find_first_of("\r\n");
+  if (eol != std::string::npos) text.resize(eol);
+  InsertTyped(text);
+}
+
+void TCustomEdit::InsertTyped(const std::string& Text) {
+  std::string piece = Text;
+  if (FMaxLength > 0) {
+    const int room = FMaxLength - (Utf8Length(this->Text()) - SelLength());
+    piece = Utf8Left(piece, room);
+  }
+  if (piece.empty() && SelLength() == 0) return;
+  SetSelText(piece);
+}
+
+void TCustomEdit::SendChar(const std::string& Ch) {
+  std::string key = Ch;
+  KeyPress(key);
+}
+
+void TCustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::TextChanged() {
+  const int len = Utf8Length(Text());
+  FCaret = std::min(FCaret, len);
+  FAnchor = std::min(FAnchor, len);
+  Invalidate();
+  Change();
+}
+
+bool TCustomEdit::WantsKey(int Key) const {
+  switch (Key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TCustomEdit::KeyDown(int& Key, TShiftState Shift) {
+  DoKeyDown(Key, Shift);
+  if (Key != 0) DefaultKeyDown(Key, Shift);
+}
+
+void TCustomEdit::KeyPress(std::string& Key) {
+  DoKeyPress(Key);
+  if (!Key.empty()) DefaultKeyPress(Key);
+}
+
+void TCustomEdit::MoveCaret(int Pos, bool Extend) {
+  FCaret = std::clamp(Pos, 0, Utf8Length(Text()));
+  if (!Extend) FAnchor = FCaret;
+  Invalidate();
+}
+
+void TCustomEdit::DefaultKeyDown(int& Key, TShiftState Shift) {
+  const bool shift = Shift.Has(ssShift);
+  switch (Key) {
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool left = Key == VK_LEFT;
+      if (!shift && SelLength() > 0) MoveCaret(left ? SelStart() : SelStart() + SelLength(), false);
+      else MoveCaret(FCaret + (left ? -1 : 1), shift);
+      Key = 0;
+      return;
+    }
+    case VK_HOME:
+    case VK_END:
+      MoveCaret(Key == VK_HOME ? 0 : Utf8Length(Text()), shift);
+      Key = 0;
+      return;
+    case VK_UP:
+    case VK_DOWN:
+      Key = 0;
+      return;
+    case VK_DELETE:
+      if (shift) {
+        CutToClipboard();
+      } else if (!FReadOnly) {
+        if (SelLength() == 0) {
+          if (FCaret >= Utf8Length(Text())) {
+            Key = 0;
+            return;
+          }
+          FAnchor = FCaret + 1;
+        }
+        ClearSelection();
+      }
+      Key = 0;
+      return;
+    case VK_INSERT:
+      if (Shift.Has(ssCtrl)) CopyToClipboard();
+      else if (shift) PasteFromClipboard();
+      return;
+    default:
+      return;
+  }
+}
+
+void TCustomEdit::DefaultKeyPress(const std::string& Key) {
+  const unsigned char c = static_cast<unsigned char>(Key[0]);
+  if (Key.size() == 1 && (c < 0x20 || c == 0x7F)) {
+    switch (c) {
+      case 0x01: SelectAll(); break;
+      case 0x03: CopyToClipboard(); break;
+      case 0x16: PasteFromClipboard(); break;
+      case 0x18: CutToClipboard(); break;
+      case 0x08:
+        if (FReadOnly) break;
+        if (SelLength() == 0) {
+          if (FCaret == 0) break;
+          FAnchor = FCaret - 1;
+        }
+        ClearSelection();
+        break;
+      default: break;  // Enter, Escape, Tab and the rest are the dialog's
+    }
+    return;
+  }
+  if (!FReadOnly) InsertTyped(Key);
+}
+
+TRect TCustomEdit::TextRect() const {
+  const int inset = (FBorderStyle == ebsSingle ? 1 : 0) + 2;
+  return Rect(inset, 0, std::max(inset, Width() - inset), Height());
+}
+
+int TCustomEdit::TextLeft(TCanvas& Canvas) {
+  const TRect area = TextRect();
+  const int textWidth = Canvas.TextWidth(Text());
+  if (textWidth <= area.Width()) {
+    FScroll = 0;
+    if (FAlignment == taRightJustify) return area.Right - textWidth - 1;
+    if (FAlignment == taCenter) return area.Left + (area.Width() - textWidth) / 2;
+    return area.Left;
+  }
+  const int caretX = Canvas.TextWidth(Utf8Left(Text(), FCaret));
+  if (caretX - FScroll > area.Width() - 1) FScroll = caretX - area.Width() + 1;
+  if (caretX - FScroll < 0) FScroll = caretX;
+  FScroll = std::clamp(FScroll, 0, textWidth - area.Width() + 1);
+  return area.Left - FScroll;
+}
+
+int TCustomEdit::PositionFromX(int X) {
+  TCanvas measure;
+  measure.Font() = Font();
+  const int left = TextLeft(measure);
+  const std::string& t = Text();
+  const int len = Utf8Length(t);
+  int prev = 0;
+  for (int i = 1; i <= len; ++i) {
+    const int w = measure.TextWidth(Utf8Left(t, i));
+    if (left + (prev + w) / 2 >= X) return i - 1;
+    prev = w;
+  }
+  return len;
+}
+
+void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || Shift.Has(ssDouble)) return;
+  MoveCaret(PositionFromX(X), Shift.Has(ssShift));
+  FMouseSelecting = true;
+}
+
+void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  if (!Shift.Has(ssLeft)) FMouseSelecting = false;
+  if (FMouseSelecting) MoveCaret(PositionFromX(X), true);
+}
+
+void TCustomEdit::DblClick() {
+  TWinControl::DblClick();
+  FMouseSelecting = false;
+  SelectAll();
+}
+
+void TCustomEdit::DoEnter() {
+  // Focus that arrives by a press on the edit leaves the caret to the press.
+  TPoint cursor;
+  const bool pressedHere = UiBackend().IsKeyDown(VK_LBUTTON) && UiBackend().GetCursorPos(cursor) &&
+                           FindControlAtScreen(cursor) == this;
+  if (FAutoSelect && !pressedHere) SelectAll();
+  TWinControl::DoEnter();
+}
+
+void TCustomEdit::DoExit() {
+  FMouseSelecting = false;
+  Invalidate();
+  TWinControl::DoExit();
+}
+
+void TCustomEdit::DoContextPopup(TPoint MousePos, bool& Handled) {
+  TWinControl::DoContextPopup(MousePos, Handled);
+  if (!Handled) Handled = PopupContextMenu(this, FPopupMenu, MousePos);
+}
+
+void TCustomEdit::PaintWindow(TCanvas& Canvas) {
+  const TRect r = ClientRect();
+  Canvas.Brush() = TBrush{Color(), bsSolid};
+  Canvas.FillRect(r);
+  if (FBorderStyle == ebsSingle) {
+    Canvas.Pen() = TPen{TStyleManager::IsCustomStyleActive() ? StyleServices().GetStyleColor(scBorder)
+                                                             : (Focused() ? clHighlight : clBtnShadow),
+                        1};
+    Canvas.Brush().Style = bsClear;
+    Canvas.Rectangle(r);
+  }
+  cairo_t* cr = Canvas.Context();
+  const TRect area = TextRect();
+  cairo_save(cr);
+  cairo_rectangle(cr, area.Left, area.Top, area.Width(), area.Height());
+  cairo_clip(cr);
+  Canvas.Font() = Font();
+  if (!EnabledInChain()) Canvas.Font().SetColor(clGrayText);
+  const int left = TextLeft(Canvas);
+  const int h = Canvas.TextHeight(Text().empty() ? std::string("Wj") : Text());
+  const int top = (Height() - h) / 2;
+  Canvas.Brush().Style = bsClear;
+  Canvas.TextOut(left, top, Text());
+  if (SelLength() > 0 && (Focused() || !FHideSelection)) {
+    const int x1 = left + Canvas.TextWidth(Utf8Left(Text(), SelStart()));
+    const int x2 = left + Canvas.TextWidth(Utf8Left(Text(), SelStart() + SelLength()));
+    Canvas.Brush() = TBrush{clHighlight, bsSolid};
+    Canvas.FillRect(Rect(x1, top, x2, top + h));
+    Canvas.Font().SetColor(clHighlightText);
+    Canvas.Brush().Style = bsClear;
+    Canvas.TextOut(x1, top, SelText());
+  }
+  if (Focused() && !FReadOnly) {
+    const int x = left + Canvas.TextWidth(Utf8Left(Text(), FCaret));
+    Canvas.Brush() = TBrush{Font().Color(), bsSolid};
+    Canvas.FillRect(Rect(x, top, x + 1, top + h));
+  }
+  cairo_restore(cr);
+}
