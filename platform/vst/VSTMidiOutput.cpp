@@ -1,5 +1,8 @@
 #include "platform/vst/VSTMidiOutput.h"
 
+#include <algorithm>
+#include <cstdint>
+
 TVSTMidiOutput::TVSTMidiOutput() {
   for (int i = 0; i < MaxEvents; ++i) {
     FMidi[i].type = vst::kVstMidiType;
@@ -23,4 +26,10 @@ bool TVSTMidiOutput::Add(uint8_t Status, int Channel, int Data1, int Data2, int 
   e.noteOffVelocity = 0;
   ++FEvents.numEvents;
   return true;
+}
+
+void TVSTMidiOutput::KeepWithin(uint32_t SampleFrames) {
+  const int32_t last = SampleFrames > 0 ? int32_t(std::min<uint32_t>(SampleFrames - 1, INT32_MAX)) : 0;
+  for (int i = 0; i < FEvents.numEvents; ++i)
+    if (FMidi[i].deltaFrames > last) FMidi[i].deltaFrames = last;
 }

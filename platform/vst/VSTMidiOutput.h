@@ -25,6 +25,9 @@ class TVSTMidiOutput {
   // The queued events in the layout of audioMasterProcessEvents.
   vst::VstEvents* Events() { return reinterpret_cast<vst::VstEvents*>(&FEvents); }
   void Clear() { FEvents.numEvents = 0; }
+  // Moves every queued event at or beyond the end of a block of SampleFrames to its last frame
+  // (to 0 for an empty block); the order of the events stays.
+  void KeepWithin(uint32_t SampleFrames);
 
  private:
   // Same head as vst::VstEvents, with room for every event.

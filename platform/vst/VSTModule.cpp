@@ -190,8 +190,9 @@ TVSTProgram& TVSTModule::AddProgram(const std::string& DisplayName) {
 }
 
 std::string TVSTModule::CurrentProgramName() const {
-  if (FCurrentProgram < 0 || FCurrentProgram >= static_cast<int>(FPrograms.size())) return {};
-  return FPrograms[FCurrentProgram].DisplayName();
+  const int current = CurrentProgram();
+  if (current < 0 || current >= static_cast<int>(FPrograms.size())) return {};
+  return FPrograms[current].DisplayName();
 }
 
 // ---- Editor ----
@@ -315,8 +316,12 @@ bool TVSTModule::MidiChannelAftertouch(int Channel, int Pressure, int Offset) {
   return FMidiOutput.Add(0xD0, Channel, Pressure, 0, Offset);
 }
 
-void TVSTModule::SendMidiOutput() {
-  if (FMidiOutput.Count() > 0) CallHost(vst::audioMasterProcessEvents, 0, 0, FMidiOutput.Events());
+void TVSTModule::SendMidiOutput(uint32_t SampleFrames) {
+  if (FMidiOutput.Count() > 0) {
+    // An offset the host gave beyond its block (passed through) never reaches the host as such.
+    FMidiOutput.KeepWithin(SampleFrames);
+    CallHost(vst::audioMasterProcessEvents, 0, 0, FMidiOutput.Events());
+  }
   FMidiOutput.Clear();
 }
 
@@ -369,7 +374,7 @@ void TVSTModule::Process32(float** Inputs, float** Outputs, int32_t SampleFrames
   } else {
     Silence(Outputs, FNumOutputs, frames);
   }
-  SendMidiOutput();
+  SendMidiOutput(frames);
 }
 
 void TVSTModule::Process64(double** Inputs, double** Outputs, int32_t SampleFrames) {
@@ -383,14 +388,17 @@ void TVSTModule::Process64(double** Inputs, double** Outputs, int32_t SampleFram
   } else {
     Silence(Outputs, FNumOutputs, frames);
   }
-  SendMidiOutput();
+  SendMidiOutput(frames);
 }
 
 void TVSTModule::ProcessEvents(const vst::VstEvents* Events) {
   if (Events == nullptr) return;
+  // byteSize counts what follows type and byteSize; an event that claims less than a MIDI event
+  // holds is not read as one.
+  constexpr int32_t kMidiEventBytes = int32_t(sizeof(vst::VstMidiEvent) - 2 * sizeof(int32_t));
   for (int32_t i = 0; i < Events->numEvents; ++i) {
     const vst::VstEvent* e = Events->events[i];
-    if (e == nullptr || e->type != vst::kVstMidiType) continue;
+    if (e == nullptr || e->type != vst::kVstMidiType || e->byteSize < kMidiEventBytes) continue;
     // One event's failure does not cost the others.
     try {
       VSTModuleProcessMidi(*reinterpret_cast<const vst::VstMidiEvent*>(e));
@@ -411,10 +419,11 @@ intptr_t TVSTModule::VSTModuleVendorSpecific(int32_t Index, intptr_t Value, void
 
 intptr_t TVSTModule::GetChunk(int32_t Index, void** Data) {
   if (Data == nullptr || FPrograms.empty()) return 0;
+  std::lock_guard<std::mutex> turn(FChunkCalls);
   const bool isProgram = Index != 0;
   if (isProgram) {
     TVSTProgram& p = CurrentProgramItem();
-    if (p.OnStoreChunk) p.OnStoreChunk(FCurrentProgram, true);
+    if (p.OnStoreChunk) p.OnStoreChunk(CurrentProgram(), true);
     FHostChunk = p.Chunk();
   } else {
     // The bank of our single-program modules: a 32-bit little-endian count, then the program's bytes.
@@ -443,22 +452,24 @@ intptr_t TVSTModule::SetChunk(int32_t Index, intptr_t Size, const void* Data) {
     if (n > uint64_t(Size) - 4) return 0;
     chunk.assign(bytes + 4, bytes + 4 + n);
   }
+  std::lock_guard<std::mutex> turn(FChunkCalls);
   // The raised editor flag must follow the load even when the load fails half-way.
   struct TRaiseEditorFlag {
     TVSTModule& M;
     ~TRaiseEditorFlag() { M.SetEditorNeedUpdate(true); }
   } raise{*this};
   TStateChange change(*this);
+  const int current = CurrentProgram();
   if (isProgram) {
-    TVSTProgram& p = CurrentProgramItem();
+    TVSTProgram& p = FPrograms[current];
     p.SetChunk(std::move(chunk));
-    if (p.OnLoadChunk) p.OnLoadChunk(FCurrentProgram, true);
+    if (p.OnLoadChunk) p.OnLoadChunk(current, true);
   } else {
     TVSTProgram& p = FPrograms[0];
     p.SetChunk(std::move(chunk));
     if (p.OnLoadChunk) p.OnLoadChunk(0, false);
-    TVSTProgram& current = CurrentProgramItem();
-    if (current.OnLoadChunk) current.OnLoadChunk(FCurrentProgram, false);
+    TVSTProgram& currentItem = FPrograms[current];
+    if (currentItem.OnLoadChunk) currentItem.OnLoadChunk(current, false);
   }
   return 1;
 }
@@ -472,10 +483,10 @@ intptr_t TVSTModule::Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, voi
       VSTModuleOpen();
       return 0;
     case effSetProgram:
-      if (Value >= 0 && Value < ProgramCount()) FCurrentProgram = static_cast<int>(Value);
+      if (Value >= 0 && Value < ProgramCount()) FCurrentProgram.store(static_cast<int>(Value));
       return 0;
     case effGetProgram:
-      return FCurrentProgram;
+      return CurrentProgram();
     case effSetProgramName:
       if (Ptr != nullptr && !FPrograms.empty()) CurrentProgramItem().SetDisplayName(ReadText(Ptr, kVstMaxProgNameLen));
       return 0;

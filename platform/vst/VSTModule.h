@@ -154,9 +154,9 @@ class TVSTModule {
   TVSTProgram& AddProgram(const std::string& DisplayName);
   int ProgramCount() const { return static_cast<int>(FPrograms.size()); }
   TVSTProgram& Program(int Index) { return FPrograms.at(Index); }
-  int CurrentProgram() const { return FCurrentProgram; }
-  TVSTProgram& CurrentProgramItem() { return FPrograms.at(FCurrentProgram); }
-  const TVSTProgram& CurrentProgramItem() const { return FPrograms.at(FCurrentProgram); }
+  int CurrentProgram() const { return FCurrentProgram.load(); }
+  TVSTProgram& CurrentProgramItem() { return FPrograms.at(FCurrentProgram.load()); }
+  const TVSTProgram& CurrentProgramItem() const { return FPrograms.at(FCurrentProgram.load()); }
   std::string CurrentProgramName() const;
 
   // ---- Running state ----
@@ -208,8 +208,9 @@ class TVSTModule {
 
   // ---- Keeping a block off a state that another thread is replacing ----
   // While a state change is under way (the host's set-chunk, or an editor applying a preset) every
-  // processing and process-events call is skipped (outputs silenced). BeginStateChange returns
-  // once a call already under way has ended; the audio thread itself never waits.
+  // processing call is skipped (outputs silenced); MIDI events still reach the module, so that no
+  // note-off is lost. BeginStateChange returns once a processing call already under way has
+  // ended; the audio thread itself never waits.
   void BeginStateChange();
   void EndStateChange();
 
@@ -255,7 +256,8 @@ class TVSTModule {
   void Process32(float** Inputs, float** Outputs, int32_t SampleFrames);
   void Process64(double** Inputs, double** Outputs, int32_t SampleFrames);
   void ProcessEvents(const vst::VstEvents* Events);
-  void SendMidiOutput();
+  // Sends what the block queued, every event inside the block of SampleFrames.
+  void SendMidiOutput(uint32_t SampleFrames);
   bool EnterProcessing();
   void LeaveProcessing();
   void SetParameter(int32_t Index, float Normalized);
@@ -287,7 +289,7 @@ class TVSTModule {
   int FEditorHeight = 0;
   std::deque<TVSTParameterProperty> FParameterProperties;
   std::deque<TVSTProgram> FPrograms;
-  int FCurrentProgram = 0;
+  std::atomic<int> FCurrentProgram{0};  // the host may switch it from any thread
 
   std::atomic<float> FSampleRate{44100.0f};
   std::atomic<int32_t> FBlockSize{1024};
@@ -298,6 +300,9 @@ class TVSTModule {
   vst::VstRect FEditorRect{};
 
   TVSTMidiOutput FMidiOutput;
+  // The host's chunk calls, from whichever threads it uses, take turns: a get-chunk never saves a
+  // state that a set-chunk is half-way through, nor replaces the bytes another get-chunk handed out.
+  std::mutex FChunkCalls;
   std::vector<uint8_t> FHostChunk;  // what the last get-chunk handed to the host
 
   std::atomic<int> FStateChanges{0};

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vst/VSTModuleMain.h"
@@ -25,6 +28,7 @@ struct TFakeHost {
   std::vector<int32_t> Opcodes;
   std::vector<std::vector<uint8_t>> MidiBatches;  // status bytes of each audioMasterProcessEvents
   std::vector<int> BatchSizes;
+  std::vector<int> Deltas;  // of every MIDI event sent
   std::vector<std::pair<int32_t, float>> Automations;
   VstTimeInfo Time{};
   int Calls(int32_t Opcode) const { return int(std::count(Opcodes.begin(), Opcodes.end(), Opcode)); }
@@ -49,8 +53,11 @@ intptr_t HostCallback(VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t 
       auto* events = static_cast<VstEvents*>(Ptr);
       Host->BatchSizes.push_back(events->numEvents);
       std::vector<uint8_t> status;
-      for (int i = 0; i < events->numEvents; ++i)
-        status.push_back(uint8_t(reinterpret_cast<VstMidiEvent*>(events->events[i])->midiData[0]));
+      for (int i = 0; i < events->numEvents; ++i) {
+        const auto* e = reinterpret_cast<VstMidiEvent*>(events->events[i]);
+        status.push_back(uint8_t(e->midiData[0]));
+        Host->Deltas.push_back(e->deltaFrames);
+      }
       Host->MidiBatches.push_back(status);
       return 1;
     }
@@ -351,6 +358,7 @@ TEST_F(VSTModuleTest, EveryEntryCatchesEveryException) {
   EXPECT_EQ(FHost.BatchSizes, std::vector<int>{1});
   VstMidiEvent a{}, b{};
   a.type = b.type = kVstMidiType;
+  a.byteSize = b.byteSize = sizeof a;
   a.midiData[0] = char(0x90);
   b.midiData[0] = char(0x80);
   VstEvents events{};
@@ -365,6 +373,8 @@ TEST_F(VSTModuleTest, ProcessEventsCallsTheHandlerOncePerMidiEvent) {
   ASSERT_NE(Create(), nullptr);
   VstMidiEvent note{}, cc{};
   note.type = cc.type = kVstMidiType;
+  note.byteSize = sizeof note;
+  cc.byteSize = sizeof cc - 2 * sizeof(int32_t);  // what follows type and byteSize: also a MIDI event
   note.midiData[0] = char(0x91);
   cc.midiData[0] = char(0xB0);
   VstEvent sysex{};
@@ -377,6 +387,62 @@ TEST_F(VSTModuleTest, ProcessEventsCallsTheHandlerOncePerMidiEvent) {
   Dispatch(effProcessEvents, 0, 0, &events);
   EXPECT_EQ(Module().MidiStatus, (std::vector<int>{0x91, 0xB0}));
   EXPECT_EQ(Dispatch(effProcessEvents), 1);  // no events at all
+}
+
+// What a careless host passes is refused or ignored, and the module stays usable.
+TEST_F(VSTModuleTest, FaultyEventsAndBlocksFromTheHostAreIgnored) {
+  ASSERT_NE(Create(), nullptr);
+  VstMidiEvent shortEvent{}, good{};
+  shortEvent.type = good.type = kVstMidiType;
+  shortEvent.byteSize = sizeof shortEvent - 2 * sizeof(int32_t) - 1;  // claims less than a MIDI event
+  good.byteSize = sizeof good;
+  shortEvent.midiData[0] = char(0x92);
+  good.midiData[0] = char(0x93);
+  VstEvents events{2, 0, {reinterpret_cast<VstEvent*>(&shortEvent), reinterpret_cast<VstEvent*>(&good)}};
+  Dispatch(effProcessEvents, 0, 0, &events);
+  events.numEvents = -3;
+  Dispatch(effProcessEvents, 0, 0, &events);
+  EXPECT_EQ(Module().MidiStatus, std::vector<int>{0x93});
+
+  // No channel arrays, no channels, a negative length: nothing is written and nothing fails.
+  FEffect->processReplacing(FEffect, nullptr, nullptr, 0);
+  FEffect->processReplacing(FEffect, nullptr, nullptr, -64);
+  float* noChannels[2] = {nullptr, nullptr};
+  Module().BeginStateChange();  // the layer itself silences this block
+  FEffect->processReplacing(FEffect, nullptr, noChannels, 64);
+  FEffect->processReplacing(FEffect, nullptr, nullptr, 64);
+  FEffect->processDoubleReplacing(FEffect, nullptr, nullptr, 64);
+  Module().EndStateChange();
+  Process();
+  EXPECT_EQ(LastLeft, std::vector<float>(16, 0.5f));
+
+  char display[8] = {};
+  EXPECT_EQ(Dispatch(effGetParamDisplay, 0), 0);  // nowhere to write the text
+  EXPECT_EQ(Dispatch(effGetParamDisplay, 0, 0, display), 1);
+}
+
+// Whatever offsets the module queued (a host's own, passed through), the host gets every event
+// inside the block it just had processed, in the order queued.
+TEST_F(VSTModuleTest, MidiOutputStaysInsideTheBlock) {
+  struct TPassing : TProbeModule {
+    std::vector<int> Offsets;
+    void VSTModuleProcess32Replacing(const float* const*, float* const*, uint32_t) override {
+      for (size_t i = 0; i < Offsets.size(); ++i) MidiNoteOn(0, 60 + int(i), 100, Offsets[i]);
+    }
+  };
+  VstEffectRecord* effect = VSTModuleMain<TPassing>(&HostCallback);
+  ASSERT_NE(effect, nullptr);
+  auto& module = *static_cast<TPassing*>(TVSTModule::FromEffect(effect));
+  float left[32], right[32];
+  float* outputs[2] = {left, right};
+  module.Offsets = {40, 3, 31, 32, 1 << 30};
+  effect->processReplacing(effect, nullptr, outputs, 32);
+  EXPECT_EQ(FHost.Deltas, (std::vector<int>{31, 3, 31, 31, 31}));
+  FHost.Deltas.clear();
+  module.Offsets = {5};
+  effect->processReplacing(effect, nullptr, outputs, 0);
+  EXPECT_EQ(FHost.Deltas, std::vector<int>{0});
+  effect->dispatcher(effect, effClose, 0, 0, nullptr, 0);
 }
 
 TEST_F(VSTModuleTest, MidiOutputIsSentAfterTheBlockAtMost1024Events) {
@@ -467,6 +533,39 @@ TEST_F(VSTModuleTest, SetChunkWithACountBeyondTheBytesIsNotApplied) {
   EXPECT_EQ(Dispatch(effSetChunk, 1, -4, lying), 0);
   EXPECT_EQ(Dispatch(effSetChunk, 1, 4, nullptr), 0);
   EXPECT_EQ(Module().Loads, 0);
+}
+
+// A host that gets and sets chunks from two threads at once: the module sees one call at a time,
+// and every get-chunk hands over the bytes of one whole store.
+TEST_F(VSTModuleTest, ChunkCallsFromTwoHostThreadsTakeTurns) {
+  ASSERT_NE(Create(), nullptr);
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  TVSTProgram& program = Module().Program(0);
+  auto enter = [&] {
+    if (inside.fetch_add(1) != 0) overlapped = true;
+    std::this_thread::yield();
+    inside.fetch_sub(1);
+  };
+  program.OnLoadChunk = [&](int, bool) { enter(); };
+  program.OnStoreChunk = [&](int, bool) {
+    enter();
+    Module().Program(0).SetChunk(std::vector<uint8_t>(64, 7));
+  };
+  std::atomic<int> torn{0};
+  std::thread setter([&] {
+    std::vector<uint8_t> bytes(48, 1);
+    for (int i = 0; i < 2000; ++i) Dispatch(effSetChunk, 1, intptr_t(bytes.size()), bytes.data());
+  });
+  for (int i = 0; i < 2000; ++i) {
+    void* data = nullptr;
+    const intptr_t n = Dispatch(effGetChunk, 1, 0, &data);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (n != 64 || std::count(bytes, bytes + n, 7) != 64) ++torn;
+  }
+  setter.join();
+  EXPECT_FALSE(overlapped.load());
+  EXPECT_EQ(torn.load(), 0);
 }
 
 TEST_F(VSTModuleTest, BlocksAreSkippedWhileTheStateIsReplaced) {
