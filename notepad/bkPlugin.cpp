@@ -81,18 +81,23 @@ float TVSTPlugin::VSTModuleGetChunkParameter(int) { return 0.0f; }
 namespace {
 
 // Copies both channels through a small buffer, so that any way the host shares buffers between
-// inputs and outputs (the same buffer, or input 1 as output 0) still gives bit-exact copies.
+// inputs and outputs (the same buffer, or input 1 as output 0) still gives bit-exact copies. An
+// input the host left out gives silence on its output, never what the buffer held before.
 template <typename T>
 void CopyStereo(const T* const* Inputs, T* const* Outputs, uint32_t SampleFrames) {
-  if (!Inputs || !Outputs || !Inputs[0] || !Inputs[1] || !Outputs[0] || !Outputs[1]) return;
+  if (!Outputs) return;
+  const T* const in[2] = {Inputs ? Inputs[0] : nullptr, Inputs ? Inputs[1] : nullptr};
   constexpr uint32_t kChunk = 64;
-  T left[kChunk], right[kChunk];
+  T buffer[2][kChunk];
   for (uint32_t start = 0; start < SampleFrames; start += kChunk) {
     const uint32_t n = std::min(kChunk, SampleFrames - start);
-    std::copy_n(Inputs[0] + start, n, left);
-    std::copy_n(Inputs[1] + start, n, right);
-    std::copy_n(left, n, Outputs[0] + start);
-    std::copy_n(right, n, Outputs[1] + start);
+    for (int c = 0; c < 2; ++c)
+      if (in[c])
+        std::copy_n(in[c] + start, n, buffer[c]);
+      else
+        std::fill_n(buffer[c], n, T(0));
+    for (int c = 0; c < 2; ++c)
+      if (Outputs[c]) std::copy_n(buffer[c], n, Outputs[c] + start);
   }
 }
 

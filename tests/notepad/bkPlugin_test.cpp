@@ -259,6 +259,26 @@ TEST_F(Quillery, AudioComesOutBitForBit) {
   EXPECT_EQ(e1, d1);
 }
 
+// Inputs the host left out come out as silence, never as what the output buffers held before;
+// missing outputs and negative lengths are simply not written.
+TEST_F(Quillery, MissingChannelsFromTheHostGiveSilence) {
+  std::vector<float> in(16, 0.5f), out0(16, 9.0f), out1(16, 9.0f);
+  const float* const inputs[2] = {in.data(), nullptr};
+  float* outputs[2] = {out0.data(), out1.data()};
+  Host->Effect->processReplacing(Host->Effect, const_cast<float**>(inputs), outputs, 16);
+  EXPECT_EQ(out0, in);
+  EXPECT_EQ(out1, std::vector<float>(16, 0.0f));
+  std::fill(out0.begin(), out0.end(), 9.0f);
+  Host->Effect->processReplacing(Host->Effect, nullptr, outputs, 16);
+  EXPECT_EQ(out0, std::vector<float>(16, 0.0f));
+  float* oneOutput[2] = {nullptr, out1.data()};
+  Host->Effect->processReplacing(Host->Effect, const_cast<float**>(inputs), oneOutput, 16);
+  Host->Effect->processReplacing(Host->Effect, nullptr, nullptr, 16);
+  std::fill(out1.begin(), out1.end(), 9.0f);
+  Host->Effect->processReplacing(Host->Effect, const_cast<float**>(inputs), outputs, -16);
+  EXPECT_EQ(out1, std::vector<float>(16, 9.0f));
+}
+
 TEST_F(Quillery, MidiPassesThroughAtItsOffset) {
   struct Case {
     uint8_t in[3];
