@@ -10,6 +10,7 @@ if(TARGET Quillery AND TARGET vsthost)
                             GOLDEN quillery/chunk.golden)
   brisklow_add_vsthost_test(NAME quillery_stress_threaded PLUGIN Quillery SCRIPT quillery/stress.vst
                             ARGS --threaded)
+  brisklow_add_vsthost_test(NAME quillery_nullpointers PLUGIN Quillery SCRIPT quillery/nullpointers.vst)
 
   # Ardour's scanner, when installed, must take Quillery for what it is; skipped otherwise.
   add_test(NAME plugins.quillery_ardour_scan

@@ -14,4 +14,5 @@ if(TARGET TestPlugin AND TARGET vsthost)
                             ARGS --threaded)
   brisklow_add_vsthost_test(NAME testplugin_stress_threaded PLUGIN TestPlugin SCRIPT testplugin/stress.vst
                             ARGS --threaded)
+  brisklow_add_vsthost_test(NAME testplugin_nullpointers PLUGIN TestPlugin SCRIPT testplugin/nullpointers.vst)
 endif()
