@@ -70,6 +70,8 @@ class TVSTPlugin : public TVSTPluginBase {
   void VSTPluginBasePrograms0LoadChunk(int Index, bool isPreset) override;
   // Always the skin "Vudaro".
   void ApplySkin() override;
+  // Audio and MIDI pass through without reading the notes: a host's set-chunk never interrupts them.
+  bool SetChunkHoldsProcessing() const override { return false; }
 
  private:
   // The chunk bytes of Value, made through the chunk object (under FNotesGuard).

@@ -52,12 +52,18 @@ void Silence(double* const* Outputs, int32_t Channels, uint32_t SampleFrames) {
     if (Outputs[c] != nullptr) std::fill(Outputs[c], Outputs[c] + SampleFrames, 0.0);
 }
 
+// A state change for the time of a scope, when Active.
 class TStateChange {
  public:
-  explicit TStateChange(TVSTModule& Module) : FModule(Module) { FModule.BeginStateChange(); }
-  ~TStateChange() { FModule.EndStateChange(); }
+  TStateChange(TVSTModule& Module, bool Active) : FModule(Module), FActive(Active) {
+    if (FActive) FModule.BeginStateChange();
+  }
+  ~TStateChange() {
+    if (FActive) FModule.EndStateChange();
+  }
  private:
   TVSTModule& FModule;
+  const bool FActive;
 };
 
 }  // namespace
@@ -458,7 +464,7 @@ intptr_t TVSTModule::SetChunk(int32_t Index, intptr_t Size, const void* Data) {
     TVSTModule& M;
     ~TRaiseEditorFlag() { M.SetEditorNeedUpdate(true); }
   } raise{*this};
-  TStateChange change(*this);
+  TStateChange change(*this, SetChunkHoldsProcessing());
   const int current = CurrentProgram();
   if (isProgram) {
     TVSTProgram& p = FPrograms[current];

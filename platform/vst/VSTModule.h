@@ -213,6 +213,10 @@ class TVSTModule {
   // ended; the audio thread itself never waits.
   void BeginStateChange();
   void EndStateChange();
+  // Whether the host's set-chunk replaces state that processing works on, so that blocks are held
+  // off while it runs (the default). A module whose processing never reads its chunk answers False
+  // and keeps processing through a set-chunk.
+  virtual bool SetChunkHoldsProcessing() const { return true; }
 
   // ---- Handlers: the host's calls as the module sees them ----
   virtual void VSTModuleOpen() {}

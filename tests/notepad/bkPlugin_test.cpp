@@ -279,6 +279,25 @@ TEST_F(Quillery, MissingChannelsFromTheHostGiveSilence) {
   EXPECT_EQ(out1, std::vector<float>(16, 9.0f));
 }
 
+// The pass-through never reads the notes, so a block that runs while the host sets the chunk
+// still passes the audio instead of a gap of silence.
+TEST_F(Quillery, AudioPassesThroughWhileTheHostSetsTheChunk) {
+  std::vector<float> in(32, 0.25f), out0(32, 9.0f), out1(32, 9.0f);
+  float* inputs[2] = {in.data(), in.data()};
+  float* outputs[2] = {out0.data(), out1.data()};
+  TVSTProgram& program = Host->Plugin->Program(0);
+  const TVSTProgram::TChunkEvent load = program.OnLoadChunk;
+  program.OnLoadChunk = [&](int Index, bool IsPreset) {
+    Host->Effect->processReplacing(Host->Effect, inputs, outputs, 32);
+    load(Index, IsPreset);
+  };
+  Host->SetChunk(true, kChunkAbc);
+  program.OnLoadChunk = load;
+  EXPECT_EQ(out0, in);
+  EXPECT_EQ(out1, in);
+  EXPECT_EQ(Host->Plugin->Text(), "abc");
+}
+
 TEST_F(Quillery, MidiPassesThroughAtItsOffset) {
   struct Case {
     uint8_t in[3];
