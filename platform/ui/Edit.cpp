@@ -21,7 +21,7 @@ size_t SequenceLength(unsigned char B) {
 
 size_t NextOffset(const std::string& S, size_t At) {
   size_t n = SequenceLength(static_cast<unsigned char>(S[At]));
-  // A truncated sequence counts byte by byte, so nothing after it is swallowed.
+  // A truncated sequence ends where it breaks, so nothing after it is swallowed.
   for (size_t k = 1; k < n; ++k)
     if (At + k >= S.size() || (static_cast<unsigned char>(S[At + k]) & 0xC0) != 0x80) return At + k;
   return At + n;

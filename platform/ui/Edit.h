@@ -110,7 +110,7 @@ class TEdit : public TCustomEdit {
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };
 
-// Code-point helpers of the layer (invalid bytes count as one code point each).
+// Code-point helpers of the layer (a broken sequence counts as one code point up to where it breaks).
 int Utf8Length(const std::string& S);
 // Byte offset of code point Index (clamped to the text).
 size_t Utf8Offset(const std::string& S, int Index);

@@ -305,9 +305,15 @@ void TPopupMenuWindow::OpenSubmenu(int Index, bool ByKey) {
       return;
     case peCancelLevel:
       return;
-    case peToParent:
-      HandlePointer(ScreenToClient(forward), press);
+    case peToParent: {
+      const TPoint at = ScreenToClient(forward);
+      HandlePointer(at, press);
+      // The press that left the submenu for an item here is that item's click: its release went
+      // to the submenu's window.
+      const int index = ItemAt(at);
+      if (press && index >= 0 && !FViewers[static_cast<size_t>(index)].Item->IsSubmenu()) ActivateItem(index, false);
       return;
+    }
   }
 }
 

@@ -1,0 +1,42 @@
+#include "controls/bkPopupMenu.h"
+
+#include "controls/bkMenuDrawing.h"
+
+TbkPopupMenu::TbkPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
+  InstallMenuItemDrawing();
+  FIsOpen = false;
+}
+
+void TbkPopupMenu::DoPopup(TObject* Sender) {
+  TPopupMenu::DoPopup(Sender);
+  // The form up the owner chain (a menu owned by a control uses the control's form); a menu that
+  // belongs to no form takes the design resolution.
+  int ppi = 96;
+  for (TComponent* c = this; c; c = c->Owner())
+    if (auto* form = dynamic_cast<TForm*>(c)) {
+      ppi = form->PixelsPerInch();
+      break;
+    }
+  PopupMenuFont().SetHeight(MulDiv(-13, ppi, 96));
+  FIsOpen = true;
+}
+
+void TbkPopupMenu::CheckByTag(int Tag, TMenuItem* Root, bool UpdateParent) {
+  TMenuItem* root = Root ? Root : Items();
+  for (int i = 0; i < root->Count(); ++i) {
+    TMenuItem* child = root->Items(i);
+    if (child->Tag() == Tag) {
+      child->SetChecked(true);
+      if (UpdateParent)
+        for (TMenuItem* p = child->Parent(); p && p->IsSubmenu(); p = p->Parent()) p->SetChecked(true);
+    } else {
+      child->SetChecked(false);
+    }
+    if (child->IsSubmenu()) CheckByTag(Tag, child, UpdateParent);
+  }
+}
+
+void TbkPopupMenu::UncheckAll(TMenuItem* Root) {
+  TMenuItem* root = Root ? Root : Items();
+  for (int i = 0; i < root->Count(); ++i) root->Items(i)->SetChecked(false);
+}
