@@ -416,7 +416,7 @@ TEST_F(VSTModuleTest, FaultyEventsAndBlocksFromTheHostAreIgnored) {
   Process();
   EXPECT_EQ(LastLeft, std::vector<float>(16, 0.5f));
 
-  char display[8] = {};
+  char display[kVstExtMaxParamStrLen] = {};
   EXPECT_EQ(Dispatch(effGetParamDisplay, 0), 0);  // nowhere to write the text
   EXPECT_EQ(Dispatch(effGetParamDisplay, 0, 0, display), 1);
 }
