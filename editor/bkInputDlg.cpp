@@ -1,0 +1,122 @@
+#include "editor/bkInputDlg.h"
+
+#include <memory>
+
+#include "platform/ui/Application.h"
+
+void CreateInputDialogFrame(TBaseForm& Form, TbkPanel*& Panel, TbkWindowCaption*& Title) {
+  Form.SetBorderStyle(bsNone);
+  Form.SetCaption("");
+  Form.SetBounds(Form.Left(), Form.Top(), 328, 160);
+
+  Panel = new TbkPanel(&Form);
+  Panel->SetName("panMain");
+  Panel->SetParent(&Form);
+  Panel->SetAlign(alClient);
+  Panel->SetBorderWidth(4);
+  Panel->SetBorderColor(clWindowFrame);
+  Panel->SetBorderColorDark(clBlack);
+  Panel->SetBorderColorLight(clCream);
+  Panel->SetBorderColorType(bctDark);
+
+  Title = new TbkWindowCaption(&Form);
+  Title->SetName("lblTitle");
+  Title->SetParent(Panel);
+  Title->SetAlign(alTop);
+  Title->SetAlignWithMargins(true);
+  Title->SetMargins(8, 8, 8, 0);
+  Title->SetHeight(28);
+  Title->SetAlignment(taCenter);
+  Title->SetLayout(tlCenter);
+  Title->SetColor(clBtnShadow);
+  Title->Font().SetName("Tahoma");
+  Title->Font().SetHeight(-16);
+  Title->Font().SetStyle(fsBold);
+}
+
+void DragDialogByCaption(TForm& Dialog) {
+  ReleaseCapture();
+  Dialog.Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
+}
+
+std::string TrimBlanks(const std::string& S) {
+  size_t a = 0, b = S.size();
+  while (a < b && static_cast<unsigned char>(S[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(S[b - 1]) <= ' ') --b;
+  return S.substr(a, b - a);
+}
+
+TfrmInputDlg::TfrmInputDlg(TComponent* AOwner, TForm* AParentForm, bool ACenter) : TBaseForm(AOwner, AParentForm, ACenter) {
+  SetName("frmInputDlg");
+  CreateInputDialogFrame(*this, panMain, lblTitle);
+  panMain->Font().SetName("Tahoma");
+  panMain->Font().SetHeight(-11);
+  lblTitle->OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { lblTitleMouseMove(S, Sh, X, Y); };
+
+  lblPrompt = new TbkLabel(this);
+  lblPrompt->SetName("lblPrompt");
+  lblPrompt->SetParent(panMain);
+  lblPrompt->SetLeft(14);
+  lblPrompt->SetTop(50);
+  lblPrompt->Font().SetName("Segoe UI");
+  lblPrompt->Font().SetHeight(-13);
+  lblPrompt->Font().SetStyle(fsBold);
+
+  txtValue = new TbkEdit(this);
+  txtValue->SetName("txtValue");
+  txtValue->SetParent(panMain);
+  txtValue->SetBounds(14, 72, 300, 25);
+  txtValue->Font().SetName("Segoe UI");
+  txtValue->Font().SetHeight(-13);
+  txtValue->Font().SetStyle(fsBold);
+  txtValue->OnChange = [this](TObject* S) { txtValueChange(S); };
+
+  btnOK = new TbkButton(this);
+  btnOK->SetName("btnOK");
+  btnOK->SetParent(panMain);
+  btnOK->SetCaption("&OK");
+  btnOK->SetBounds(132, 117, 86, 28);
+  btnOK->SetDefault(true);
+  btnOK->SetModalResult(mrOk);
+
+  btnCancel = new TbkButton(this);
+  btnCancel->SetName("btnCancel");
+  btnCancel->SetParent(panMain);
+  btnCancel->SetCaption("&Cancel");
+  btnCancel->SetBounds(224, 117, 86, 28);
+  btnCancel->SetCancel(true);
+  btnCancel->SetModalResult(mrCancel);
+
+  txtValue->SetTabOrder(0);
+  btnOK->SetTabOrder(1);
+  btnCancel->SetTabOrder(2);
+
+  OnShow = [this](TObject* S) { FormShow(S); };
+  FinishLoading();
+  FormCreate(this);
+}
+
+void TfrmInputDlg::FormCreate(TObject*) { FAcceptEmpty = false; }
+
+void TfrmInputDlg::FormShow(TObject*) { UpdateOKButton(); }
+
+void TfrmInputDlg::txtValueChange(TObject*) { UpdateOKButton(); }
+
+void TfrmInputDlg::UpdateOKButton() { btnOK->SetEnabled(!TrimBlanks(txtValue->Text()).empty() || FAcceptEmpty); }
+
+void TfrmInputDlg::lblTitleMouseMove(TObject*, TShiftState Shift, int, int) {
+  if (Shift.Has(ssLeft)) DragDialogByCaption(*this);
+}
+
+bool InputTextDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, std::string& Text,
+                     int MaxLength, bool AcceptEmpty) {
+  auto dlg = std::make_unique<TfrmInputDlg>(&Application(), ParentForm, true);
+  dlg->lblTitle->SetCaption(Title);
+  dlg->lblPrompt->SetCaption(Prompt);
+  dlg->txtValue->SetText(Text);
+  dlg->txtValue->SetMaxLength(MaxLength);
+  dlg->FAcceptEmpty = AcceptEmpty;
+  if (dlg->ShowModal() != mrOk) return false;
+  Text = dlg->txtValue->Text();
+  return true;
+}

@@ -1,0 +1,111 @@
+#include "editor/bkInputDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/Styles.h"
+
+namespace {
+
+class InputDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    H = &InstallHeadlessBackend();
+    TStyleManager::SetStyle("Windows");
+  }
+  void TearDown() override { TStyleManager::SetStyle("Windows"); }
+  THeadlessBackend* H = nullptr;
+};
+
+TEST_F(InputDlgTest, OKIsEnabledOnlyForTextBeyondBlanksUnlessEmptyIsAccepted) {
+  struct TCase {
+    const char* Typed;
+    bool AcceptEmpty;
+    bool Enabled;
+  } cases[] = {{"", false, false}, {"   ", false, false}, {" \t ", false, false}, {" a ", false, true},
+               {"", true, true},   {"   ", true, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.Typed + "' " + (c.AcceptEmpty ? "accepting empty" : "refusing empty"));
+    bool enabledAtShow = true, enabledAfterTyping = false;
+    H->PushModalScript([&](TForm& F) {
+      auto& dlg = dynamic_cast<TfrmInputDlg&>(F);
+      enabledAtShow = dlg.btnOK->Enabled();
+      EXPECT_TRUE(dlg.txtValue->Focused());
+      for (const std::string& ch : Utf8Split(c.Typed)) H->TypeText(F, ch);
+      enabledAfterTyping = dlg.btnOK->Enabled();
+    });
+    std::string text;
+    InputTextDialog(nullptr, "New Preset", "Name:", text, 0, c.AcceptEmpty);
+    EXPECT_EQ(enabledAtShow, c.AcceptEmpty);
+    EXPECT_EQ(enabledAfterTyping, c.Enabled);
+  }
+}
+
+TEST_F(InputDlgTest, OKGivesTheTextAsTypedAndCancelKeepsTheOld) {
+  H->PushModalScript([&](TForm& F) {
+    auto& dlg = dynamic_cast<TfrmInputDlg&>(F);
+    EXPECT_EQ(dlg.lblTitle->Caption(), "Save Preset");
+    EXPECT_EQ(dlg.lblPrompt->Caption(), "Preset name:");
+    EXPECT_EQ(dlg.txtValue->SelLength(), 3);  // the old text, all selected
+    for (const char* ch : {" ", "B", "a", "s", "s", " "}) H->TypeText(F, ch);
+    H->PressKey(F, VK_RETURN);
+  });
+  std::string text = "old";
+  EXPECT_TRUE(InputTextDialog(nullptr, "Save Preset", "Preset name:", text, 0, false));
+  EXPECT_EQ(text, " Bass ");
+
+  for (bool escape : {true, false}) {
+    H->PushModalScript([&](TForm& F) {
+      H->TypeText(F, "x");
+      if (escape) H->PressKey(F, VK_ESCAPE);
+      else H->ClickControl(*dynamic_cast<TfrmInputDlg&>(F).btnCancel);
+    });
+    EXPECT_FALSE(InputTextDialog(nullptr, "Save Preset", "Preset name:", text, 0, false));
+    EXPECT_EQ(text, " Bass ");
+  }
+}
+
+TEST_F(InputDlgTest, MaxLengthLimitsTyping) {
+  H->PushModalScript([&](TForm& F) {
+    for (const char* ch : {"a", "b", "c", "d"}) H->TypeText(F, ch);
+    H->PressKey(F, VK_RETURN);
+  });
+  std::string text;
+  EXPECT_TRUE(InputTextDialog(nullptr, "T", "P", text, 3, false));
+  EXPECT_EQ(text, "abc");
+}
+
+TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEnds) {
+  EXPECT_EQ(TrimBlanks("  a b \r\n"), "a b");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
+  EXPECT_EQ(TrimBlanks("é"), "é");
+}
+
+// Pictures of the dialog under every skin, kept in the build tree for a look.
+TEST_F(InputDlgTest, PicturesUnderEverySkin) {
+  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
+  ASSERT_NE(tmp, nullptr);
+  const std::filesystem::path dir = std::filesystem::path(tmp) / "inputdlg";
+  std::filesystem::create_directories(dir);
+  for (const char* skin : {"Vudaro", "Amakrits", "Light", "Luna", "Silver"}) {
+    SCOPED_TRACE(skin);
+    TStyleManager::SetStyle(skin);
+    H->PushModalScript([&](TForm& F) {
+      auto& dlg = dynamic_cast<TfrmInputDlg&>(F);
+      const std::string file = (dir / (std::string("InputText_") + skin + ".png")).string();
+      ASSERT_TRUE(dlg.SaveToPngFile(file));
+      TBitmap picture;
+      dlg.PaintToBitmap(picture);
+      EXPECT_EQ(picture.Pixel(8, dlg.Height() / 2), ColorToRGB(dlg.panMain->Color()));
+      EXPECT_EQ(picture.Pixel(14, 14), ColorToRGB(dlg.lblTitle->Color()));
+    });
+    std::string text = "Bass & Lead";
+    InputTextDialog(nullptr, "Save Preset", "Preset name:", text, 0, false);
+  }
+}
+
+}  // namespace
