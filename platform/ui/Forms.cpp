@@ -169,9 +169,11 @@ void TForm::SetVisible(bool Value) {
     if (FVisible && FNative) return;
     FVisible = true;
     FShown = true;
+    // The window exists (hidden) before the show step, so the step sees where the form really is:
+    // an embedded form's screen position comes from the host's window.
+    CreateNativeWindow();
     DoShow();
     if (!FVisible) return;  // a show handler hid it again
-    CreateNativeWindow();
     FNative->SetBounds(BoundsRect());
     FNative->SetVisible(true);
     FNative->Activate();

@@ -35,6 +35,17 @@ TEST_F(BaseFormTest, ThePlainFormKeepsItsPlaceAndTakesItsMonitorsPixelsPerInchWh
   EXPECT_EQ(form.Width(), 602);
 }
 
+TEST_F(BaseFormTest, AnEmbeddedFormTakesTheDensityOfTheMonitorItsHostWindowIsOn) {
+  H->SetMonitors({THeadlessBackend::MakeMonitor(1, Rect(0, 0, 1920, 1080), true, 96),
+                  THeadlessBackend::MakeMonitor(2, Rect(1920, 0, 3840, 1080), false, 144)});
+  H->SetHostWindowOrigin(0x77, Point(2000, 100));
+  TBaseForm editor(nullptr);
+  editor.SetParentWindow(0x77);
+  editor.Show();
+  EXPECT_EQ(editor.PixelsPerInch(), 144);
+  EXPECT_EQ(editor.ClientOrigin(), Point(2000, 100));
+}
+
 TEST_F(BaseFormTest, ACentredFormWithoutParentUsesTheWholeMonitorRectangle) {
   OneMonitor(96);
   TBaseForm form(nullptr, nullptr, true);
