@@ -226,11 +226,13 @@ void TVSTPlugin::ApplyParameter(int Index, float Value) {
     case dpNoteProbability: arp.SetNoteProbability(v); break;
     case dpShift: arp.SetShift(v); break;
     case dpSwing: arp.SetSwing(v); break;
-    case dpLatch:
+    case dpLatch: {
+      const bool wasLatched = arp.Latch();
       arp.SetLatch(RoundSingleToBool(Value));
       // Latch off empties the input list.
-      InputNotesChanged();
+      if (wasLatched && !arp.Latch()) InputNotesChanged();
       break;
+    }
     case dpRestart: arp.SetRestart(RoundSingleToBool(Value)); break;
     case dpTranspose: arp.SetTranspose(v); break;
     case dpGateRandom: arp.SetGateRandom(v); break;

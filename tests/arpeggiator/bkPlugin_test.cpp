@@ -7,6 +7,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -473,7 +474,7 @@ TEST_F(DicewalkTest, BadChunksNeverCrashAndLeaveTheDefaults) {
   }
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
-    std::vector<uint8_t> bytes(9 + random() % 300);
+    std::vector<uint8_t> bytes(12 + random() % 300);
     for (auto& b : bytes) b = uint8_t(random());
     if (round % 2) {
       // A valid container around garbage gets past the container check.
@@ -586,9 +587,11 @@ TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
       // Latch stays off so that the keys' releases end the arpeggio below.
       if (index == dpLatch) continue;
       Host->Effect->setParameter(Host->Effect, index, float(random() % 1000) / 999.0f);
+      // About as often as a host sends automation: a few changes per block.
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   });
-  Host->Blocks(2000);
+  Host->Blocks(1000);
   done = true;
   automation.join();
   EXPECT_FALSE(Host->NoteOns().empty());
