@@ -18,47 +18,56 @@ TInputEvent Event(TInputKind Kind, int X = 0, int Y = 0) {
 class THeadlessWindow : public INativeWindow {
  public:
   THeadlessWindow(THeadlessBackend& Owner, const TNativeWindowParams& Params, INativeWindowEvents* Events, uintptr_t Handle)
-      : FOwner(Owner), FParams(Params), FEvents(Events), FHandle(Handle) {}
+      : FOwner(&Owner), FParams(Params), FEvents(Events), FHandle(Handle) {}
   ~THeadlessWindow() override {
-    auto& list = FOwner.FWindows;
+    if (!FOwner) return;
+    auto& list = FOwner->FWindows;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (FOwner.FActive == this) FOwner.FActive = nullptr;
-    if (FOwner.FCaptured == this) FOwner.FCaptured = nullptr;
+    if (FOwner->FActive == this) FOwner->FActive = nullptr;
+    if (FOwner->FCaptured == this) FOwner->FCaptured = nullptr;
   }
+  // The backend went away first (another one was installed): the window lives on, inert.
+  void Detach() { FOwner = nullptr; }
+
   uintptr_t Handle() const override { return FHandle; }
   void SetBounds(const TRect& Bounds) override { FParams.Bounds = Bounds; }
   void SetVisible(bool Visible) override {
     FVisible = Visible;
-    if (!Visible && FOwner.FActive == this) {
-      FOwner.FActive = nullptr;
+    if (!Visible && FOwner && FOwner->FActive == this) {
+      FOwner->FActive = nullptr;
       FEvents->Input(Event(ikDeactivate));
     }
   }
   void SetCaption(const std::string& Caption) override { FParams.Caption = Caption; }
   void Invalidate() override {
-    if (FRedraw) ++FOwner.FInvalidateCount;
+    if (FRedraw && FOwner) ++FOwner->FInvalidateCount;
   }
   void SetRedraw(bool Enabled) override { FRedraw = Enabled; }
   void Activate() override {
-    if (!FVisible || FOwner.FActive == this) return;
-    THeadlessWindow* old = FOwner.FActive;
-    FOwner.FActive = this;
+    if (!FOwner || !FVisible || FOwner->FActive == this) return;
+    THeadlessWindow* old = FOwner->FActive;
+    FOwner->FActive = this;
     if (old) old->FEvents->Input(Event(ikDeactivate));
-    if (FOwner.FActive == this) FEvents->Input(Event(ikActivate));
+    if (FOwner && FOwner->FActive == this) FEvents->Input(Event(ikActivate));
   }
-  void SetCursor(TCursor) override {}
+  void SetCursor(TCursor Cursor) override { FCursor = Cursor; }
   void SetCapture(bool Captured) override {
-    if (Captured) FOwner.FCaptured = this;
-    else if (FOwner.FCaptured == this) FOwner.FCaptured = nullptr;
+    if (!FOwner) return;
+    if (Captured) FOwner->FCaptured = this;
+    else if (FOwner->FCaptured == this) FOwner->FCaptured = nullptr;
   }
   TPoint ClientOrigin() const override {
     if (!FParams.ParentHandle) return Point(FParams.Bounds.Left, FParams.Bounds.Top);
-    const auto it = FOwner.FHostOrigins.find(FParams.ParentHandle);
-    const TPoint host = it == FOwner.FHostOrigins.end() ? Point(0, 0) : it->second;
+    TPoint host = Point(0, 0);
+    if (FOwner) {
+      const auto it = FOwner->FHostOrigins.find(FParams.ParentHandle);
+      if (it != FOwner->FHostOrigins.end()) host = it->second;
+    }
     return Point(host.X + FParams.Bounds.Left, host.Y + FParams.Bounds.Top);
   }
 
   bool Visible() const { return FVisible; }
+  TCursor Cursor() const { return FCursor; }
   TRect ScreenRect() const {
     const TPoint o = ClientOrigin();
     return Bounds(o.X, o.Y, FParams.Bounds.Width(), FParams.Bounds.Height());
@@ -66,12 +75,13 @@ class THeadlessWindow : public INativeWindow {
   INativeWindowEvents* Events() const { return FEvents; }
 
  private:
-  THeadlessBackend& FOwner;
+  THeadlessBackend* FOwner;
   TNativeWindowParams FParams;
   INativeWindowEvents* FEvents;
   uintptr_t FHandle;
   bool FVisible = false;
   bool FRedraw = true;
+  TCursor FCursor = crDefault;
 };
 
 THeadlessBackend::THeadlessBackend() {
@@ -79,8 +89,7 @@ THeadlessBackend::THeadlessBackend() {
 }
 
 THeadlessBackend::~THeadlessBackend() {
-  // Windows outlive no backend: their forms simply stop receiving.
-  for (THeadlessWindow* w : FWindows) (void)w;
+  for (THeadlessWindow* w : FWindows) w->Detach();
 }
 
 TMonitorInfo THeadlessBackend::MakeMonitor(uintptr_t Handle, TRect Bounds, bool Primary, int PixelsPerInch) {
@@ -300,6 +309,8 @@ void THeadlessBackend::ChangeDpi(TForm& Form, int PixelsPerInch) {
   e.Key = PixelsPerInch;
   Send(*WindowOf(Form), e);
 }
+
+TCursor THeadlessBackend::WindowCursor(TForm& Form) { return WindowOf(Form)->Cursor(); }
 
 void THeadlessBackend::PushModalClick(const std::string& ComponentName) {
   PushModalScript([this, ComponentName](TForm& Form) {

@@ -8,6 +8,8 @@
 // and answer IsKeyDown. The clock starts at 1000 ms and moves only with AdvanceTime, which fires the
 // timers that fall due on the way, in time order.
 //
+// Installing another backend leaves the windows of this one inert, not dangling.
+//
 // ShowModal runs the next pushed modal script with the form, then, if the form is still open,
 // closes it through the window system, and if even that leaves it open, hides it.
 
@@ -96,6 +98,8 @@ class THeadlessBackend : public TUiBackend {
   };
   const std::vector<TModalRecord>& ModalLog() const { return FModalLog; }
 
+  // The cursor the form's window shows now.
+  TCursor WindowCursor(TForm& Form);
   int InvalidateCount() const { return FInvalidateCount; }
   int FlushCount() const { return FFlushCount; }
 

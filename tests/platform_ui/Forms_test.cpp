@@ -259,3 +259,24 @@ TEST_F(FormsTest, TheExceptionHandlerNeverRaisesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsTest, TheWindowShowsTheCursorOfTheControlUnderTheMouseAndOutlivesItsBackend) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(0, 0, 100, 100);
+  auto* edit = new TPanel(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(0, 0, 50, 50);
+  edit->SetCursor(crIBeam);
+  form->Show();
+  H->MouseMove(*form, 10, 10);
+  EXPECT_EQ(H->WindowCursor(*form), crIBeam);
+  H->MouseMove(*form, 70, 70);
+  EXPECT_EQ(H->WindowCursor(*form), crDefault);
+  InstallHeadlessBackend();  // the old backend goes; its window must not touch it
+  EXPECT_NO_THROW(form->Hide());
+  EXPECT_NO_THROW(form.reset());
+}
+
+}  // namespace
