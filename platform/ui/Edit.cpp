@@ -295,7 +295,13 @@ int TCustomEdit::PositionFromX(int X) {
 
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || Shift.Has(ssDouble)) return;
+  if (Button != mbLeft) return;
+  if (Shift.Has(ssDouble)) {
+    // A double click of the left button selects the whole text.
+    FMouseSelecting = false;
+    SelectAll();
+    return;
+  }
   MoveCaret(PositionFromX(X), Shift.Has(ssShift));
   FMouseSelecting = true;
 }
@@ -306,17 +312,12 @@ void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
   if (FMouseSelecting) MoveCaret(PositionFromX(X), true);
 }
 
-void TCustomEdit::DblClick() {
-  TWinControl::DblClick();
-  FMouseSelecting = false;
-  SelectAll();
-}
-
 void TCustomEdit::DoEnter() {
-  // Focus that arrives by a press on the edit leaves the caret to the press.
+  // Focus that arrives by a press on the edit (a right press too, which opens its menu) leaves the
+  // selection to the press.
   TPoint cursor;
-  const bool pressedHere = UiBackend().IsKeyDown(VK_LBUTTON) && UiBackend().GetCursorPos(cursor) &&
-                           FindControlAtScreen(cursor) == this;
+  const bool pressedHere = (UiBackend().IsKeyDown(VK_LBUTTON) || UiBackend().IsKeyDown(VK_RBUTTON)) &&
+                           UiBackend().GetCursorPos(cursor) && FindControlAtScreen(cursor) == this;
   if (FAutoSelect && !pressedHere) SelectAll();
   TWinControl::DoEnter();
 }

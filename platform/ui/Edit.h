@@ -66,7 +66,6 @@ class TCustomEdit : public TWinControl {
   void KeyPress(std::string& Key) final;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
-  void DblClick() override;
   void DoEnter() override;
   void DoExit() override;
   void DoContextPopup(TPoint MousePos, bool& Handled) override;

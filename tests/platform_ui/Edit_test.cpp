@@ -135,7 +135,7 @@ TEST_F(EditTest, ReadOnlyCopiesButTakesNothing) {
   EXPECT_EQ(Clipboard().AsText(), "fixed");
 }
 
-TEST_F(EditTest, FocusByKeysSelectsAllAndAClickPlacesTheCaret) {
+TEST_F(EditTest, FocusByKeysSelectsAllAClickPlacesTheCaretADoubleClickSelectsAll) {
   other->SetText("second");
   backend->PressKey(form, VK_TAB);
   ASSERT_TRUE(other->Focused());
@@ -147,6 +147,9 @@ TEST_F(EditTest, FocusByKeysSelectsAllAndAClickPlacesTheCaret) {
   EXPECT_EQ(edit->SelStart(), 0);
   backend->Click(form, 205, 20);  // right of the text
   EXPECT_EQ(edit->SelStart(), 5);
+  backend->AdvanceTime(1000);
+  backend->DoubleClick(form, 20, 20);
+  EXPECT_EQ(edit->SelLength(), 5);
 }
 
 TEST(Utf8, CodePointsAndBrokenSequences) {
