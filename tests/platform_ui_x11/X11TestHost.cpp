@@ -22,13 +22,25 @@ bool StartWindowManager() {
     kill(wm, SIGTERM);
     waitpid(wm, nullptr, 0);
   });
-  // Ready once it has claimed the screen's window-manager selection.
+  // Ready once it announces itself on the root window; windows mapped while it still starts up
+  // can be lost, so it gets a moment more.
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
-  const Atom selection = XInternAtom(d, "WM_S0", False);
-  for (int i = 0; i < 300 && !XGetSelectionOwner(d, selection); ++i) usleep(10000);
-  const bool ok = XGetSelectionOwner(d, selection) != 0;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  bool ok = false;
+  for (int i = 0; i < 300 && !ok; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ok = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                            &after, &data) == Success &&
+         count == 1;
+    if (data) XFree(data);
+    if (!ok) usleep(10000);
+  }
   XCloseDisplay(d);
+  usleep(300000);
   return ok;
 }
 

@@ -1,0 +1,136 @@
+// The clipboard between processes: what one copies (a binary preset format, or text), another
+// pastes, while the owner serves it from its pump.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/BinClipboard.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/x11/X11Backend.h"
+#include "tests/platform_ui_x11/LayerClipboardService.h"
+#include "tests/platform_ui_x11/X11TestHost.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs the peer with Args while this process keeps pumping (so it serves what it owns). With
+// UntilLine, returns as soon as the peer printed that line and leaves it running (Peer is set).
+std::string RunPeer(const std::vector<std::string>& Args, pid_t* Peer = nullptr, const std::string& UntilLine = "") {
+  int out[2];
+  if (pipe(out) != 0) return "pipe failed";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> all{CLIPBOARD_PEER};
+  all.insert(all.end(), Args.begin(), Args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, CLIPBOARD_PEER, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) return "spawn failed";
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  std::string text;
+  bool exited = false;
+  for (int i = 0; i < 1000 && !exited; ++i) {
+    Pump(5);
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    if (!UntilLine.empty() && text.find(UntilLine + "\n") != std::string::npos) {
+      close(out[0]);
+      *Peer = pid;
+      return text;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) exited = true;
+  }
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  close(out[0]);
+  if (!exited) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return text;
+}
+
+void WaitFor(pid_t Peer) {
+  int status = 0;
+  waitpid(Peer, &status, 0);
+}
+
+class X11Clipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(InstallX11Backend());
+    SetClipboardService(&Service);
+    Preset.SetFormatName("DicewalkPreset");
+  }
+  void TearDown() override { SetClipboardService(nullptr); }
+  TLayerClipboardService Service;
+  TBinClipboard Preset;
+};
+
+TEST_F(X11Clipboard, APresetCopiedHereIsPastedByAnotherProcess) {
+  TMemoryStream s;
+  s.Assign(std::vector<uint8_t>{0x54, 0x50, 0x46, 0x30, 0x00, 0xFF, 0x10});
+  Preset.Copy(s);
+  EXPECT_TRUE(Preset.HasFormat());
+  EXPECT_EQ(RunPeer({"paste", "DicewalkPreset"}), "5450463000ff10\n");
+  EXPECT_EQ(RunPeer({"paste", "QuilleryPreset"}), "none\n") << "another format is not there";
+  EXPECT_EQ(RunPeer({"paste-text", "-"}), "text:\n") << "the copy replaced every other content";
+}
+
+TEST_F(X11Clipboard, APresetCopiedByAnotherProcessIsPastedHere) {
+  pid_t peer = 0;
+  ASSERT_EQ(RunPeer({"copy", "DicewalkPreset", "0a0b0c", "3000"}, &peer, "copied"), "copied\n");
+  EXPECT_TRUE(Preset.HasFormat());
+  TBinClipboard other;
+  other.SetFormatName("QuilleryPreset");
+  EXPECT_FALSE(other.HasFormat());
+  TMemoryStream s;
+  s.Assign(std::vector<uint8_t>(100, 1));
+  ASSERT_TRUE(Preset.Paste(s));
+  EXPECT_EQ(s.Bytes(), (std::vector<uint8_t>{0x0a, 0x0b, 0x0c}));
+  kill(peer, SIGTERM);
+  WaitFor(peer);
+}
+
+TEST_F(X11Clipboard, TextTravelsBothWaysAsUtf8) {
+  Clipboard().SetAsText("Grüße → notes");
+  EXPECT_FALSE(Preset.HasFormat());
+  EXPECT_EQ(RunPeer({"paste-text", "-"}), "text:Grüße → notes\n");
+
+  pid_t peer = 0;
+  ASSERT_EQ(RunPeer({"copy-text", "Überall ünïcode", "3000"}, &peer, "copied"), "copied\n");
+  EXPECT_EQ(Clipboard().AsText(), "Überall ünïcode");
+  EXPECT_FALSE(Preset.HasFormat());
+  kill(peer, SIGTERM);
+  WaitFor(peer);
+}
+
+TEST_F(X11Clipboard, AnOwnerThatIsGoneLeavesNothingToPaste) {
+  pid_t peer = 0;
+  ASSERT_EQ(RunPeer({"copy", "DicewalkPreset", "01", "100"}, &peer, "copied"), "copied\n");
+  WaitFor(peer);
+  EXPECT_FALSE(Preset.HasFormat());
+  TMemoryStream s;
+  s.Assign(std::vector<uint8_t>{7});
+  EXPECT_FALSE(Preset.Paste(s));
+  EXPECT_EQ(s.Bytes(), std::vector<uint8_t>{7});
+}
+
+}  // namespace
