@@ -6,9 +6,11 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             GOLDEN dicewalk/chord.golden)
   brisklow_add_vsthost_test(NAME dicewalk_chord_threaded PLUGIN Dicewalk SCRIPT dicewalk/chord.vst
                             GOLDEN dicewalk/chord.golden ARGS --threaded)
-  foreach(script orders latch stop jump loop start fast free tempo midi chunk)
+  foreach(script orders latch release stop jump loop start fast free tempo midi chunk)
     brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst)
   endforeach()
+  brisklow_add_vsthost_test(NAME dicewalk_editor PLUGIN Dicewalk SCRIPT dicewalk/editor.vst
+                            GOLDEN dicewalk/editor.golden)
   brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
                             ARGS --threaded)
 
