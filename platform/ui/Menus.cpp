@@ -153,7 +153,7 @@ void TPopupMenu::CloseMenu() {
   if (!FWindow) return;
   TPopupMenuWindow* w = FWindow;
   while (w->Submenu()) w = w->Submenu();
-  for (; w; w = w->ParentWindow()) w->Finish(TPopupMenuWindow::peCancelAll);
+  for (; w; w = w->ParentLevel()) w->Finish(TPopupMenuWindow::peCancelAll);
 }
 
 bool TPopupMenu::IsShortCut(int Key, TShiftState Shift) {
@@ -172,8 +172,6 @@ bool TPopupMenu::IsShortCut(int Key, TShiftState Shift) {
   };
   TMenuItem* item = find(FItems.get());
   if (!item) return false;
-  DoPopup(this);  // the handler enables and checks the items as for a shown menu
-  if (!item->Enabled()) return false;
   item->Click();
   return true;
 }
@@ -188,8 +186,8 @@ bool PopupContextMenu(TControl* Control, TPopupMenu* Menu, TPoint MousePos) {
 // ---------------------------------------------------------------------------------------------
 // TPopupMenuWindow
 
-TPopupMenuWindow::TPopupMenuWindow(TPopupMenu& Menu, TMenuItem& ParentItem, TPopupMenuWindow* ParentWindow)
-    : TForm(nullptr), FMenu(Menu), FParentItem(ParentItem), FParentWindow(ParentWindow) {
+TPopupMenuWindow::TPopupMenuWindow(TPopupMenu& Menu, TMenuItem& ParentItem, TPopupMenuWindow* ParentLevel)
+    : TForm(nullptr), FMenu(Menu), FParentItem(ParentItem), FParentLevel(ParentLevel) {
   SetBorderStyle(bsNone);
   SetName("PopupMenuWindow");
   FMenuFont = PopupMenuFont();
@@ -232,7 +230,7 @@ TPopupMenuWindow::TEnd TPopupMenuWindow::Run(TPoint At, int FlipLeftOf) {
   const TMonitor* m = Screen().MonitorFromPoint(At);
   const TRect work = m->WorkareaRect();
   int x = At.X, y = At.Y;
-  if (x + Width() > work.Right) x = std::max(work.Left, (FParentWindow ? FlipLeftOf : work.Right) - Width());
+  if (x + Width() > work.Right) x = std::max(work.Left, (FParentLevel ? FlipLeftOf : work.Right) - Width());
   if (y + Height() > work.Bottom) y = std::max(work.Top, work.Bottom - Height());
   SetBounds(std::max(x, work.Left), std::max(y, work.Top), Width(), Height());
   if (FHighlightFirst)
@@ -327,16 +325,16 @@ void TPopupMenuWindow::ActivateItem(int Index, bool ByKey) {
     return;
   }
   FMenu.FChosen = item;
-  for (TPopupMenuWindow* w = this; w; w = w->FParentWindow) w->FEnd = peChosen;
+  for (TPopupMenuWindow* w = this; w; w = w->FParentLevel) w->FEnd = peChosen;
   Finish(peChosen);
 }
 
 bool TPopupMenuWindow::ForwardToParent(TPoint ScreenPos, bool Press) {
-  for (TPopupMenuWindow* p = FParentWindow; p; p = p->FParentWindow) {
+  for (TPopupMenuWindow* p = FParentLevel; p; p = p->FParentLevel) {
     const TPoint c = p->ScreenToClient(ScreenPos);
     if (!p->ClientRect().Contains(c)) continue;
     // Over the item that opened this level, the level stays open.
-    if (p == FParentWindow && !Press && p->ItemAt(c) == p->FHighlighted) return true;
+    if (p == FParentLevel && !Press && p->ItemAt(c) == p->FHighlighted) return true;
     FForwardPoint = ScreenPos;
     FForwardPress = Press;
     Finish(peToParent);
@@ -399,7 +397,7 @@ void TPopupMenuWindow::KeyDown(int& Key, TShiftState Shift) {
     case 0:
       return;
     case VK_ESCAPE:
-      Finish(FParentWindow ? peCancelLevel : peCancelAll);
+      Finish(FParentLevel ? peCancelLevel : peCancelAll);
       break;
     case VK_UP:
     case VK_DOWN:
@@ -409,7 +407,7 @@ void TPopupMenuWindow::KeyDown(int& Key, TShiftState Shift) {
       if (FHighlighted >= 0) OpenSubmenu(FHighlighted, true);
       break;
     case VK_LEFT:
-      if (FParentWindow) Finish(peCancelLevel);
+      if (FParentLevel) Finish(peCancelLevel);
       break;
     case VK_RETURN:
     case VK_SPACE:

@@ -143,10 +143,10 @@ bool PopupContextMenu(TControl* Control, TPopupMenu* Menu, TPoint MousePos);
 // One open level of a popup menu.
 class TPopupMenuWindow : public TForm {
  public:
-  TPopupMenuWindow(TPopupMenu& Menu, TMenuItem& ParentItem, TPopupMenuWindow* ParentWindow);
+  TPopupMenuWindow(TPopupMenu& Menu, TMenuItem& ParentItem, TPopupMenuWindow* ParentLevel);
 
   TMenuItem& ParentItem() const { return FParentItem; }
-  TPopupMenuWindow* ParentWindow() const { return FParentWindow; }
+  TPopupMenuWindow* ParentLevel() const { return FParentLevel; }
   // The submenu level open from this one (null when none).
   TPopupMenuWindow* Submenu() const { return FSubmenu; }
   std::vector<TMenuItemViewer>& Viewers() { return FViewers; }
@@ -186,7 +186,7 @@ class TPopupMenuWindow : public TForm {
 
   TPopupMenu& FMenu;
   TMenuItem& FParentItem;
-  TPopupMenuWindow* FParentWindow;
+  TPopupMenuWindow* FParentLevel;
   TPopupMenuWindow* FSubmenu = nullptr;
   std::vector<TMenuItemViewer> FViewers;
   int FHighlighted = -1;

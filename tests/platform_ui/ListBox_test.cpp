@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
 
@@ -106,6 +107,22 @@ TEST_F(ListBoxTest, DragStartsPastTheThresholdAndDropsWhereAccepted) {
   backend->MouseUp(form, mbLeft, 10, 90);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "10,70");
+}
+
+TEST_F(ListBoxTest, OwnerDrawingGetsEachShownItemWithItsStateAndAPreparedCanvas) {
+  box->SetStyle(lbOwnerDrawFixed);
+  box->SetItemIndex(1);
+  std::vector<std::string> drawn;
+  box->OnDrawItem = [&](TWinControl* Control, int Index, const TRect& R, TOwnerDrawState State) {
+    EXPECT_EQ(Control, static_cast<TWinControl*>(box));
+    EXPECT_EQ(R, box->ItemRect(Index));
+    EXPECT_EQ(box->Canvas().Brush().Color, (State & odSelected) ? clHighlight : box->Color());
+    drawn.push_back(std::to_string(Index) + ((State & odSelected) ? "s" : "") + ((State & odFocused) ? "f" : ""));
+  };
+  TBitmap picture;
+  form.PaintToBitmap(picture);
+  // Five rows fit; the sixth is partly shown.
+  EXPECT_EQ(drawn, (std::vector<std::string>{"0", "1sf", "2", "3", "4", "5"}));
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ TEST_F(MenusTest, ChoosingAnItemClosesTheMenuThenClicksIt) {
   backend->PushModalScript([&](TForm& F) {
     auto& w = dynamic_cast<TPopupMenuWindow&>(F);
     where = Point(w.Left(), w.Top());
+    // A borderless top-level window of its own.
+    EXPECT_EQ(w.BorderStyle(), bsNone);
+    EXPECT_EQ(w.ParentWindow(), 0u);
+    EXPECT_NE(w.NativeWindow(), nullptr);
     EXPECT_EQ(w.Viewers().size(), 3u);
     EXPECT_TRUE(menu.Showing());
     const TPoint p = Center(w, 2);
@@ -105,7 +109,7 @@ TEST_F(MenusTest, SubmenusOpenByHoverAndByKeys) {
   backend->PushModalScript([&](TForm& F) {
     auto& child = dynamic_cast<TPopupMenuWindow&>(F);
     EXPECT_EQ(&child.ParentItem(), sub);
-    EXPECT_GE(child.Left(), child.ParentWindow()->Left() + child.ParentWindow()->Width() - 4);
+    EXPECT_GE(child.Left(), child.ParentLevel()->Left() + child.ParentLevel()->Width() - 4);
     const TPoint p = Center(child, 1);
     backend->Click(child, p.X, p.Y);
   });
