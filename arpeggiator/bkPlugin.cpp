@@ -1,8 +1,7 @@
 #include "arpeggiator/bkPlugin.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <stdexcept>
 
 #include "core/bkCommon.h"
 
@@ -168,6 +167,8 @@ void TVSTPlugin::VSTModuleEditIdle() {
 // ---- Parameters ----
 
 void TVSTPlugin::RegisterParameters() {
+  // The choices come from the engine's lists: without the engine the module cannot be created.
+  if (!FArp || !FSpeedText) throw std::runtime_error("Dicewalk: the arpeggiator engine was not created");
   for (const TParameterRow& row : ParameterRows) {
     TVSTParameterDataItem& item =
         ParameterData()->Add(row.Name, true, row.Default, row.AutoCenter, row.Bool, row.Percent, row.PlusSign);

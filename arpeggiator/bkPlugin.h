@@ -99,9 +99,6 @@ class TVSTPlugin : public TVSTPluginBase {
   // The engine: the audio thread's, or any thread's while no processing call can run.
   TArpeggiator& Arp() { return *FArp; }
   TPluginBrain* PluginBrain() const { return static_cast<TPluginBrain*>(TVSTPluginBase::PluginBrain()); }
-  // The notes this module has sent a note-on for and not yet ended (audio thread).
-  const TMidiNoteList& SoundingNotes() const { return *NoteList; }
-  const TMidiNoteList& HeldKeys() const { return *HeldNotes; }
 
   // Any thread: the input notes as the audio thread last changed them ("C3 - E3 - G3"; empty when
   // nothing is held or latched), the text the editor's info panel shows.

@@ -270,18 +270,18 @@ void TVSTPlugin::ProcessNoteOn(int Channel, int Data1, int Data2) {
   // The sequence is rebuilt once, whatever happens inside.
   inputs.BeginUpdate();
   try {
-    const bool room = inputs.Count() < MaxInputNotes;
+    const auto hasRoom = [&] { return inputs.Count() < MaxInputNotes; };
     if (arp.Latch()) {
       const int64_t now = LatchClockMs();
       // A new chord: the notes of the last one go, keys still held stay.
       if (!HasLatchTimeStamp || now - LatchTimeStamp > LatchWindowMs)
         for (int i = inputs.Count() - 1; i >= 0; --i)
           if (HeldNotes->FindNote(inputs.Items(i)->NoteNo()) < 0) inputs.Delete(i);
-      if (inputs.FindNote(Data1) < 0 && inputs.Count() < MaxInputNotes) inputs.Add(Channel, Data1, Data2);
+      if (inputs.FindNote(Data1) < 0 && hasRoom()) inputs.Add(Channel, Data1, Data2);
       LatchTimeStamp = now;
       HasLatchTimeStamp = true;
     } else {
-      if (room && (!arp.LoopActive() || inputs.FindNote(Data1) < 0)) inputs.Add(Channel, Data1, Data2);
+      if (hasRoom() && (!arp.LoopActive() || inputs.FindNote(Data1) < 0)) inputs.Add(Channel, Data1, Data2);
       // The own clock restarts with the first note played while nothing is held.
       if (PluginBrain()->TransportStatus() == tstOff && HeldNotes->Count() == 0) SampleFramesCounter = 0;
     }
