@@ -12,6 +12,7 @@ namespace vsthost {
 struct EditorWindow::Display {
   ::Display* x = nullptr;
   Window window = 0;
+  Atom deleteWindow = 0;
   ~Display() {
     if (!x) return;
     if (window) XDestroyWindow(x, window);
@@ -58,6 +59,9 @@ std::unique_ptr<EditorWindow> EditorWindow::Create(int width, int height) {
                                         unsigned(width), unsigned(height), 0,
                                         BlackPixel(display->x, screen), BlackPixel(display->x, screen));
   XStoreName(display->x, display->window, "vsthost editor");
+  // Closed by the window manager, the window only tells us, so the plug-in is closed properly.
+  display->deleteWindow = XInternAtom(display->x, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display->x, display->window, &display->deleteWindow, 1);
   XSelectInput(display->x, display->window, StructureNotifyMask | ExposureMask);
   XMapWindow(display->x, display->window);
   // Wait until the server has mapped it, so the plug-in embeds into a visible window.
@@ -90,6 +94,7 @@ void EditorWindow::Pump() {
   while (XPending(display_->x)) {
     XEvent e;
     XNextEvent(display_->x, &e);
+    if (e.type == ClientMessage && Atom(e.xclient.data.l[0]) == display_->deleteWindow) closeRequested_ = true;
   }
 }
 

@@ -22,6 +22,8 @@ class EditorWindow {
   // Handles our own window's events and waits for the server, so that what the plug-in drew
   // has arrived.
   void Pump();
+  // The user closed the window (through the window manager) since it was made.
+  bool CloseRequested() const { return closeRequested_; }
   // Windows the plug-in placed inside ours.
   int ChildCount() const;
   // The window's pixels as 0xRRGGBB, inferiors included; -1 outside the window.
@@ -36,6 +38,7 @@ class EditorWindow {
   EditorWindow(std::unique_ptr<Display> display, int width, int height);
   std::unique_ptr<Display> display_;
   int width_, height_;
+  bool closeRequested_ = false;
 };
 
 }  // namespace vsthost

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/vsthost/EditorCommands.h"
 #include "tools/vsthost/InfoReport.h"
 #include "tools/vsthost/Player.h"
 #include "tools/vsthost/PluginHost.h"
@@ -20,6 +21,8 @@ namespace {
 const char* const kUsage =
     "usage: vsthost info PLUGIN [OPTIONS]\n"
     "       vsthost play PLUGIN SCRIPT [OPTIONS]\n"
+    "       vsthost show PLUGIN [OPTIONS]\n"
+    "       vsthost snapshot PLUGIN OUT.png [OPTIONS]\n"
     "options: --rate HZ --block N --product NAME --no-product --vendor NAME\n"
     "         --golden FILE --temp-home DIR --threaded --strict-time\n";
 
@@ -69,7 +72,9 @@ Arguments ParseArguments(int argc, char** argv) {
   }
   if (positional.empty()) Usage("no command");
   a.command = positional[0];
-  const size_t wanted = a.command == "info" ? 2 : a.command == "play" ? 3 : 0;
+  const size_t wanted = a.command == "info" || a.command == "show"       ? 2
+                        : a.command == "play" || a.command == "snapshot" ? 3
+                                                                         : 0;
   if (wanted == 0) Usage("unknown command " + a.command);
   if (positional.size() != wanted) Usage("wrong number of arguments for " + a.command);
   a.plugin = positional[1];
@@ -161,6 +166,10 @@ int main(int argc, char** argv) {
       host.Open(false);
       PrintInfo(host, output);
       host.Close();
+    } else if (args.command == "show") {
+      result = ShowEditor(host, args.plugin);
+    } else if (args.command == "snapshot") {
+      result = SnapshotEditor(host, args.plugin, args.script, output);
     } else {
       const std::string scriptDir = fs::absolute(args.script).parent_path().string();
       const int failures = Player(host, output, scriptDir).Play(args.plugin, commands);
