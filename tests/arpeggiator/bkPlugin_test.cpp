@@ -566,6 +566,49 @@ TEST_F(DicewalkTest, RepeatedNoteOnsAreBounded) {
   EXPECT_EQ(Plugin().Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
 }
 
+// ---- Editor idle ----
+
+// An editor as the editor idle sees it: it records its info-panel calls.
+struct TInfoPanelEditor : TVSTEditorForm, IVSTPluginEditor {
+  explicit TInfoPanelEditor(TVSTModule&) {}
+  int Width() const override { return 100; }
+  int Height() const override { return 100; }
+  void ShowInParentWindow(void*) override {}
+  bool IsEditorActive() const override { return Active; }
+  void UpdateValueAllControls() override {}
+  void ControlSetValue(int) override {}
+  void UpdateInfoPanel(const std::string& Text, TInfoPanelType Type) override {
+    if (Type == iptStandard) Infos.push_back(Text);
+  }
+  void MidiLearnNote(int, int) override {}
+  void MouseWheelFocus() override {}
+  bool Active = true;
+  std::vector<std::string> Infos;
+};
+
+TEST_F(DicewalkTest, EditorIdleShowsTheInputNotesOncePerChange) {
+  Plugin().SetEditorFormClass(EditorFormClassOf<TInfoPanelEditor>());
+  ASSERT_EQ(Host->Dispatch(vst::effEditOpen), 1);
+  auto* editor = dynamic_cast<TInfoPanelEditor*>(Plugin().EditorForm());
+  ASSERT_NE(editor, nullptr);
+  Host->NoteOn(60);
+  Host->Block();
+  Host->Dispatch(vst::effEditIdle);
+  Host->Dispatch(vst::effEditIdle);
+  // An empty standard text: the editor shows the input notes in its place.
+  EXPECT_EQ(editor->Infos, std::vector<std::string>{""});
+  // While the editor is not active yet, the update waits for it.
+  editor->Active = false;
+  Host->NoteOff(60);
+  Host->Block();
+  Host->Dispatch(vst::effEditIdle);
+  EXPECT_EQ(editor->Infos.size(), 1u);
+  editor->Active = true;
+  Host->Dispatch(vst::effEditIdle);
+  EXPECT_EQ(editor->Infos.size(), 2u);
+  Host->Dispatch(vst::effEditClose);
+}
+
 // ---- Processing ----
 
 TEST_F(DicewalkTest, NoTimeInfoNoNotes) {
