@@ -258,6 +258,13 @@ void TPopupMenuWindow::WndProc(TMessage& Message) {
   TForm::WndProc(Message);
 }
 
+void TPopupMenuWindow::Deactivate() {
+  TForm::Deactivate();
+  // Where the window system gives a level no pointer grab, a click into another window takes the
+  // focus from it instead: that level closes. A level loses the focus to its own submenu too.
+  if (!FSubmenu && IsModal() && ModalResult() == mrNone) Finish(FParentLevel ? peCancelLevel : peCancelAll);
+}
+
 void TPopupMenuWindow::SetHighlighted(int Index) {
   if (Index < -1 || Index >= static_cast<int>(FViewers.size())) Index = -1;
   if (Index == FHighlighted) return;
@@ -324,8 +331,8 @@ void TPopupMenuWindow::ActivateItem(int Index, bool ByKey) {
     OpenSubmenu(Index, ByKey);
     return;
   }
+  // Each parent level ends in turn when this one reports the choice.
   FMenu.FChosen = item;
-  for (TPopupMenuWindow* w = this; w; w = w->FParentLevel) w->FEnd = peChosen;
   Finish(peChosen);
 }
 

@@ -169,6 +169,7 @@ class TPopupMenuWindow : public TForm {
  protected:
   void PaintWindow(TCanvas& Canvas) override;
   void WndProc(TMessage& Message) override;
+  void Deactivate() override;
 
  private:
   friend class TPopupMenu;

@@ -78,6 +78,16 @@ TEST_F(MenusTest, EscapeOrAPressOutsideClosesWithoutChoosing) {
     EXPECT_EQ(w.ModalResult(), mrCancel);
   });
   menu.Popup(10, 10);
+  // Without a pointer grab, the focus going to another window closes the menu.
+  TForm other(nullptr);
+  other.SetBounds(500, 500, 50, 50);
+  other.FinishLoading();
+  other.Show();
+  backend->PushModalScript([&](TForm& F) {
+    other.NativeWindow()->Activate();
+    EXPECT_EQ(F.ModalResult(), mrCancel);
+  });
+  menu.Popup(10, 10);
   EXPECT_EQ(log, "");
 }
 
