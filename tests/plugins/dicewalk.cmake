@@ -6,7 +6,7 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             GOLDEN dicewalk/chord.golden)
   brisklow_add_vsthost_test(NAME dicewalk_chord_threaded PLUGIN Dicewalk SCRIPT dicewalk/chord.vst
                             GOLDEN dicewalk/chord.golden ARGS --threaded)
-  foreach(script orders latch release cut stop jump loop start fast free tempo midi chunk)
+  foreach(script swing orders latch release cut stop jump loop start fast free tempo midi chunk)
     brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst)
   endforeach()
   brisklow_add_vsthost_test(NAME dicewalk_editor PLUGIN Dicewalk SCRIPT dicewalk/editor.vst
