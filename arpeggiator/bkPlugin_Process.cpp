@@ -74,8 +74,10 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
 
   const bool playing = (flags & vst::kVstTransportPlaying) != 0;
   // The host's loop is one of its song positions: while it stands still the own clock runs, which
-  // the loop's bounds have nothing to do with.
-  arp.SetLoopActive(playing && (flags & vst::kVstTransportCycleActive) != 0);
+  // the loop's bounds have nothing to do with. The filter does not ask for the loop's bounds, so a
+  // host may leave them at 0: a loop that ends where it starts is none, or every step would reach
+  // its end and the arpeggio would wait for a wrap that never comes.
+  arp.SetLoopActive(playing && (flags & vst::kVstTransportCycleActive) != 0 && cycleEnd > cycleStart);
   arp.SetLoopStartPos(BeatsToSamples(cycleStart, arp.Tempo(), arp.SampleRate()));
   arp.SetLoopEndPos(BeatsToSamples(cycleEnd, arp.Tempo(), arp.SampleRate()));
 

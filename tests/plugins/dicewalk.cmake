@@ -9,6 +9,9 @@ if(TARGET Dicewalk AND TARGET vsthost)
   foreach(script swing orders latch release cut stop jump loop start fast free tempo midi chunk)
     brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst)
   endforeach()
+  # A host that fills only the time-info fields asked for leaves the loop's bounds at 0.
+  brisklow_add_vsthost_test(NAME dicewalk_loop_unbounded PLUGIN Dicewalk
+                            SCRIPT dicewalk/loop_unbounded.vst ARGS --strict-time)
   brisklow_add_vsthost_test(NAME dicewalk_editor PLUGIN Dicewalk SCRIPT dicewalk/editor.vst
                             GOLDEN dicewalk/editor.golden)
   brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
