@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/HeadlessBackend.h"
 
 namespace {
+
+// The cases write numbers with a point: the user's numeric format is pinned to it before the
+// separator is first read.
+const bool kPointSeparator = [] {
+  unsetenv("LC_ALL");
+  setenv("LC_NUMERIC", "C", 1);
+  return true;
+}();
 
 // Keystrokes of the cases: every character is typed, except "\x7f", which is the Delete key.
 constexpr char kDelete = '\x7f';

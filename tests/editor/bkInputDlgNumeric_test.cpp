@@ -11,6 +11,14 @@
 
 namespace {
 
+// The cases write numbers with a point: the user's numeric format is pinned to it before the
+// separator is first read.
+const bool kPointSeparator = [] {
+  unsetenv("LC_ALL");
+  setenv("LC_NUMERIC", "C", 1);
+  return true;
+}();
+
 class InputDlgNumericTest : public ::testing::Test {
  protected:
   void SetUp() override {
