@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "arpeggiator/bkPlugin.h"
@@ -29,6 +31,14 @@ intptr_t Host(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void* Pt
 // Rate is the "Rate" parameter's host value (0.3 is "1/16", 0 is "1/128").
 void BM_ProcessReplacing(benchmark::State& State) {
   constexpr int32_t Frames = 512;
+  // The module makes its data folder at creation: in a folder of its own, not the user's.
+  char home[] = "/tmp/dicewalk_bench_XXXXXX";
+  if (mkdtemp(home) == nullptr) {
+    State.SkipWithError("no temporary folder");
+    return;
+  }
+  setenv("HOME", home, 1);
+  setenv("XDG_CONFIG_HOME", home, 1);
   const float Rate = static_cast<float>(State.range(0)) / 10.0f;
   vst::VstEffectRecord* effect = VSTModuleMain<TVSTPlugin>(&Host);
   if (effect == nullptr) {
@@ -75,6 +85,7 @@ void BM_ProcessReplacing(benchmark::State& State) {
       benchmark::Counter(static_cast<double>(SentEvents) / static_cast<double>(State.iterations()));
   State.SetItemsProcessed(State.iterations() * Frames);
   effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+  std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_ProcessReplacing)->Arg(3)->Arg(0);
 
