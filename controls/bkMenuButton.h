@@ -19,5 +19,8 @@ class TbkMenuButton : public TSpeedButton {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
+  // The button manages its images itself.
+  using TSpeedButton::SetImageIndex;
+  using TSpeedButton::SetImages;
   TImageList* FImageList = nullptr;  // owned
 };
