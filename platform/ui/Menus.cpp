@@ -114,7 +114,10 @@ TFont& PopupMenuFont() {
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
 
-TPopupMenu::~TPopupMenu() { CloseMenu(); }
+TPopupMenu::~TPopupMenu() {
+  *FAlive = false;
+  CloseMenu();
+}
 
 void TPopupMenu::DoPopup(TObject*) {
   if (OnPopup) OnPopup(this);
@@ -132,21 +135,32 @@ void TPopupMenu::Popup(int X, int Y) {
   for (int i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();
   if (!any) return;
   FChosen = nullptr;
+  // A handler run while the menu is open (a timer's) may free the menu; the open window closes
+  // with it and nothing of the menu is touched afterwards.
+  const std::shared_ptr<bool> alive = FAlive;
   {
     TPopupMenuWindow window(*this, *FItems, nullptr);
     FWindow = &window;
     try {
       window.Run(Point(X, Y), X);
     } catch (...) {
-      FWindow = nullptr;
+      if (*alive) FWindow = nullptr;
       throw;
     }
+    if (!*alive) return;
     FWindow = nullptr;
   }
-  DoClosePopup();
   TMenuItem* chosen = FChosen;
   FChosen = nullptr;
-  if (chosen) chosen->Click();
+  DoClosePopup();
+  // The close handler may have rebuilt the items: only an item still in the menu is clicked.
+  if (*alive && chosen && Contains(FItems.get(), chosen)) chosen->Click();
+}
+
+bool TPopupMenu::Contains(const TMenuItem* Parent, const TMenuItem* Item) {
+  for (int i = 0; i < Parent->Count(); ++i)
+    if (Parent->Items(i) == Item || Contains(Parent->Items(i), Item)) return true;
+  return false;
 }
 
 void TPopupMenu::CloseMenu() {

@@ -129,6 +129,8 @@ class TPopupMenu : public TComponent {
 
  private:
   friend class TPopupMenuWindow;
+  static bool Contains(const TMenuItem* Parent, const TMenuItem* Item);
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   std::unique_ptr<TMenuItem> FItems;
   TComponent* FPopupComponent = nullptr;
   TPoint FPopupPoint;

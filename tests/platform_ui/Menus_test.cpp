@@ -91,6 +91,28 @@ TEST_F(MenusTest, EscapeOrAPressOutsideClosesWithoutChoosing) {
   EXPECT_EQ(log, "");
 }
 
+TEST_F(MenusTest, AMenuRebuiltOnCloseOrFreedWhileOpenIsLeftAlone) {
+  std::string log;
+  AddItem(menu.Items(), "Gone", &log);
+  menu.OnClosePopup = [&](TObject*) { menu.Items()->Clear(); };
+  backend->PushModalScript([&](TForm& F) {
+    auto& w = dynamic_cast<TPopupMenuWindow&>(F);
+    const TPoint p = Center(w, 0);
+    backend->Click(w, p.X, p.Y);
+  });
+  menu.Popup(10, 10);
+  EXPECT_EQ(log, "");
+  EXPECT_EQ(menu.Items()->Count(), 0);
+
+  auto* owned = new TPopupMenu(nullptr);
+  auto* item = new TMenuItem(owned);
+  item->SetCaption("x");
+  owned->Items()->Add(item);
+  backend->PushModalScript([&](TForm&) { delete owned; });  // as a timer's handler might
+  owned->Popup(10, 10);
+  EXPECT_EQ(backend->PendingModalScripts(), 0u);
+}
+
 TEST_F(MenusTest, MenuStaysInsideTheWorkArea) {
   AddItem(menu.Items(), "An item with a long caption");
   backend->PushModalScript([&](TForm& F) {
