@@ -70,10 +70,17 @@ TX11Backend::TX11Backend() = default;
 
 TX11Backend::~TX11Backend() {
   if (gInstalled == this) gInstalled = nullptr;
-  FWindows.clear();
-  FClipData.clear();
-  CloseIfUnused();
+  Close();
 }
+
+namespace {
+// The layer keeps its backend for the life of the process; the connection goes with the library.
+struct TCloseAtUnload {
+  ~TCloseAtUnload() {
+    if (gInstalled) gInstalled->Close();
+  }
+} gCloseAtUnload;
+}  // namespace
 
 Display* TX11Backend::Open() {
   if (FDisplay) return FDisplay;
@@ -84,8 +91,9 @@ Display* TX11Backend::Open() {
   return FDisplay;
 }
 
-void TX11Backend::CloseIfUnused() {
-  if (!FDisplay || FPumpDepth > 0 || !FWindows.empty() || OwnsClipboard()) return;
+void TX11Backend::Close() {
+  if (!FDisplay) return;
+  if (OwnsClipboard()) HandOverClipboard();
   {
     TX11ErrorTrap trap(FDisplay);
     for (auto& [kind, cursor] : FCursors) XFreeCursor(FDisplay, cursor);
@@ -93,6 +101,11 @@ void TX11Backend::CloseIfUnused() {
   }
   FCursors.clear();
   FClipWindow = 0;
+  if (FCairoDevice) {
+    cairo_device_finish(FCairoDevice);
+    cairo_device_destroy(FCairoDevice);
+    FCairoDevice = nullptr;
+  }
   if (FInputMethod) XCloseIM(FInputMethod);
   FInputMethod = nullptr;
   FAtoms.clear();
@@ -133,7 +146,6 @@ std::unique_ptr<INativeWindow> TX11Backend::CreateNativeWindow(const TNativeWind
   auto w = std::make_unique<TX11Window>(*this, Params, Events);
   if (!w->Created()) {
     w.reset();
-    CloseIfUnused();
     return std::make_unique<TDetachedWindow>(Params);
   }
   return w;
@@ -141,11 +153,14 @@ std::unique_ptr<INativeWindow> TX11Backend::CreateNativeWindow(const TNativeWind
 
 void TX11Backend::WindowCreated(TX11Window* W) { FWindows.push_back(W); }
 
+void TX11Backend::SurfaceCreated(cairo_surface_t* Surface) {
+  if (!FCairoDevice) FCairoDevice = cairo_device_reference(cairo_surface_get_device(Surface));
+}
+
 void TX11Backend::WindowDestroyed(TX11Window* W) {
   FWindows.erase(std::remove(FWindows.begin(), FWindows.end(), W), FWindows.end());
   if (FActive == W) FActive = nullptr;
   if (FWindows.empty() && OwnsClipboard()) HandOverClipboard();
-  CloseIfUnused();
 }
 
 TX11Window* TX11Backend::WindowOf(Window W) const {
@@ -258,7 +273,6 @@ void TX11Backend::ProcessMessages() {
     PaintDue();
   }
   --FPumpDepth;
-  CloseIfUnused();
 }
 
 void TX11Backend::RunModalLoop(TForm& Form) {
@@ -281,7 +295,6 @@ void TX11Backend::RunModalLoop(TForm& Form) {
   }
   --FPumpDepth;
   if (running()) Form.Hide();
-  CloseIfUnused();
 }
 
 void TX11Backend::FlushMouseEvents() {
@@ -327,7 +340,6 @@ static TPointerState QueryPointer(TX11Backend& B, bool Descend, std::vector<Wind
 
 bool TX11Backend::GetCursorPos(TPoint& Pos) {
   const TPointerState s = QueryPointer(*this, false, nullptr);
-  CloseIfUnused();
   if (!s.Known) return false;
   Pos = Point(s.X, s.Y);
   return true;
@@ -339,7 +351,6 @@ uintptr_t TX11Backend::NativeWindowAtCursor() {
   uintptr_t found = 0;
   for (Window w : chain)
     if (IsOwnWindow(w)) found = w;
-  CloseIfUnused();
   return found;
 }
 
@@ -347,7 +358,6 @@ bool TX11Backend::IsKeyDown(int VirtualKey) {
   if (VirtualKey == VK_LBUTTON || VirtualKey == VK_RBUTTON || VirtualKey == VK_MBUTTON || VirtualKey == VK_SHIFT ||
       VirtualKey == VK_CONTROL || VirtualKey == VK_MENU) {
     const TPointerState s = QueryPointer(*this, false, nullptr);
-    CloseIfUnused();
     switch (VirtualKey) {
       case VK_LBUTTON: return s.Mask & Button1Mask;
       case VK_RBUTTON: return s.Mask & Button3Mask;
@@ -371,6 +381,5 @@ bool TX11Backend::IsKeyDown(int VirtualKey) {
       down = VirtualKeyOfKeysym(XkbKeycodeToKeysym(d, KeyCode(code), 0, 0)) == VirtualKey;
     }
   }
-  CloseIfUnused();
   return down;
 }

@@ -63,7 +63,6 @@ void TX11Backend::Own(std::map<Atom, std::vector<uint8_t>> Data) {
     XSetSelectionOwner(d, clipboard, w, CurrentTime);
     if (!w || XGetSelectionOwner(d, clipboard) != w) {
       FClipData = std::move(old);
-      CloseIfUnused();
       throw std::runtime_error("The clipboard cannot be taken");
     }
   }
@@ -228,7 +227,6 @@ std::string TX11Backend::ClipboardText() {
       else if (ReadSelection(XA_STRING, data, type) && type == XA_STRING) text = Utf8FromLatin1(data);
     }
   }
-  CloseIfUnused();
   return text;
 }
 
@@ -255,7 +253,6 @@ bool TX11Backend::ClipboardHasFormat(const std::string& Format) {
       }
     }
   }
-  CloseIfUnused();
   return has;
 }
 
@@ -274,7 +271,6 @@ std::vector<uint8_t> TX11Backend::ClipboardData(const std::string& Format) {
       if (!ReadSelection(target, data, type) || type != target) data.clear();
     }
   }
-  CloseIfUnused();
   return data;
 }
 

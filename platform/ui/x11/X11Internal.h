@@ -110,11 +110,15 @@ class TX11Backend : public TUiBackend {
   uintptr_t NativeWindowAtCursor();
 
   // ---- for the backend's own classes ----
-  // The connection, opened when needed; null without a display.
+  // The connection, opened when first needed and kept while the library is loaded (the drawing
+  // library keeps state for each connection it ever saw); null without a display.
   Display* Open();
+  // Hands the clipboard over to the desktop's clipboard manager, if any, and closes.
+  void Close();
   Display* Connection() const { return FDisplay; }
   Atom AtomOf(const char* Name);
   XIM InputMethod() const { return FInputMethod; }
+  void SurfaceCreated(cairo_surface_t* Surface);
   Cursor CursorOf(TCursor Cursor);
   void WindowCreated(TX11Window* W);
   void WindowDestroyed(TX11Window* W);
@@ -133,7 +137,6 @@ class TX11Backend : public TUiBackend {
   void Pump();                 // handle what is pending, run due timers, draw
   void HandleEvent(XEvent& E);
   void PaintDue();
-  void CloseIfUnused();
   // Clipboard (X11Clipboard.cpp).
   Window ClipboardWindow();
   void Own(std::map<Atom, std::vector<uint8_t>> Data);
@@ -146,6 +149,7 @@ class TX11Backend : public TUiBackend {
 
   Display* FDisplay = nullptr;
   XIM FInputMethod = nullptr;
+  cairo_device_t* FCairoDevice = nullptr;  // cairo's state for the connection, finished before it closes
   std::map<std::string, Atom> FAtoms;
   std::map<TCursor, Cursor> FCursors;
   std::vector<TX11Window*> FWindows;

@@ -108,6 +108,5 @@ std::vector<TMonitorInfo> TX11Backend::Monitors() {
       }
     }
   }
-  CloseIfUnused();
   return list;
 }

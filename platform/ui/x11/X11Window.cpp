@@ -93,6 +93,7 @@ TX11Window::TX11Window(TX11Backend& Backend, const TNativeWindowParams& Params, 
       XSelectInput(d, FWindow, kEventMask | filter);
   }
   FSurface = cairo_xlib_surface_create(d, FWindow, FVisual, w, h);
+  FBackend.SurfaceCreated(FSurface);
   FBackend.WindowCreated(this);
 }
 
