@@ -11,7 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/x11/X11Backend.h"
-#include "tests/platform_ui_x11/LayerClipboardService.h"
 
 static void Serve(int Ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
@@ -23,8 +22,6 @@ static void Serve(int Ms) {
 
 int main(int argc, char** argv) {
   if (argc < 3 || !InstallX11Backend()) return 2;
-  TLayerClipboardService service;
-  SetClipboardService(&service);
   TBinClipboard clip;
   clip.SetFormatName(argv[2]);
   const std::string command = argv[1];

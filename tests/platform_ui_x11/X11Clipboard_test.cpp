@@ -13,7 +13,6 @@
 #include "core/BinClipboard.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/x11/X11Backend.h"
-#include "tests/platform_ui_x11/LayerClipboardService.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 
 extern char** environ;
@@ -76,11 +75,8 @@ class X11Clipboard : public ::testing::Test {
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_TRUE(InstallX11Backend());
-    SetClipboardService(&Service);
     Preset.SetFormatName("DicewalkPreset");
   }
-  void TearDown() override { SetClipboardService(nullptr); }
-  TLayerClipboardService Service;
   TBinClipboard Preset;
 };
 

@@ -138,14 +138,17 @@ bool THostWindow::Snapshot(const std::string& Path) const {
   XWindowAttributes a;
   XGetWindowAttributes(D, W, &a);
   const TPoint o = Origin();
-  const std::vector<uint32_t> p = Pixels(o.X, o.Y, a.width, a.height);
-  if (p.empty()) return false;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, a.width, a.height);
+  return SavePng(Path, Pixels(o.X, o.Y, a.width, a.height), a.width, a.height);
+}
+
+bool THostWindow::SavePng(const std::string& Path, const std::vector<uint32_t>& P, int Width, int Height) {
+  if (P.size() != size_t(Width) * size_t(Height) || P.empty()) return false;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
   uint8_t* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      reinterpret_cast<uint32_t*>(data + y * stride)[x] = p[size_t(y) * size_t(a.width) + size_t(x)];
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = P[size_t(y) * size_t(Width) + size_t(x)];
   cairo_surface_mark_dirty(s);
   const bool ok = cairo_surface_write_to_png(s, Path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);

@@ -67,6 +67,8 @@ class THostWindow {
   std::vector<long> Property(XWindow Of, const char* Name) const;
   // Writes the whole window as PNG.
   bool Snapshot(const std::string& Path) const;
+  // Writes 0xRRGGBB pixels as PNG.
+  static bool SavePng(const std::string& Path, const std::vector<uint32_t>& Pixels, int Width, int Height);
   // 0xRRGGBB pixels of a rectangle of the screen.
   std::vector<uint32_t> Pixels(int X, int Y, int Width, int Height) const;
 
