@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UiBackend.h"
 // Last: it brings Xlib, whose macros (KeyPress, ...) the layer's names must not meet.
 #include "tests/platform_ui_x11/X11TestHost.h"
@@ -204,14 +205,58 @@ TEST_F(X11Backend, QueuedMouseEventsCanBeDropped) {
   EXPECT_TRUE(Probe->Log.empty());
 }
 
-TEST_F(X11Backend, MonitorsHaveAPixelDensityAndAWorkArea) {
-  const auto monitors = UiBackend().Monitors();
+TEST_F(X11Backend, TheCursorIsTheControlsOrTheScreens) {
+  auto form = Embed();
+  Probe->SetCursor(crHandPoint);
+  Pump(100);
+  const TPoint o = Host->Origin();
+  Xdo("mousemove " + std::to_string(o.X + 200) + " " + std::to_string(o.Y + 150));
+  Pump(50);
+  const unsigned long plain = Host->CursorSerial();
+  Xdo("mousemove " + std::to_string(o.X + 50) + " " + std::to_string(o.Y + 60));
+  Pump(50);
+  const unsigned long hand = Host->CursorSerial();
+  EXPECT_NE(hand, plain) << "the control's own cursor over it";
+  Screen().SetCursor(crHourGlass);
+  Xdo("mousemove " + std::to_string(o.X + 51) + " " + std::to_string(o.Y + 60));
+  Pump(50);
+  EXPECT_NE(Host->CursorSerial(), hand) << "the screen's cursor over everything";
+  Screen().SetCursor(crDefault);
+  Xdo("mousemove " + std::to_string(o.X + 200) + " " + std::to_string(o.Y + 151));
+  Pump(50);
+  EXPECT_EQ(Host->CursorSerial(), plain);
+}
+
+TEST_F(X11Backend, MonitorsTakeTheDesktopsDensityAndWorkArea) {
+  // The desktop's own settings come back whatever happens here.
+  struct TRestore {
+    THostWindow& H;
+    std::string Resources = H.RootText("RESOURCE_MANAGER");
+    std::vector<long> Area = H.RootCardinals("_NET_WORKAREA"), Desktop = H.RootCardinals("_NET_CURRENT_DESKTOP");
+    ~TRestore() {
+      H.SetRootText("RESOURCE_MANAGER", Resources);
+      H.SetRootCardinals("_NET_WORKAREA", Area);
+      H.SetRootCardinals("_NET_CURRENT_DESKTOP", Desktop);
+    }
+  } restore{*Host};
+  Host->SetRootText("RESOURCE_MANAGER", "Xft.antialias:\t1\nXft.dpi:\t144\n");
+  Host->SetRootCardinals("_NET_WORKAREA", {0, 0, 1280, 1000, 0, 0, 1280, 900});
+  Host->SetRootCardinals("_NET_CURRENT_DESKTOP", {1});
+  auto monitors = UiBackend().Monitors();
   ASSERT_FALSE(monitors.empty());
-  for (const TMonitorInfo& m : monitors) {
-    EXPECT_FALSE(m.BoundsRect.IsEmpty());
-    EXPECT_FALSE(m.WorkareaRect.IsEmpty());
-    EXPECT_TRUE(m.PixelsPerInch == -1 || m.PixelsPerInch > 0);
-  }
+  EXPECT_EQ(monitors[0].PixelsPerInch, 144);
+  EXPECT_EQ(monitors[0].WorkareaRect, Rect(0, 0, 1280, 900)) << "the current desktop's area";
+  EXPECT_EQ(monitors[0].BoundsRect, Rect(0, 0, 1280, 1024));
+
+  // Without the desktop's settings: the monitor's size in millimetres, and the whole monitor.
+  Host->SetRootText("RESOURCE_MANAGER", "");
+  Host->SetRootCardinals("_NET_WORKAREA", {});
+  Host->SetRootCardinals("_NET_CURRENT_DESKTOP", {});
+  monitors = UiBackend().Monitors();
+  ASSERT_FALSE(monitors.empty());
+  EXPECT_TRUE(monitors[0].PixelsPerInch == -1 || monitors[0].PixelsPerInch > 0);
+  EXPECT_EQ(monitors[0].WorkareaRect, monitors[0].BoundsRect);
+  EXPECT_EQ(Screen().Monitors(0)->WorkareaRect(), monitors[0].BoundsRect);
 }
 
 TEST_F(X11Backend, TheHostDestroyingItsWindowFirstDoesNotUpsetTheEditor) {

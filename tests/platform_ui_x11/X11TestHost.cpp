@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <cairo.h>
 #include <signal.h>
 #include <spawn.h>
@@ -153,4 +154,48 @@ bool THostWindow::SavePng(const std::string& Path, const std::vector<uint32_t>& 
   const bool ok = cairo_surface_write_to_png(s, Path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;
+}
+
+unsigned long THostWindow::CursorSerial() const {
+  XFixesCursorImage* image = XFixesGetCursorImage(D);
+  if (!image) return 0;
+  const unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
+}
+
+void THostWindow::SetRootText(const char* Name, const std::string& Text) {
+  const Atom name = XInternAtom(D, Name, False);
+  if (Text.empty())
+    XDeleteProperty(D, DefaultRootWindow(D), name);
+  else
+    XChangeProperty(D, DefaultRootWindow(D), name, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Text.data()), int(Text.size()));
+  XSync(D, False);
+}
+
+void THostWindow::SetRootCardinals(const char* Name, const std::vector<long>& Values) {
+  const Atom name = XInternAtom(D, Name, False);
+  if (Values.empty())
+    XDeleteProperty(D, DefaultRootWindow(D), name);
+  else
+    XChangeProperty(D, DefaultRootWindow(D), name, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Values.data()), int(Values.size()));
+  XSync(D, False);
+}
+
+THostWindow::XWindow THostWindow::DefaultRoot() const { return DefaultRootWindow(D); }
+
+std::string THostWindow::RootText(const char* Name) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(D, DefaultRootWindow(D), XInternAtom(D, Name, False), 0, 1 << 20, False, XA_STRING, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 8)
+    out.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  return out;
 }

@@ -65,6 +65,16 @@ class THostWindow {
   void DestroyWindow();
   // A property of a window as 32-bit items (empty when it is not there).
   std::vector<long> Property(XWindow Of, const char* Name) const;
+  // The cursor the server shows now (a new serial for every other cursor image).
+  unsigned long CursorSerial() const;
+  // Sets or (with an empty Text) removes a text property of the root window, as desktops do
+  // with their settings.
+  void SetRootText(const char* Name, const std::string& Text);
+  // Sets a CARDINAL property of the root window (nothing given: removes it).
+  void SetRootCardinals(const char* Name, const std::vector<long>& Values);
+  std::string RootText(const char* Name) const;
+  std::vector<long> RootCardinals(const char* Name) const { return Property(DefaultRoot(), Name); }
+  XWindow DefaultRoot() const;
   // Writes the whole window as PNG.
   bool Snapshot(const std::string& Path) const;
   // Writes 0xRRGGBB pixels as PNG.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/ui/x11/X11Cursor.h"
 #include "platform/ui/x11/X11Internal.h"
 #include "platform/ui/x11/X11Keys.h"
 
@@ -371,6 +372,7 @@ void TX11Window::HandleEvent(XEvent& E) {
       e.ScreenY = m.y_root;
       e.Shift = ShiftOf(m.state);
       SendInput(e);
+      if (FBackend.WindowOf(self)) SetCursor(CursorAt(this, Point(e.X, e.Y)));
       return;
     }
     case EnterNotify:
