@@ -1,5 +1,6 @@
 #include "editor/bkMsgBox.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -93,16 +94,10 @@ void TfrmMsgBox::SetProps(const std::string& MsgCaption, const std::string& MsgT
   auto S = [ppi](int X) { return MulDiv(X, ppi, 96); };
 
   std::vector<TbkButton*> row;
-  if ((Flags & 5) == 5) row = {btnRetry, btnCancel};
-  else if ((Flags & 4) == 4) row = {btnYes, btnNo};
-  else if ((Flags & 3) == 3) row = {btnYes, btnNo, btnCancel};
-  else if ((Flags & 1) == 1) row = {btnOK, btnCancel};
-  else row = {btnOK};
-  FCloseAnswer = mrOk;
-  for (TbkButton* b : row)
-    if (b == btnNo) FCloseAnswer = mrNo;
-  for (TbkButton* b : row)
-    if (b == btnCancel) FCloseAnswer = mrCancel;
+  for (TModalResult answer : ButtonRow(Flags))
+    for (TbkButton* b : {btnYes, btnNo, btnCancel, btnOK, btnRetry})
+      if (b->ModalResult() == answer) row.push_back(b);
+  FCloseAnswer = SafeAnswer(Flags);
 
   const int n = static_cast<int>(row.size());
   const int buttonWidth = btnYes->Width(), buttonHeight = btnYes->Height();
@@ -128,6 +123,21 @@ void TfrmMsgBox::SetProps(const std::string& MsgCaption, const std::string& MsgT
   }
   SetWidth(w);
   SetHeight(top + buttonHeight + S(18));
+}
+
+std::vector<TModalResult> TfrmMsgBox::ButtonRow(int Flags) {
+  if ((Flags & 5) == 5) return {mrRetry, mrCancel};
+  if ((Flags & 4) == 4) return {mrYes, mrNo};
+  if ((Flags & 3) == 3) return {mrYes, mrNo, mrCancel};
+  if ((Flags & 1) == 1) return {mrOk, mrCancel};
+  return {mrOk};
+}
+
+TModalResult TfrmMsgBox::SafeAnswer(int Flags) {
+  const std::vector<TModalResult> row = ButtonRow(Flags);
+  for (TModalResult answer : {mrCancel, mrNo})
+    if (std::find(row.begin(), row.end(), answer) != row.end()) return answer;
+  return mrOk;
 }
 
 void TfrmMsgBox::lblCaptionMouseMove(TObject*, TShiftState Shift, int, int) {

@@ -4,6 +4,7 @@
 // (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No).
 
 #include <string>
+#include <vector>
 
 #include "controls/bkButton.h"
 #include "controls/bkLabel.h"
@@ -33,12 +34,16 @@ class TfrmMsgBox : public TBaseForm {
   // The answer when the window system closes the box: Cancel where the box has it, else No, else OK,
   // so a closed question never reads as a confirmation.
   TModalResult CloseAnswer() const { return FCloseAnswer; }
+  // The same answer for a box of these flags that the user cannot answer at all.
+  static TModalResult SafeAnswer(int Flags);
 
  protected:
   void WndProc(TMessage& Message) override;
 
  private:
   void CreateComponents();
+  // The answers of the buttons the flags choose, left to right.
+  static std::vector<TModalResult> ButtonRow(int Flags);
   TModalResult FCloseAnswer = mrOk;
 };
 

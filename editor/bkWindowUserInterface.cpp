@@ -9,14 +9,56 @@
 #include "platform/vst/VSTEditorForm.h"
 
 int TWindowUserInterface::ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) {
-  return ShowMsgBox(Parent, Text, Caption, Flags);
+  if (Application().IsUserInterfaceThread()) return ShowMsgBox(Parent, Text, Caption, Flags);
+  // The parent is not kept: it may be gone by the time the notice shows.
+  return Queue({false, Caption, Text, Flags}, TfrmMsgBox::SafeAnswer(Flags));
 }
 
 int TWindowUserInterface::ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) {
-  return Application().MessageBox(Text, Caption, Flags);
+  if (Application().IsUserInterfaceThread()) return Application().MessageBox(Text, Caption, Flags);
+  return Queue({true, Caption, Text, Flags}, TApplication::MessageBoxSafeAnswer(Flags));
 }
 
-TForm* TWindowUserInterface::ActiveForm() { return Screen().ActiveForm(); }
+int TWindowUserInterface::Queue(TQueuedMessage Message, int SafeAnswer) {
+  // A box whose safe answer is OK has nothing else to offer: a notice, shown later. A question is
+  // answered now with its safe default (No, or Cancel where it has one) and not shown: the caller
+  // has already gone on with that answer, so a box asking later would offer a choice that is gone.
+  if (SafeAnswer != IDOK) return SafeAnswer;
+  std::lock_guard Lock(FGuard);
+  if (FQueue.size() < QueueCapacity) FQueue.push_back(std::move(Message));
+  else FQueue.back() = std::move(Message);
+  return SafeAnswer;
+}
+
+void TWindowUserInterface::ShowQueuedMessages() {
+  // A notice's modal loop may pump again; the outer call goes on with the rest.
+  if (FShowingQueued || !Application().IsUserInterfaceThread()) return;
+  FShowingQueued = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FShowingQueued};
+  for (;;) {
+    TQueuedMessage m;
+    {
+      std::lock_guard Lock(FGuard);
+      if (FQueue.empty()) return;
+      m = std::move(FQueue.front());
+      FQueue.erase(FQueue.begin());
+    }
+    if (m.Application) Application().MessageBox(m.Text, m.Caption, m.Flags);
+    else ShowMsgBox(Screen().ActiveForm(), m.Text, m.Caption, m.Flags);
+  }
+}
+
+size_t TWindowUserInterface::QueuedMessageCount() const {
+  std::lock_guard Lock(FGuard);
+  return FQueue.size();
+}
+
+TForm* TWindowUserInterface::ActiveForm() {
+  return Application().IsUserInterfaceThread() ? Screen().ActiveForm() : nullptr;
+}
 
 TForm* TWindowUserInterface::FormOf(TVSTEditorForm* Editor) { return dynamic_cast<TForm*>(Editor); }
 
@@ -26,10 +68,18 @@ std::string TWindowUserInterface::ActiveStyleName() { return StyleServices().Nam
 
 void TWindowUserInterface::ApplyStyle(const std::string& StyleName) { TStyleManager::SetStyle(StyleName); }
 
+TWindowUserInterface& WindowUserInterface() {
+  // Never freed, like the application: a late host thread may still leave a notice.
+  static TWindowUserInterface* instance = new TWindowUserInterface();
+  return *instance;
+}
+
 namespace {
-TWindowUserInterface gWindowUserInterface;
 struct TInstaller {
-  TInstaller() { SetUserInterface(&gWindowUserInterface); }
+  TInstaller() {
+    SetUserInterface(&WindowUserInterface());
+    Application().AddPumpHandler([] { WindowUserInterface().ShowQueuedMessages(); });
+  }
 } gInstaller;
 }  // namespace
 

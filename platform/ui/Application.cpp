@@ -55,22 +55,34 @@ class TSystemMessageForm : public TForm {
     else TForm::WndProc(Message);
   }
 };
+
+struct TButtonDef {
+  const char* Caption;
+  int Answer;
+};
+
+std::vector<TButtonDef> MessageBoxButtons(int Flags) {
+  switch (Flags & 7) {
+    case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+    case 2: return {{"&Abort", 3}, {"&Retry", IDRETRY}, {"&Ignore", 5}};
+    case MB_YESNOCANCEL: return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+    case MB_YESNO: return {{"&Yes", IDYES}, {"&No", IDNO}};
+    case MB_RETRYCANCEL: return {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+    default: return {{"OK", IDOK}};
+  }
+}
 }  // namespace
 
+int TApplication::MessageBoxSafeAnswer(int Flags) {
+  const std::vector<TButtonDef> defs = MessageBoxButtons(Flags);
+  int answer = defs.back().Answer;
+  for (const auto& d : defs)
+    if (d.Answer == IDCANCEL || d.Answer == IDNO) answer = d.Answer;
+  return answer;
+}
+
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
-  struct TButtonDef {
-    const char* Caption;
-    int Answer;
-  };
-  std::vector<TButtonDef> defs;
-  switch (Flags & 7) {
-    case MB_OKCANCEL: defs = {{"OK", IDOK}, {"Cancel", IDCANCEL}}; break;
-    case 2: defs = {{"&Abort", 3}, {"&Retry", IDRETRY}, {"&Ignore", 5}}; break;
-    case MB_YESNOCANCEL: defs = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}}; break;
-    case MB_YESNO: defs = {{"&Yes", IDYES}, {"&No", IDNO}}; break;
-    case MB_RETRYCANCEL: defs = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}}; break;
-    default: defs = {{"OK", IDOK}}; break;
-  }
+  const std::vector<TButtonDef> defs = MessageBoxButtons(Flags);
   auto form = std::make_unique<TSystemMessageForm>();
   form->SetBorderStyle(bsDialog);
   form->SetCaption(Caption);
@@ -99,17 +111,18 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
     b->SetBounds((w - row) / 2 + static_cast<int>(i) * (bw + gap), top, bw, bh);
   }
   form->SetBounds(0, 0, w, top + bh + 16);
-  // Closed through the window system, the box answers its cancelling button, else No, else OK.
-  form->CloseAnswer = defs.back().Answer;
-  for (const auto& d : defs)
-    if (d.Answer == IDCANCEL || d.Answer == IDNO) form->CloseAnswer = d.Answer;
+  form->CloseAnswer = MessageBoxSafeAnswer(Flags);
   const TMonitor* m = Screen().PrimaryMonitor();
   form->SetBounds(m->Left() + (m->Width() - form->Width()) / 2, m->Top() + (m->Height() - form->Height()) / 2,
                   form->Width(), form->Height());
   return form->ShowModal();
 }
 
-void TApplication::ProcessMessages() { UiBackend().ProcessMessages(); }
+void TApplication::ProcessMessages() {
+  NoteUserInterfaceThread();
+  UiBackend().ProcessMessages();
+  for (const auto& handler : FPumpHandlers) TForm::Dispatch(handler);
+}
 
 void TApplication::Schedule(TTimer* Timer) {
   if (std::find(FTimers.begin(), FTimers.end(), Timer) == FTimers.end()) FTimers.push_back(Timer);

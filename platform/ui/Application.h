@@ -3,10 +3,12 @@
 // box, and the timers' schedule. Every exception that an event handler, a timer or a menu command
 // raises ends at the layer's dispatch and goes to HandleException; none unwinds into the host.
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/Component.h"
@@ -32,9 +34,22 @@ class TApplication : public TComponent {
 
   // The plain message box in the system look (flags and answers as the system's MB_ and ID values).
   int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+  // What that box answers when the user cannot choose (closed through the window system, or
+  // asked where no one sees it): Cancel where it has one, else No, else its only or last button.
+  static int MessageBoxSafeAnswer(int Flags);
 
-  // Pumps pending window events without waiting, then fires the due timers.
+  // The user-interface thread: the one that embeds a form in a host's window or pumps the
+  // application. Until one of them has happened no thread is it. Windows are touched from it
+  // alone; other threads leave their work for its next pump.
+  void NoteUserInterfaceThread() { FUserInterfaceThread.store(std::this_thread::get_id()); }
+  bool IsUserInterfaceThread() const { return FUserInterfaceThread.load() == std::this_thread::get_id(); }
+
+  // Pumps pending window events without waiting, fires the due timers, then runs the pump
+  // handlers. Notes the calling thread as the user-interface thread.
   void ProcessMessages();
+  // Work that runs at the end of every ProcessMessages, through the layer's dispatch. Handlers stay
+  // for the library's lifetime.
+  void AddPumpHandler(std::function<void()> Handler) { FPumpHandlers.push_back(std::move(Handler)); }
 
   // Timers: fire every active timer that is due by the backend's clock.
   void ProcessTimers();
@@ -53,6 +68,8 @@ class TApplication : public TComponent {
   std::string FTitle;
   std::vector<TTimer*> FTimers;
   bool FHandlingException = false;
+  std::atomic<std::thread::id> FUserInterfaceThread{};
+  std::vector<std::function<void()>> FPumpHandlers;
 };
 
 TApplication& Application();

@@ -188,6 +188,8 @@ void TForm::SetVisible(bool Value) {
 
 void TForm::CreateNativeWindow() {
   if (FNative) return;
+  // The thread that embeds a form in a host's window is the one the host runs its editor on.
+  if (FParentWindow != 0) Application().NoteUserInterfaceThread();
   TNativeWindowParams p;
   p.Bounds = BoundsRect();
   p.ParentHandle = FParentWindow;

@@ -192,6 +192,7 @@ TEST_F(MsgBoxTest, TheCaptionDragsTheBoxOnlyWhileTheLeftButtonIsHeld) {
 }
 
 TEST_F(MsgBoxTest, TheCoresMessagesGoThroughTheBox) {
+  Application().ProcessMessages();  // this thread pumps: it is the user-interface thread
   H->PushModalClick("btnYes");
   EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite the preset?", 36), IDYES);
   ASSERT_EQ(H->ModalLog().size(), 1u);

@@ -1,0 +1,158 @@
+// The core's messages on the window side: shown at once on the user-interface thread, and from the
+// host's other threads (chunk calls, the module's creation) held for the next pump there.
+#include "editor/bkWindowUserInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/bkMsgBox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "platform/vst/VSTModuleMain.h"
+
+namespace {
+
+// Runs Step on a thread of its own, as a host's chunk or creation thread would.
+void OnAnotherThread(const std::function<void()>& Step) {
+  std::thread t(Step);
+  t.join();
+}
+
+class WindowUserInterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    H = &InstallHeadlessBackend();
+    Application().ProcessMessages();  // this thread is the user-interface thread
+    ASSERT_EQ(WindowUserInterface().QueuedMessageCount(), 0u);
+  }
+
+  // Records the caption of every box the next Count modal loops show, answering each with its
+  // safe answer (the window system's close).
+  void RecordBoxes(int Count) {
+    for (int i = 0; i < Count; ++i)
+      H->PushModalScript([this](TForm& F) {
+        auto* box = dynamic_cast<TfrmMsgBox*>(&F);
+        Shown.push_back(box ? box->lblCaption->Caption() : "application: " + F.Caption());
+      });
+  }
+
+  THeadlessBackend* H = nullptr;
+  std::vector<std::string> Shown;
+};
+
+TEST_F(WindowUserInterfaceTest, ANoticeFromAnotherThreadWaitsForThePumpOfTheUserInterfaceThread) {
+  const size_t shownBefore = H->ModalLog().size();
+  OnAnotherThread([] {
+    EXPECT_FALSE(Application().IsUserInterfaceThread());
+    EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Load Preset", "Error loading preset.", 48), IUserInterface::IDOK);
+    EXPECT_EQ(UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48), IUserInterface::IDOK);
+    EXPECT_EQ(UserInterface().ActiveForm(), nullptr);
+  });
+  EXPECT_EQ(H->ModalLog().size(), shownBefore);  // nothing shown on that thread
+  EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 2u);
+
+  RecordBoxes(2);
+  Application().ProcessMessages();
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Load Preset", "application: Load Skin"}));
+  EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 0u);
+  Application().ProcessMessages();  // shown once
+  EXPECT_EQ(H->ModalLog().size(), shownBefore + 2);
+}
+
+TEST_F(WindowUserInterfaceTest, AQuestionFromAnotherThreadGetsTheSafeAnswerAndShowsNothing) {
+  const struct {
+    bool Application;
+    int Flags;
+    int Answer;
+  } cases[] = {
+      {false, 36, IUserInterface::IDNO},      // Yes/No
+      {false, 68, IUserInterface::IDNO},      // Yes/No with the information flag
+      {false, 3, IUserInterface::IDCANCEL},   // Yes/No/Cancel
+      {false, 1, IUserInterface::IDCANCEL},   // OK/Cancel
+      {false, 5, IUserInterface::IDCANCEL},   // Retry/Cancel
+      {true, 4, IUserInterface::IDNO},
+      {true, 3, IUserInterface::IDCANCEL},
+  };
+  OnAnotherThread([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Flags);
+      const int answer = c.Application ? UserInterface().ShowApplicationMessage("Overwrite", "Overwrite?", c.Flags)
+                                       : UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite?", c.Flags);
+      EXPECT_EQ(answer, c.Answer);
+    }
+  });
+  EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 0u);
+}
+
+TEST_F(WindowUserInterfaceTest, TheQueueKeepsTheFirstNoticesAndTheLatest) {
+  OnAnotherThread([] {
+    for (int i = 0; i < 50; ++i) UserInterface().ShowMessage(nullptr, "n" + std::to_string(i), "Error.", 48);
+  });
+  ASSERT_EQ(TWindowUserInterface::QueueCapacity, 4u);
+  EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 4u);
+  RecordBoxes(4);
+  Application().ProcessMessages();
+  EXPECT_EQ(Shown, (std::vector<std::string>{"n0", "n1", "n2", "n49"}));
+}
+
+// ---- Through the effect record: the editor's opening and idle ----
+
+intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
+  return Opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+class TEmbeddedEditor : public TForm, public TVSTEditorForm {
+ public:
+  explicit TEmbeddedEditor(TVSTModule&) : TForm(nullptr) {
+    SetBorderStyle(bsNone);
+    SetBounds(0, 0, 200, 100);
+  }
+  int Width() const override { return TForm::Width(); }
+  int Height() const override { return TForm::Height(); }
+  void ShowInParentWindow(void* ParentWindow) override {
+    SetParentWindow(reinterpret_cast<uintptr_t>(ParentWindow));
+    Show();
+  }
+  void Idle() override { Application().ProcessMessages(); }
+};
+
+class TEditorModule : public TVSTModule {
+ public:
+  TEditorModule() {
+    SetUniqueID("bkUI");
+    SetFlags(vst::effFlagsHasEditor);
+    SetEditorFormClass(EditorFormClassOf<TEmbeddedEditor>());
+  }
+};
+
+TEST_F(WindowUserInterfaceTest, TheThreadThatOpensTheEditorShowsWhatOtherThreadsLeftAtItsIdle) {
+  vst::VstEffectRecord* effect = VSTModuleMain<TEditorModule>(&HostCallback);
+  ASSERT_NE(effect, nullptr);
+  auto dispatch = [effect](int32_t Opcode, void* Ptr = nullptr) { return effect->dispatcher(effect, Opcode, 0, 0, Ptr, 0); };
+  auto* module = TVSTModule::FromEffect(effect);
+  const size_t formsBefore = TForm::AllForms().size();
+
+  // Another thread pumped last; the thread that opens the editor becomes the user-interface thread.
+  OnAnotherThread([] { Application().ProcessMessages(); });
+  EXPECT_FALSE(Application().IsUserInterfaceThread());
+  int window = 0;
+  ASSERT_EQ(dispatch(vst::effEditOpen, &window), 1);
+  auto* editor = dynamic_cast<TEmbeddedEditor*>(module->EditorForm());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->Showing());
+  EXPECT_EQ(editor->ParentWindow(), reinterpret_cast<uintptr_t>(&window));
+  EXPECT_TRUE(Application().IsUserInterfaceThread());
+
+  OnAnotherThread([] { UserInterface().ShowMessage(nullptr, "Load Preset", "Error loading preset.", 48); });
+  RecordBoxes(1);
+  EXPECT_EQ(dispatch(vst::effEditIdle), 1);
+  EXPECT_EQ(Shown, std::vector<std::string>{"Load Preset"});
+
+  dispatch(vst::effClose);
+  EXPECT_EQ(TForm::AllForms().size(), formsBefore);
+}
+
+}  // namespace
