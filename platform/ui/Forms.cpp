@@ -186,6 +186,13 @@ void TForm::SetVisible(bool Value) {
   }
 }
 
+void TForm::ShowEmbedded(uintptr_t HostWindow) {
+  if (HostWindow == 0) throw EInvalidOperation("No host window to show the form in");
+  SetParentWindow(HostWindow);
+  SetBounds(0, 0, Width(), Height());
+  Show();
+}
+
 void TForm::CreateNativeWindow() {
   if (FNative) return;
   // The thread that embeds a form in a host's window is the one the host runs its editor on.

@@ -44,6 +44,10 @@ class TForm : public TWinControl, private INativeWindowEvents {
   // The host window the form is embedded in (0: a top-level form).
   uintptr_t ParentWindow() const { return FParentWindow; }
   void SetParentWindow(uintptr_t Value) { FParentWindow = Value; }
+  // Places the form in a host's window at 0,0 at its own size and shows it: an editor's opening.
+  // Without a window (0) it raises EInvalidOperation and shows nothing, since the form would
+  // otherwise stand alone on the screen.
+  void ShowEmbedded(uintptr_t HostWindow);
 
   TControl* ActiveControl() const { return FActiveControl; }
   // Moves the focus (exit of the old control, enter of the new); null leaves the form itself focused.

@@ -16,7 +16,9 @@ class TVSTEditorForm {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   // Places the form inside the host's window (borderless, at 0,0, at its own size) and shows it.
-  // ParentWindow is the host's window handle as effEditOpen passes it (an X11 window id).
+  // ParentWindow is the host's window handle as effEditOpen passes it (an X11 window id); a host
+  // may pass none. A form that cannot be placed raises and shows nothing: the layer then frees it
+  // and answers the host's open with 0.
   virtual void ShowInParentWindow(void* ParentWindow) = 0;
   // Every effEditIdle, on the user-interface thread: the form pumps its display and runs its timers.
   virtual void Idle() {}

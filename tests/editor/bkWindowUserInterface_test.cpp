@@ -112,10 +112,7 @@ class TEmbeddedEditor : public TForm, public TVSTEditorForm {
   }
   int Width() const override { return TForm::Width(); }
   int Height() const override { return TForm::Height(); }
-  void ShowInParentWindow(void* ParentWindow) override {
-    SetParentWindow(reinterpret_cast<uintptr_t>(ParentWindow));
-    Show();
-  }
+  void ShowInParentWindow(void* ParentWindow) override { ShowEmbedded(reinterpret_cast<uintptr_t>(ParentWindow)); }
   void Idle() override { Application().ProcessMessages(); }
 };
 
@@ -128,12 +125,18 @@ class TEditorModule : public TVSTModule {
   }
 };
 
-TEST_F(WindowUserInterfaceTest, TheThreadThatOpensTheEditorShowsWhatOtherThreadsLeftAtItsIdle) {
+TEST_F(WindowUserInterfaceTest, AnEditorOpensOnlyInAHostWindowAndItsIdleShowsWhatOtherThreadsLeft) {
   vst::VstEffectRecord* effect = VSTModuleMain<TEditorModule>(&HostCallback);
   ASSERT_NE(effect, nullptr);
   auto dispatch = [effect](int32_t Opcode, void* Ptr = nullptr) { return effect->dispatcher(effect, Opcode, 0, 0, Ptr, 0); };
   auto* module = TVSTModule::FromEffect(effect);
   const size_t formsBefore = TForm::AllForms().size();
+
+  // No host window: nothing opens, nothing shows, nothing is left behind.
+  EXPECT_EQ(dispatch(vst::effEditOpen), 0);
+  EXPECT_EQ(module->EditorForm(), nullptr);
+  EXPECT_EQ(TForm::AllForms().size(), formsBefore);
+  EXPECT_EQ(dispatch(vst::effEditIdle), 0);
 
   // Another thread pumped last; the thread that opens the editor becomes the user-interface thread.
   OnAnotherThread([] { Application().ProcessMessages(); });

@@ -623,6 +623,31 @@ TEST_F(VSTModuleTest, CloseWithTheEditorOpenFreesTheEditorFirst) {
   EXPECT_EQ(FLog, (std::vector<std::string>{"form freed", "destroy handler", "module freed"}));
 }
 
+// A form that cannot be placed without a host window raises, as the window layer's forms do.
+struct TWindowedProbeForm : TProbeForm {
+  void ShowInParentWindow(void* ParentWindow) override {
+    if (!ParentWindow) throw std::runtime_error("no host window");
+    TProbeForm::ShowInParentWindow(ParentWindow);
+  }
+};
+
+TEST_F(VSTModuleTest, EditOpenWithoutAHostWindowAnswersZeroAndKeepsNoForm) {
+  ASSERT_NE(Create(), nullptr);
+  Module().SetEditorFormClass([](TVSTModule&) { return std::make_unique<TWindowedProbeForm>(); });
+  Module().SetEditorWidth(100);
+  FLog.clear();
+  EXPECT_EQ(Dispatch(effEditOpen), 0);
+  EXPECT_EQ(FLog, std::vector<std::string>{"form freed"});
+  EXPECT_EQ(Module().EditorForm(), nullptr);
+  EXPECT_EQ(Dispatch(effEditIdle), 0);
+  VstRect* rect = nullptr;
+  ASSERT_EQ(Dispatch(effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->right, 100);  // the module's own size: no form answers for it
+  int window = 0;
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, &window), 1);
+  EXPECT_NE(Module().EditorForm(), nullptr);
+}
+
 TEST_F(VSTModuleTest, EditOpenWithoutAFormClassAnswersZero) {
   ASSERT_NE(Create(), nullptr);
   Module().SetEditorFormClass(nullptr);
