@@ -4,12 +4,14 @@
 #include "platform/ui/x11/X11Backend.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/UiBackend.h"
 // Last: it brings Xlib, whose macros (KeyPress, ...) the layer's names must not meet.
 #include "tests/platform_ui_x11/X11TestHost.h"
@@ -31,6 +33,7 @@ class TProbe : public TCustomControl {
   void MouseDown(TMouseButton B, TShiftState S, int X, int Y) override {
     Log.push_back(std::string(S.Has(ssDouble) ? "double-down " : "down ") + Button(B) + " " + std::to_string(X) + "," +
                   std::to_string(Y));
+    TCustomControl::MouseDown(B, S, X, Y);
   }
   void MouseUp(TMouseButton B, TShiftState, int, int) override { Log.push_back(std::string("up ") + Button(B)); }
   void Click() override { Log.push_back("click"); }
@@ -137,6 +140,29 @@ TEST_F(X11Backend, ClicksWheelAndDoubleClicksReachTheControlUnderThePointer) {
   const TPoint o = Host->Origin();
   Xdo("mousemove " + std::to_string(o.X + 390) + " " + std::to_string(o.Y + 290));
   EXPECT_TRUE(Logged("leave"));
+}
+
+TEST_F(X11Backend, ADialogOpenedByAClickRunsItsTimers) {
+  auto form = Embed();
+  Pump(100);
+  TModalResult result = mrNone;
+  Probe->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsNone);
+    dialog.SetBounds(500, 400, 100, 60);
+    TTimer timer(&dialog);
+    timer.SetInterval(50);
+    int ticks = 0;
+    timer.SetOnTimer([&](TObject*) {
+      if (++ticks == 3) dialog.SetModalResult(mrOk);
+    });
+    result = dialog.ShowModal();
+  };
+  alarm(20);  // a dialog whose timers stand still would never end: end the program instead
+  ClickAt(30, 40);
+  EXPECT_TRUE(PumpUntil([&] { return result != mrNone; }, 3000));
+  alarm(0);
+  EXPECT_EQ(result, mrOk);
 }
 
 TEST_F(X11Backend, KeysArriveAsVirtualKeysAndCharactersOnceTheFormHasTheFocus) {

@@ -264,7 +264,19 @@ void TX11Backend::Pump() {
   --FPumpDepth;
 }
 
+namespace {
+// A pump inside an event's handler (a modal loop opened by a click) runs on the real clock again:
+// the event's time stands only for the event itself.
+struct TRealClock {
+  int& Depth;
+  int Saved;
+  explicit TRealClock(int& EventDepth) : Depth(EventDepth), Saved(EventDepth) { Depth = 0; }
+  ~TRealClock() { Depth = Saved; }
+};
+}  // namespace
+
 void TX11Backend::ProcessMessages() {
+  TRealClock clock(FEventDepth);
   ++FPumpDepth;
   Pump();
   Application().ProcessTimers();
@@ -283,6 +295,7 @@ void TX11Backend::RunModalLoop(TForm& Form) {
     if (running()) Form.Hide();
     return;
   }
+  TRealClock clock(FEventDepth);
   ++FPumpDepth;
   while (running() && FDisplay) {
     ProcessMessages();
