@@ -18,15 +18,12 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             ARGS --threaded)
 
   # Ardour's scanner, when installed, must take Dicewalk for what it is; skipped otherwise.
-  add_test(NAME plugins.dicewalk_ardour_scan
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/dicewalk/ardour_scan.sh $<TARGET_FILE:Dicewalk>
-                   ${CMAKE_CURRENT_BINARY_DIR}/dicewalk_ardour_scan)
-  set_tests_properties(plugins.dicewalk_ardour_scan PROPERTIES SKIP_RETURN_CODE 77 LABELS vsthost)
+  brisklow_add_ardour_scan_test(NAME dicewalk_ardour_scan PLUGIN Dicewalk CHECKS
+    "the name Dicewalk" "name=\"Dicewalk\""
+    "the vendor Brisklow" "creator=\"Brisklow\""
+    "the unique id bk02" "id=\"1651191858\""
+    "MIDI input" "n_midi_inputs=\"[1-9]"
+    "MIDI output" "n_midi_outputs=\"[1-9]"
+    "the editor" "has_editor=\"1\"")
 endif()
 
-# The module's own tests in tests/arpeggiator link its library.
-foreach(test_target arpeggiator_bkPlugin_test)
-  if(TARGET ${test_target} AND TARGET bk_dicewalk)
-    target_link_libraries(${test_target} PRIVATE bk_dicewalk)
-  endif()
-endforeach()

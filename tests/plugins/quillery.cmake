@@ -13,8 +13,10 @@ if(TARGET Quillery AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME quillery_nullpointers PLUGIN Quillery SCRIPT quillery/nullpointers.vst)
 
   # Ardour's scanner, when installed, must take Quillery for what it is; skipped otherwise.
-  add_test(NAME plugins.quillery_ardour_scan
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/quillery/ardour_scan.sh $<TARGET_FILE:Quillery>
-                   ${CMAKE_CURRENT_BINARY_DIR}/ardour_scan)
-  set_tests_properties(plugins.quillery_ardour_scan PROPERTIES SKIP_RETURN_CODE 77 LABELS vsthost)
+  brisklow_add_ardour_scan_test(NAME quillery_ardour_scan PLUGIN Quillery CHECKS
+    "the name Quillery" "name=\"Quillery\""
+    "the vendor Brisklow" "creator=\"Brisklow\""
+    "the unique id bk01" "id=\"1651191857\""
+    "!an instrument" "is_instrument=\"1\""
+    "the editor" "has_editor=\"1\"")
 endif()

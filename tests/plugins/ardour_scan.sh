@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Runs Ardour's VST scanner (when it is installed) on Dicewalk and checks what it found: the name,
-# the vendor, the unique id, MIDI in and out, and the editor flag.
-# Usage: ardour_scan.sh PLUGIN WORK_DIR. Exit 77 (skipped) when no scanner is installed.
+# Runs Ardour's VST scanner (when it is installed) on a plug-in and checks what it reported.
+# Usage: ardour_scan.sh PLUGIN WORK_DIR [DESCRIPTION REGEX]...
+# Each pair names something the report must match (an extended regular expression, case ignored);
+# a DESCRIPTION starting with "!" names something it must not match.
+# Exit 77 (skipped) when no scanner is installed.
 set -u
 plugin="$1"
 work="$2"
+shift 2
 
 scanner="${ARDOUR_VST_SCANNER:-}"
 if [ -z "$scanner" ]; then
@@ -19,39 +22,42 @@ if [ -z "$scanner" ] || [ ! -x "$scanner" ]; then
 fi
 
 # The scanner writes its cache under the user's folders: keep it away from the real home. It reads
-# the plug-in from a folder of its own, under a file name that does not give the plug-in's name away.
+# the plug-in from a folder of its own, as it would from ~/.vst, under a file name that does not
+# give the plug-in's own name away.
 rm -rf "$work" && mkdir -p "$work/home" "$work/vst"
 export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config"
 copy="$work/vst/scanned.so"
 cp "$plugin" "$copy"
+# The scanner is Ardour's own program: it finds its libraries in its own folder.
+export LD_LIBRARY_PATH="$(dirname "$scanner")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 "$scanner" -f "$copy" >"$work/scan.log" 2>&1
 status=$?
-cat "$work/scan.log"
 if [ "$status" -ne 0 ]; then
+  cat "$work/scan.log"
   echo "FAIL: the scanner ended with status $status"
   exit 1
 fi
 
+# What the scanner reports: its log and every cache file it wrote.
 report="$work/report.txt"
 cat "$work/scan.log" >"$report"
 find "$work/home" "$work/vst" -type f ! -name scanned.so -exec cat {} + >>"$report" 2>/dev/null
-echo "--- what the scanner wrote"
+echo "--- what the scanner reported"
 cat "$report"
 
 failed=0
-check() {  # description, extended regular expression
-  if ! grep -Eiq -- "$2" "$report"; then
-    echo "FAIL: the scanner did not report $1"
+while [ $# -ge 2 ]; do
+  description="$1" pattern="$2"
+  shift 2
+  if [ "${description#!}" != "$description" ]; then
+    if grep -Eiq -- "$pattern" "$report"; then
+      echo "FAIL: the scanner reported ${description#!}"
+      failed=1
+    fi
+  elif ! grep -Eiq -- "$pattern" "$report"; then
+    echo "FAIL: the scanner did not report $description"
     failed=1
   fi
-}
-check "the name Dicewalk" 'Dicewalk'
-check "the vendor Brisklow" 'Brisklow'
-# "bk02" as a number, in decimal or hexadecimal, or as its four characters.
-check "the unique id bk02" '1651191858|0x626b3032|626b3032|"bk02"'
-# Ardour keeps MIDI as a bit set: 1 receives, 2 sends.
-check "MIDI input" 'wantMidi="?[13]|n_midi_inputs?="?[1-9]|midi_?in[a-z_]*="?[1-9]'
-check "MIDI output" 'wantMidi="?[23]|n_midi_outputs?="?[1-9]|midi_?out[a-z_]*="?[1-9]'
-check "the editor" 'hasEditor="?1|has_editor="?1|editor="?1'
+done
 exit "$failed"
