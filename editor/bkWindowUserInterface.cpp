@@ -8,15 +8,28 @@
 #include "platform/ui/Styles.h"
 #include "platform/vst/VSTEditorForm.h"
 
+// The core shows its errors from inside its own error handling, which goes on after the message
+// (a preset that failed to load still ends its loading): a box that fails answers as if closed and
+// raises nothing.
 int TWindowUserInterface::ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) {
-  if (Application().IsUserInterfaceThread()) return ShowMsgBox(Parent, Text, Caption, Flags);
+  const int safeAnswer = TfrmMsgBox::SafeAnswer(Flags);
   // The parent is not kept: it may be gone by the time the notice shows.
-  return Queue({false, Caption, Text, Flags}, TfrmMsgBox::SafeAnswer(Flags));
+  if (!Application().IsUserInterfaceThread()) return Queue({false, Caption, Text, Flags}, safeAnswer);
+  try {
+    return ShowMsgBox(Parent, Text, Caption, Flags);
+  } catch (...) {
+    return safeAnswer;
+  }
 }
 
 int TWindowUserInterface::ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) {
-  if (Application().IsUserInterfaceThread()) return Application().MessageBox(Text, Caption, Flags);
-  return Queue({true, Caption, Text, Flags}, TApplication::MessageBoxSafeAnswer(Flags));
+  const int safeAnswer = TApplication::MessageBoxSafeAnswer(Flags);
+  if (!Application().IsUserInterfaceThread()) return Queue({true, Caption, Text, Flags}, safeAnswer);
+  try {
+    return Application().MessageBox(Text, Caption, Flags);
+  } catch (...) {
+    return safeAnswer;
+  }
 }
 
 int TWindowUserInterface::Queue(TQueuedMessage Message, int SafeAnswer) {

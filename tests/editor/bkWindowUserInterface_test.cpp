@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +97,16 @@ TEST_F(WindowUserInterfaceTest, TheQueueKeepsTheFirstNoticesAndTheLatest) {
   RecordBoxes(4);
   Application().ProcessMessages();
   EXPECT_EQ(Shown, (std::vector<std::string>{"n0", "n1", "n2", "n49"}));
+}
+
+TEST_F(WindowUserInterfaceTest, ABoxThatFailsAnswersAsIfClosedAndRaisesNothing) {
+  // The core shows its errors from inside its error handling; a raise here would cut that short.
+  for (int i = 0; i < 2; ++i) H->PushModalScript([](TForm&) { throw std::runtime_error("no window"); });
+  int answer = 0;
+  EXPECT_NO_THROW(answer = UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite?", 36));
+  EXPECT_EQ(answer, IUserInterface::IDNO);
+  EXPECT_NO_THROW(answer = UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48));
+  EXPECT_EQ(answer, IUserInterface::IDOK);
 }
 
 // ---- Through the effect record: the editor's opening and idle ----
