@@ -63,7 +63,15 @@ class X11Backend : public ::testing::Test {
     ASSERT_TRUE(InstallX11Backend());
     Host = std::make_unique<THostWindow>(40, 30, 400, 300);
     ASSERT_TRUE(Host->Connected());
+    Errors = X11ErrorCount();
   }
+  void TearDown() override {
+    if (ExpectErrors) return;
+    Pump(20);
+    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
+  }
+  unsigned long Errors = 0;
+  bool ExpectErrors = false;
   // An editor-like form inside the host's window with a probe filling its left half.
   std::unique_ptr<TForm> Embed() {
     auto form = std::make_unique<TForm>(nullptr);
@@ -288,6 +296,7 @@ TEST_F(X11Backend, MonitorsTakeTheDesktopsDensityAndWorkArea) {
 TEST_F(X11Backend, TheHostDestroyingItsWindowFirstDoesNotUpsetTheEditor) {
   auto form = Embed();
   Pump(100);
+  ExpectErrors = true;  // requests on a window the server has destroyed are refused, quietly
   Host->DestroyWindow();
   Pump(100);
   form->SetBounds(0, 0, 100, 100);

@@ -45,7 +45,15 @@ class X11Dialog : public ::testing::Test {
     Editor->SetBounds(0, 0, 500, 400);
     Editor->Show();
     Pump(200);
+    Errors = X11ErrorCount();
   }
+  void TearDown() override {
+    if (!Editor) return;
+    Editor.reset();
+    Pump(20);
+    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
+  }
+  unsigned long Errors = 0;
   std::unique_ptr<THostWindow> Host;
   std::unique_ptr<TForm> Editor;
 };

@@ -1,6 +1,6 @@
 // X11TestPlugin.so: a plug-in on the VST layer with a small editor on the window layer's X11
 // backend, for running editors the way a host does (vsthost scripts, the show and snapshot
-// commands). The editor is blue with a red square and a caption; a click on the square grows it
+// commands). Its one parameter shows how many X errors our requests caused. The editor is blue with a red square and a caption; a click on the square grows it
 // to 300 x 160 and asks the host for the new size.
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
@@ -65,6 +65,10 @@ class TX11TestPlugin : public TVSTModule {
     SetEditorWidth(240);
     SetEditorHeight(120);
     SetEditorFormClass(EditorFormClassOf<TTestEditor>());
+    // A script reads how many of our requests the server refused as this parameter's text.
+    AddParameterProperty("XErrors").OnCustomParameterDisplay = [](int, std::string& Text) {
+      Text = std::to_string(X11ErrorCount());
+    };
   }
 };
 

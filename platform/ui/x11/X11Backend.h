@@ -25,3 +25,7 @@ bool X11BackendInstalled();
 uintptr_t NativeWindowAtCursor();
 // The layer's form whose window that is, or null.
 TForm* FormAtCursor();
+
+// How many errors the server reported for our own requests so far (they are expected only where a
+// window of the host's went away first); for tests and diagnosis.
+unsigned long X11ErrorCount();

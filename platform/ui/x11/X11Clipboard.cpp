@@ -247,7 +247,8 @@ bool TX11Backend::ClipboardHasFormat(const std::string& Format) {
     } else {
       std::vector<uint8_t> data;
       Atom type = 0;
-      if (ReadSelection(AtomOf("TARGETS"), data, type) && type == XA_ATOM) {
+      // Owners answer with the type ATOM, some with TARGETS.
+      if (ReadSelection(AtomOf("TARGETS"), data, type) && (type == XA_ATOM || type == AtomOf("TARGETS"))) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data.data());
         for (size_t i = 0; i < data.size() / sizeof(Atom) && !has; ++i) has = atoms[i] == target;
       }

@@ -1,3 +1,4 @@
+#include "platform/ui/x11/X11Backend.h"
 #include "platform/ui/x11/X11Internal.h"
 
 namespace {
@@ -6,15 +7,19 @@ Display* gTrapDisplay = nullptr;
 XErrorHandler gPrevious = nullptr;
 int gDepth = 0;
 bool gFailed = false;
+unsigned long gErrorCount = 0;
 
 int TrapHandler(Display* D, XErrorEvent* E) {
   if (D == gTrapDisplay) {
     gFailed = true;
+    ++gErrorCount;
     return 0;
   }
   return gPrevious ? gPrevious(D, E) : 0;
 }
 }  // namespace
+
+unsigned long X11ErrorCount() { return gErrorCount; }
 
 TX11ErrorTrap::TX11ErrorTrap(Display* D) : FDisplay(D), FOuter(D && gDepth == 0) {
   if (!D) return;
