@@ -173,6 +173,29 @@ TEST_F(X11Backend, ADialogOpenedByAClickRunsItsTimers) {
   EXPECT_EQ(result, mrOk);
 }
 
+TEST_F(X11Backend, AModalWindowInsideTheEditorTakesTheKeyboard) {
+  auto form = Embed();
+  Pump(100);
+  TForm overlay(nullptr);
+  overlay.SetBorderStyle(bsNone);
+  overlay.SetParentWindow(form->Handle());
+  overlay.SetBounds(20, 20, 200, 120);
+  auto* probe = new TProbe(&overlay, clGreen);
+  probe->SetParent(&overlay);
+  probe->SetBounds(0, 0, 200, 120);
+  overlay.SetActiveControl(probe);
+  TTimer timer(&overlay);
+  timer.SetInterval(100);
+  int ticks = 0;
+  timer.SetOnTimer([&](TObject*) {
+    if (++ticks == 2) Xdo("mousemove 900 900 key x");  // the pointer far from the plug-in
+    if (ticks == 20 || std::count(probe->Log.begin(), probe->Log.end(), "char x")) overlay.SetModalResult(mrOk);
+  });
+  overlay.ShowModal();
+  EXPECT_EQ(std::count(probe->Log.begin(), probe->Log.end(), "char x"), 1);
+  EXPECT_TRUE(Probe->Log.empty()) << "the editor beneath gets nothing";
+}
+
 TEST_F(X11Backend, KeysArriveAsVirtualKeysAndCharactersOnceTheFormHasTheFocus) {
   auto form = Embed();
   Pump(100);

@@ -196,8 +196,9 @@ void TX11Window::SetRedraw(bool Enabled) { FRedraw = Enabled; }
 
 void TX11Window::Activate() {
   // An embedded editor becomes the layer's active window without taking the keyboard from the
-  // host; it takes the focus when it is clicked. A dialog takes it at once.
-  if (!Embedded() && !FDestroyed) {
+  // host; it takes the focus when it is clicked. A dialog takes it at once, and so does a modal
+  // window laid inside the editor (typing goes there wherever the pointer is).
+  if ((!Embedded() || FParams.Modal) && !FDestroyed) {
     TX11ErrorTrap trap(FBackend.Connection());
     XRaiseWindow(FBackend.Connection(), FWindow);
     TakeFocus();
