@@ -94,6 +94,7 @@ Display* TX11Backend::Open() {
 void TX11Backend::Close() {
   if (!FDisplay) return;
   if (OwnsClipboard()) HandOverClipboard();
+  for (TX11Window* w : FWindows) w->ConnectionClosing();
   {
     TX11ErrorTrap trap(FDisplay);
     for (auto& [kind, cursor] : FCursors) XFreeCursor(FDisplay, cursor);
@@ -111,6 +112,8 @@ void TX11Backend::Close() {
   FAtoms.clear();
   XCloseDisplay(FDisplay);
   FDisplay = nullptr;
+  FClipData.clear();
+  FActive = nullptr;
 }
 
 Atom TX11Backend::AtomOf(const char* Name) {

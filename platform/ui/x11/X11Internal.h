@@ -63,6 +63,9 @@ class TX11Window : public INativeWindow {
   void PaintIfDue();
   // Asks the server for the keyboard focus (only when the window is viewable).
   void TakeFocus();
+  // The connection closes (the library unloads) while the form still exists: the window is
+  // given up and does nothing from now on.
+  void ConnectionClosing();
 
  private:
   void CreateTopLevel(Display* D);

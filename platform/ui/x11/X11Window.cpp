@@ -138,16 +138,22 @@ void TX11Window::SetSizeHints() {
 }
 
 TX11Window::~TX11Window() {
-  if (FWindow) {
-    Display* d = FBackend.Connection();
-    {
-      TX11ErrorTrap trap(d);
-      if (FInputContext) XDestroyIC(FInputContext);
-      if (FSurface) cairo_surface_destroy(FSurface);
-      if (!FDestroyed) XDestroyWindow(d, FWindow);
-    }
-    FBackend.WindowDestroyed(this);
-  }
+  if (!FWindow) return;
+  ConnectionClosing();
+  FBackend.WindowDestroyed(this);
+}
+
+void TX11Window::ConnectionClosing() {
+  Display* d = FBackend.Connection();
+  if (!d) return;
+  TX11ErrorTrap trap(d);
+  if (FInputContext) XDestroyIC(FInputContext);
+  FInputContext = nullptr;
+  if (FSurface) cairo_surface_destroy(FSurface);
+  FSurface = nullptr;
+  if (!FDestroyed) XDestroyWindow(d, FWindow);
+  FDestroyed = true;
+  FMapped = false;
 }
 
 void TX11Window::SetBounds(const TRect& Bounds) {
