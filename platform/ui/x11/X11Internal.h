@@ -81,13 +81,11 @@ class TX11Window : public INativeWindow {
   XIC FInputContext = nullptr;
   cairo_surface_t* FSurface = nullptr;
   bool FMapped = false;       // the server reported it mapped (and not destroyed)
-  bool FWantVisible = false;
   bool FDestroyed = false;    // the server destroyed it (the host's window went first)
   bool FDirty = true;
   bool FRedraw = true;
   bool FFocusWanted = false;  // take the focus as soon as the window is viewable
   bool FFocused = false;      // the server's keyboard focus is here
-  TPoint FLastOrigin{INT32_MIN, INT32_MIN};
   TCursor FCursor = crDefault;
 };
 

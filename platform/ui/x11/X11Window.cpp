@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 
 #include "platform/ui/x11/X11Cursor.h"
 #include "platform/ui/x11/X11Internal.h"
@@ -169,7 +168,6 @@ void TX11Window::SetBounds(const TRect& Bounds) {
 }
 
 void TX11Window::SetVisible(bool Visible) {
-  FWantVisible = Visible;
   if (FDestroyed) return;
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
