@@ -142,7 +142,13 @@ bool TX11Backend::ReadSelection(Atom Target, std::vector<uint8_t>& Data, Atom& T
   XDeleteProperty(d, w, property);
   XConvertSelection(d, AtomOf("CLIPBOARD"), Target, property, w, CurrentTime);
   XEvent e;
-  if (!WaitForEvent(w, SelectionNotify, e, kAnswerTimeoutMs) || e.xselection.property == 0) return false;
+  // A late answer to an earlier request that timed out is not this one's.
+  const uint64_t deadline = Ms() + kAnswerTimeoutMs;
+  do {
+    const uint64_t now = Ms();
+    if (now >= deadline || !WaitForEvent(w, SelectionNotify, e, int(deadline - now))) return false;
+  } while (e.xselection.target != Target);
+  if (e.xselection.property == 0) return false;
   auto take = [&](Atom& type, std::vector<uint8_t>& into) {
     int format = 0;
     unsigned long count = 0, after = 0;
