@@ -8,23 +8,62 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 extern char** environ;
 
+namespace {
+pid_t gManager = 0;
+
+// The server goes by itself once its last client is gone (-terminate); the window manager is one.
+void StopWindowManager() {
+  if (!gManager) return;
+  kill(gManager, SIGTERM);
+  waitpid(gManager, nullptr, 0);
+  gManager = 0;
+}
+
+// Quiet, and holding none of the test's output open.
+bool Spawn(pid_t& Pid, std::vector<std::string> Args) {
+  std::vector<char*> argv;
+  for (auto& a : Args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const bool ok = posix_spawnp(&Pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return ok;
+}
+}  // namespace
+
 bool StartWindowManager() {
-  static pid_t wm = 0;
-  if (wm) return true;
-  if (std::system("command -v openbox >/dev/null 2>&1") != 0) return false;
-  char name[] = "openbox";
-  char* argv[] = {name, nullptr};
-  if (posix_spawnp(&wm, "openbox", nullptr, nullptr, argv, environ) != 0) return false;
-  std::atexit([] {
-    kill(wm, SIGTERM);
-    waitpid(wm, nullptr, 0);
-  });
-  // Ready once it announces itself on the root window; windows mapped while it still starts up
-  // can be lost, so it gets a moment more.
+  if (gManager) return true;
+  if (std::system("command -v openbox >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) return false;
+  // A server of the test's own: a window manager starting on a shared one could swallow the
+  // windows other programs map meanwhile.
+  int ready[2];
+  if (pipe(ready) != 0) return false;
+  pid_t server = 0;
+  if (!Spawn(server, {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                      "tcp", "-terminate"})) {
+    close(ready[0]);
+    close(ready[1]);
+    return false;
+  }
+  close(ready[1]);
+  std::string number;
+  char c = 0;
+  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (number.empty()) return false;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  if (!Spawn(gManager, {"openbox"})) return false;
+  std::atexit(StopWindowManager);
+  // Ready once it announces itself on the root window, and a moment more: windows mapped while
+  // it still starts up can be lost.
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
   const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);

@@ -42,8 +42,9 @@ inline void Xdo(const std::string& Args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// Starts a window manager for the tests that need one (and skips them when none is installed);
-// it ends with the test program.
+// For the tests that need a window manager: starts a display server of the test's own with a
+// window manager on it and points DISPLAY there (before any connection is made); both end with
+// the test program. False when either is not installed.
 bool StartWindowManager();
 
 // A host program's side: its own connection and a top-level window it gives the plug-in. Xlib
