@@ -39,11 +39,10 @@ bool Spawn(pid_t& Pid, std::vector<std::string> Args) {
 }
 }  // namespace
 
-bool StartWindowManager() {
-  if (gManager) return true;
-  if (std::system("command -v openbox >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0) return false;
-  // A server of the test's own: a window manager starting on a shared one could swallow the
-  // windows other programs map meanwhile.
+bool UsePrivateServer() {
+  static bool started = false;
+  if (started) return true;
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return false;
   int ready[2];
   if (pipe(ready) != 0) return false;
   pid_t server = 0;
@@ -60,6 +59,13 @@ bool StartWindowManager() {
   close(ready[0]);
   if (number.empty()) return false;
   setenv("DISPLAY", (":" + number).c_str(), 1);
+  started = true;
+  return true;
+}
+
+bool StartWindowManager() {
+  if (gManager) return true;
+  if (std::system("command -v openbox >/dev/null 2>&1") != 0 || !UsePrivateServer()) return false;
   if (!Spawn(gManager, {"openbox"})) return false;
   std::atexit(StopWindowManager);
   // Ready once it announces itself on the root window, and a moment more: windows mapped while

@@ -17,11 +17,19 @@
 
 struct _XDisplay;
 
-#define SKIP_WITHOUT_DISPLAY()                                           \
-  do {                                                                   \
-    const char* d = std::getenv("DISPLAY");                              \
-    if (!d || !*d) GTEST_SKIP() << "no X display (DISPLAY is not set)"; \
+// Skips without an X display; with one, the test runs on a display server of its own (Xvfb),
+// so the pointer it moves and the windows it maps meet no other program's, and no other
+// program's meet the test's. Before any connection of the test's is made.
+#define SKIP_WITHOUT_DISPLAY()                                                   \
+  do {                                                                           \
+    const char* d = std::getenv("DISPLAY");                                      \
+    if (!d || !*d) GTEST_SKIP() << "no X display (DISPLAY is not set)";         \
+    if (!UsePrivateServer()) GTEST_SKIP() << "no Xvfb for a display of our own"; \
   } while (0)
+
+// Starts the private display server and points DISPLAY at it (once per program); it ends by
+// itself when its last client is gone.
+bool UsePrivateServer();
 
 // Pumps the layer (as editor idle calls do, every 10 ms) until Done or the time is up.
 inline bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 2000) {
@@ -42,9 +50,8 @@ inline void Xdo(const std::string& Args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// For the tests that need a window manager: starts a display server of the test's own with a
-// window manager on it and points DISPLAY there (before any connection is made); both end with
-// the test program. False when either is not installed.
+// For the tests that need a window manager: starts one on the private display server; it ends
+// with the test program. False when it is not installed.
 bool StartWindowManager();
 
 // A host program's side: its own connection and a top-level window it gives the plug-in. Xlib
