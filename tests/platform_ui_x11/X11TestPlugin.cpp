@@ -43,11 +43,7 @@ class TTestEditor : public TForm, public TVSTEditorForm {
   }
   int Width() const override { return TForm::Width(); }
   int Height() const override { return TForm::Height(); }
-  void ShowInParentWindow(void* ParentWindow) override {
-    SetParentWindow(reinterpret_cast<uintptr_t>(ParentWindow));
-    SetBounds(0, 0, Width(), Height());
-    Show();
-  }
+  void ShowInParentWindow(void* ParentWindow) override { ShowEmbedded(reinterpret_cast<uintptr_t>(ParentWindow)); }
   void Idle() override { Application().ProcessMessages(); }
 
  private:
