@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/os/AsciiText.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Process.h"
 #include "platform/os/ShellLink.h"
@@ -22,19 +23,6 @@ constexpr const char* MakerFolder = "Brisklow/";
 
 // 1970-01-01 as a date-time.
 constexpr double UnixEpochDays = 25569.0;
-
-std::string FoldAscii(const std::string& S) {
-  std::string R = S;
-  for (char& C : R)
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  return R;
-}
-
-std::string Trim(const std::string& S) {
-  std::size_t B = S.find_first_not_of(" \t");
-  if (B == std::string::npos) return std::string();
-  return S.substr(B, S.find_last_not_of(" \t") - B + 1);
-}
 
 // The broken-down civil date and time of a date-time (proleptic Gregorian calendar).
 std::tm DateTimeToTm(TDateTime Value) {
@@ -99,11 +87,11 @@ bool FindFiles(const std::string& FileMask, int /*Attr*/, std::vector<std::strin
   while (Start <= MaskText.size() && !MaskText.empty()) {
     std::size_t End = MaskText.find(';', Start);
     if (End == std::string::npos) End = MaskText.size();
-    std::string Mask = Trim(MaskText.substr(Start, End - Start));
+    std::string Mask = TrimSpacesAndTabs(MaskText.substr(Start, End - Start));
     Result = !Mask.empty() && FindFileNames(Folder, Mask, List) == TFindResult::frNoMoreFiles;
     // The string list's own sort: without regard to case.
     std::stable_sort(List.begin(), List.end(), [](const std::string& A, const std::string& B) {
-      std::string FA = FoldAscii(A), FB = FoldAscii(B);
+      std::string FA = LowerCaseAscii(A), FB = LowerCaseAscii(B);
       return FA != FB ? FA < FB : A < B;
     });
     Start = End + 1;

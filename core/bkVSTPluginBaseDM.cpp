@@ -6,15 +6,10 @@
 #include "core/bkMidiCC.h"
 #include "core/bkMidiLearn.h"
 #include "core/bkRandom.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/FileSystem.h"
 
 namespace {
-
-std::string LowerCaseAscii(std::string S) {
-  for (char& c : S)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return S;
-}
 
 constexpr intptr_t WheelCode = vst::FourCC('W', 'h', 'e', 'e');
 

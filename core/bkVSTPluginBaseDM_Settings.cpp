@@ -1,12 +1,12 @@
 // The user's display choices in the settings file (lowest octave, editor scaling per host, skin),
 // the skin itself, the user guide, the update page and the closing of auxiliary windows.
-#include <cctype>
 #include <exception>
 
 #include "core/bkCommon.h"
 #include "core/bkMidiCommon.h"
 #include "core/bkUserInterface.h"
 #include "core/bkVSTPluginBaseDM.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Registry.h"
@@ -150,9 +150,7 @@ void TVSTPluginBase::CheckForUpdate() {
 }
 
 std::string TVSTPluginBase::CheckUpdateAddress(const std::string& WebSite) const {
-  std::string Product = ProductName();
-  for (char& c : Product) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return WebSite + "/" + Product + "/checkupdate.php?ver=" + Version();
+  return WebSite + "/" + LowerCaseAscii(ProductName()) + "/checkupdate.php?ver=" + Version();
 }
 
 std::string TVSTPluginBase::PluginFolder() const { return GetModuleFolder(); }

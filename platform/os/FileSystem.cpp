@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/os/AsciiText.h"
+
 std::string IncludeTrailingPathDelimiter(const std::string& Path) {
   if (Path.empty() || Path.back() == PathDelim) return Path;
   return Path + PathDelim;
@@ -54,8 +56,6 @@ bool ForceDirectories(const std::string& Path) {
 
 namespace {
 
-char FoldAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
 // Length of the UTF-8 sequence that starts with Lead (1 for stray continuation bytes).
 std::size_t CodePointLength(unsigned char Lead) {
   if (Lead >= 0xF0) return 4;
@@ -78,7 +78,7 @@ bool Match(const std::string& N, std::size_t NI, const std::string& M, std::size
       ++MI;
       continue;
     }
-    if (MI < M.size() && FoldAscii(M[MI]) == FoldAscii(N[NI])) {
+    if (MI < M.size() && LowerCaseAscii(M[MI]) == LowerCaseAscii(N[NI])) {
       ++NI;
       ++MI;
       continue;

@@ -14,24 +14,12 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/os/AsciiText.h"
+
 namespace {
 
-std::string Fold(const std::string& S) {
-  std::string R = S;
-  for (char& C : R)
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  return R;
-}
-
-std::string Trim(const std::string& S) {
-  std::size_t B = S.find_first_not_of(" \t");
-  if (B == std::string::npos) return std::string();
-  std::size_t E = S.find_last_not_of(" \t");
-  return S.substr(B, E - B + 1);
-}
-
 bool ParseInteger(const std::string& Text, int& Value) {
-  std::string S = Trim(Text);
+  std::string S = TrimSpacesAndTabs(Text);
   bool Negative = false;
   std::size_t I = 0;
   if (I < S.size() && (S[I] == '-' || S[I] == '+')) Negative = S[I++] == '-';
@@ -75,7 +63,7 @@ std::string QuoteValue(const std::string& Value) {
 }
 
 std::string UnquoteValue(const std::string& Raw) {
-  std::string V = Trim(Raw);
+  std::string V = TrimSpacesAndTabs(Raw);
   if (V.size() >= 2 && V.front() == '"' && V.back() == '"') return V.substr(1, V.size() - 2);
   return V;
 }
@@ -126,14 +114,14 @@ void TIniFile::Parse(const std::string& Content) {
     Start = End + 1;
     TLine L;
     L.Text = Text;
-    std::string T = Trim(Text);
+    std::string T = TrimSpacesAndTabs(Text);
     if (!T.empty() && T[0] == '[') {
       std::size_t Close = T.find(']');
-      Section = Fold(Trim(T.substr(1, Close == std::string::npos ? std::string::npos : Close - 1)));
+      Section = LowerCaseAscii(TrimSpacesAndTabs(T.substr(1, Close == std::string::npos ? std::string::npos : Close - 1)));
       L.IsSection = true;
     } else if (!T.empty() && T[0] != ';') {
       std::size_t Eq = T.find('=');
-      if (Eq != std::string::npos) L.Key = Fold(Trim(T.substr(0, Eq)));
+      if (Eq != std::string::npos) L.Key = LowerCaseAscii(TrimSpacesAndTabs(T.substr(0, Eq)));
     }
     L.Section = Section;
     FLines.push_back(std::move(L));
@@ -141,14 +129,14 @@ void TIniFile::Parse(const std::string& Content) {
 }
 
 const TIniFile::TLine* TIniFile::FindKey(const std::string& Section, const std::string& Ident) const {
-  std::string S = Fold(EncodeName(Section)), K = Fold(EncodeName(Ident));
+  std::string S = LowerCaseAscii(EncodeName(Section)), K = LowerCaseAscii(EncodeName(Ident));
   for (const TLine& L : FLines)
     if (!L.IsSection && !L.Key.empty() && L.Section == S && L.Key == K) return &L;
   return nullptr;
 }
 
 bool TIniFile::SectionExists(const std::string& Section) const {
-  std::string S = Fold(EncodeName(Section));
+  std::string S = LowerCaseAscii(EncodeName(Section));
   for (const TLine& L : FLines)
     if (L.IsSection && L.Section == S) return true;
   return false;
@@ -179,7 +167,7 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
   if (Ident.empty()) throw EIniFileException("Unable to write to " + FFileName + ": empty key");
   ReadFromDisk();
   std::string SectionName = EncodeName(Section), Key = EncodeName(Ident);
-  std::string S = Fold(SectionName), K = Fold(Key);
+  std::string S = LowerCaseAscii(SectionName), K = LowerCaseAscii(Key);
   std::string Line = Key + "=" + QuoteValue(Value);
   // Replace the key in place, or append it after the last line of its section, or start the section.
   std::size_t InsertAt = FLines.size();
@@ -198,14 +186,14 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
       SaveToDisk();
       return;
     }
-    if (!Trim(L.Text).empty()) InsertAt = I + 1;
+    if (!TrimSpacesAndTabs(L.Text).empty()) InsertAt = I + 1;
   }
   TLine NewLine;
   NewLine.Text = Line;
   NewLine.Section = S;
   NewLine.Key = K;
   if (!SectionFound) {
-    if (!FLines.empty() && !Trim(FLines.back().Text).empty()) FLines.push_back(TLine{std::string(), FLines.back().Section, std::string(), false});
+    if (!FLines.empty() && !TrimSpacesAndTabs(FLines.back().Text).empty()) FLines.push_back(TLine{std::string(), FLines.back().Section, std::string(), false});
     TLine Head;
     Head.Text = "[" + SectionName + "]";
     Head.Section = S;
