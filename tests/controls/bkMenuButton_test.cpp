@@ -4,20 +4,12 @@
 
 #include "controls/bkPopupMenu.h"
 #include "controls/bkSpeedButton.h"
-#include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/SkinFixture.h"
 
 namespace {
 
-class MenuButtonTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    H = &InstallHeadlessBackend();
-    TStyleManager::SetStyle("Windows");
-  }
-  void TearDown() override { TStyleManager::SetStyle("Windows"); }
-  THeadlessBackend* H = nullptr;
-};
+class MenuButtonTest : public SkinTest {};
 
 TEST_F(MenuButtonTest, GlyphsFollowTheResolutionWithoutMagenta) {
   TStyleManager::SetStyle("Vudaro");

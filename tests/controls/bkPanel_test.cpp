@@ -8,8 +8,8 @@
 #include "controls/bkStaticText.h"
 #include "controls/bkWindowCaption.h"
 #include "platform/ui/Bitmap.h"
-#include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/SkinFixture.h"
 
 namespace {
 
@@ -45,15 +45,7 @@ struct TDescribed : TForm {
   }
 };
 
-class PanelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    H = &InstallHeadlessBackend();
-    TStyleManager::SetStyle("Windows");
-  }
-  void TearDown() override { TStyleManager::SetStyle("Windows"); }
-  THeadlessBackend* H = nullptr;
-};
+class PanelTest : public SkinTest {};
 
 TEST_F(PanelTest, TheFrameFollowsBorderWidthAndTheBorderColourType) {
   TDescribed form;

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ui/Bitmap.h"
-#include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/SkinFixture.h"
 
 namespace {
 
@@ -19,16 +18,7 @@ TMenuItem* Add(TbkPopupMenu& Menu, TMenuItem* Parent, const std::string& Caption
   return item;
 }
 
-class PopupMenuTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    H = &InstallHeadlessBackend();
-    TStyleManager::SetStyle("Windows");
-  }
-  void TearDown() override { TStyleManager::SetStyle("Windows"); }
-
-  THeadlessBackend* H = nullptr;
-};
+class PopupMenuTest : public SkinTest {};
 
 // root: a(1) b(2) sub1(0)[ c(3) sub2(0)[ d(4) e(1) ] ]
 struct TTree {
@@ -111,11 +101,9 @@ TEST_F(PopupMenuTest, PopupScalesTheSharedFontToTheOwnerFormAndMarksTheMenuOpen)
 
 // The menu of every skin, a highlighted item included, kept in the build tree for a look.
 TEST_F(PopupMenuTest, PicturesUnderEverySkin) {
-  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-  ASSERT_NE(tmp, nullptr);
-  const std::filesystem::path dir = std::filesystem::path(tmp) / "popupmenu";
-  std::filesystem::create_directories(dir);
-  for (const char* skin : {"Vudaro", "Amakrits", "Light", "Luna", "Silver"}) {
+  std::filesystem::path dir;
+  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("popupmenu", dir));
+  for (const char* skin : SkinNames) {
     SCOPED_TRACE(skin);
     TStyleManager::SetStyle(skin);
     TbkPopupMenu menu(nullptr);
@@ -124,7 +112,7 @@ TEST_F(PopupMenuTest, PicturesUnderEverySkin) {
     save->SetShortCut(ShortCut('S', TShiftState(ssCtrl)));
     Add(menu, menu.Items(), "-", 0);
     TMenuItem* skins = Add(menu, menu.Items(), "Skin", 0);
-    for (const char* s : {"Vudaro", "Amakrits", "Light", "Luna", "Silver"}) Add(menu, skins, s, 10);
+    for (const char* s : SkinNames) Add(menu, skins, s, 10);
     Add(menu, menu.Items(), "Lowest Octave C-2", 3)->SetChecked(true);
     Add(menu, menu.Items(), "Copy Preset", 4)->SetEnabled(false);
     H->PushModalScript([&](TForm& F) {

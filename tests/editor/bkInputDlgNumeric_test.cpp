@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/ui/Bitmap.h"
-#include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/SkinFixture.h"
 
 namespace {
 
@@ -19,14 +19,8 @@ const bool kPointSeparator = [] {
   return true;
 }();
 
-class InputDlgNumericTest : public ::testing::Test {
+class InputDlgNumericTest : public SkinTest {
  protected:
-  void SetUp() override {
-    H = &InstallHeadlessBackend();
-    TStyleManager::SetStyle("Windows");
-  }
-  void TearDown() override { TStyleManager::SetStyle("Windows"); }
-
   // Replaces the whole text by typing, then presses Enter.
   void PushEntry(const std::string& Typed, std::string* Shown = nullptr) {
     H->PushModalScript([this, Typed, Shown](TForm& F) {
@@ -38,7 +32,6 @@ class InputDlgNumericTest : public ::testing::Test {
       H->PressKey(F, VK_RETURN);
     });
   }
-  THeadlessBackend* H = nullptr;
 };
 
 TEST_F(InputDlgNumericTest, ANumberOutsideTheRangeShowsTheDialogAgainWithWhatWasTyped) {
@@ -92,11 +85,9 @@ TEST_F(InputDlgNumericTest, TheSpinButtonSitsAtTheEditsRightAndStepsWholeNumbers
 }
 
 TEST_F(InputDlgNumericTest, PicturesUnderEverySkin) {
-  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-  ASSERT_NE(tmp, nullptr);
-  const std::filesystem::path dir = std::filesystem::path(tmp) / "inputdlg";
-  std::filesystem::create_directories(dir);
-  for (const char* skin : {"Vudaro", "Amakrits", "Light", "Luna", "Silver"}) {
+  std::filesystem::path dir;
+  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("inputdlg", dir));
+  for (const char* skin : SkinNames) {
     SCOPED_TRACE(skin);
     TStyleManager::SetStyle(skin);
     H->PushModalScript([&](TForm& F) {

@@ -2,24 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ui/Bitmap.h"
-#include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/SkinFixture.h"
 
 namespace {
 
-class InputDlgTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    H = &InstallHeadlessBackend();
-    TStyleManager::SetStyle("Windows");
-  }
-  void TearDown() override { TStyleManager::SetStyle("Windows"); }
-  THeadlessBackend* H = nullptr;
-};
+class InputDlgTest : public SkinTest {};
 
 TEST_F(InputDlgTest, OKIsEnabledOnlyForTextBeyondBlanksUnlessEmptyIsAccepted) {
   struct TCase {
@@ -87,11 +78,9 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEnds) {
 
 // Pictures of the dialog under every skin, kept in the build tree for a look.
 TEST_F(InputDlgTest, PicturesUnderEverySkin) {
-  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-  ASSERT_NE(tmp, nullptr);
-  const std::filesystem::path dir = std::filesystem::path(tmp) / "inputdlg";
-  std::filesystem::create_directories(dir);
-  for (const char* skin : {"Vudaro", "Amakrits", "Light", "Luna", "Silver"}) {
+  std::filesystem::path dir;
+  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("inputdlg", dir));
+  for (const char* skin : SkinNames) {
     SCOPED_TRACE(skin);
     TStyleManager::SetStyle(skin);
     H->PushModalScript([&](TForm& F) {

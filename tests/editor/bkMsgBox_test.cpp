@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,19 +11,17 @@
 #include "core/bkUserInterface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
-#include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
+#include "tests/controls/SkinFixture.h"
 
 namespace {
 
-class MsgBoxTest : public ::testing::Test {
+class MsgBoxTest : public SkinTest {
  protected:
   void SetUp() override {
-    H = &InstallHeadlessBackend();
-    TStyleManager::SetStyle("Windows");
+    SkinTest::SetUp();
     Application().SetTitle("Dicewalk");
   }
-  void TearDown() override { TStyleManager::SetStyle("Windows"); }
 
   // Runs Inspect on the box while it is shown, then presses the named button (or closes the window).
   int Show(TForm* Parent, const std::string& Text, const std::string& Caption, int Flags,
@@ -47,8 +44,6 @@ class MsgBoxTest : public ::testing::Test {
     for (auto& s : shown) names.push_back(s.second);
     return names;
   }
-
-  THeadlessBackend* H = nullptr;
 };
 
 TEST_F(MsgBoxTest, AYesNoQuestionStartsOnNoAndAnswersTheButtonPressed) {
@@ -205,15 +200,13 @@ TEST_F(MsgBoxTest, TheCoresMessagesGoThroughTheBox) {
 
 // Pictures of every button row under every skin, kept in the build tree for a look.
 TEST_F(MsgBoxTest, EveryRowUnderEverySkinShowsTheSkinsBackgroundFrameAndCaptionStrip) {
-  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-  ASSERT_NE(tmp, nullptr);
-  const std::filesystem::path dir = std::filesystem::path(tmp) / "msgbox";
-  std::filesystem::create_directories(dir);
+  std::filesystem::path dir;
+  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("msgbox", dir));
   const struct {
     int Flags;
     const char* Name;
   } rows[] = {{0, "ok"}, {1, "okcancel"}, {3, "yesnocancel"}, {36, "yesno"}, {5, "retrycancel"}};
-  for (const char* skin : {"Vudaro", "Amakrits", "Light", "Luna", "Silver"}) {
+  for (const char* skin : SkinNames) {
     TStyleManager::SetStyle(skin);
     for (const auto& row : rows) {
       SCOPED_TRACE(std::string(skin) + " " + row.Name);
