@@ -34,6 +34,36 @@ void CreateInputDialogFrame(TBaseForm& Form, TbkPanel*& Panel, TbkWindowCaption*
   Title->Font().SetStyle(fsBold);
 }
 
+TbkLabel* CreateInputDialogPrompt(TBaseForm& Form, TbkPanel* Panel) {
+  auto* Prompt = new TbkLabel(&Form);
+  Prompt->SetName("lblPrompt");
+  Prompt->SetParent(Panel);
+  Prompt->SetLeft(14);
+  Prompt->SetTop(50);
+  Prompt->Font().SetName("Segoe UI");
+  Prompt->Font().SetHeight(-13);
+  Prompt->Font().SetStyle(fsBold);
+  return Prompt;
+}
+
+void CreateInputDialogButtons(TBaseForm& Form, TbkPanel* Panel, int CancelLeft, TbkButton*& OK, TbkButton*& Cancel) {
+  OK = new TbkButton(&Form);
+  OK->SetName("btnOK");
+  OK->SetParent(Panel);
+  OK->SetCaption("&OK");
+  OK->SetBounds(132, 117, 86, 28);
+  OK->SetDefault(true);
+  OK->SetModalResult(mrOk);
+
+  Cancel = new TbkButton(&Form);
+  Cancel->SetName("btnCancel");
+  Cancel->SetParent(Panel);
+  Cancel->SetCaption("&Cancel");
+  Cancel->SetBounds(CancelLeft, 117, 86, 28);
+  Cancel->SetCancel(true);
+  Cancel->SetModalResult(mrCancel);
+}
+
 void DragDialogByCaption(TForm& Dialog) {
   ReleaseCapture();
   Dialog.Perform(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
@@ -53,14 +83,7 @@ TfrmInputDlg::TfrmInputDlg(TComponent* AOwner, TForm* AParentForm, bool ACenter)
   panMain->Font().SetHeight(-11);
   lblTitle->OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { lblTitleMouseMove(S, Sh, X, Y); };
 
-  lblPrompt = new TbkLabel(this);
-  lblPrompt->SetName("lblPrompt");
-  lblPrompt->SetParent(panMain);
-  lblPrompt->SetLeft(14);
-  lblPrompt->SetTop(50);
-  lblPrompt->Font().SetName("Segoe UI");
-  lblPrompt->Font().SetHeight(-13);
-  lblPrompt->Font().SetStyle(fsBold);
+  lblPrompt = CreateInputDialogPrompt(*this, panMain);
 
   txtValue = new TbkEdit(this);
   txtValue->SetName("txtValue");
@@ -71,21 +94,7 @@ TfrmInputDlg::TfrmInputDlg(TComponent* AOwner, TForm* AParentForm, bool ACenter)
   txtValue->Font().SetStyle(fsBold);
   txtValue->OnChange = [this](TObject* S) { txtValueChange(S); };
 
-  btnOK = new TbkButton(this);
-  btnOK->SetName("btnOK");
-  btnOK->SetParent(panMain);
-  btnOK->SetCaption("&OK");
-  btnOK->SetBounds(132, 117, 86, 28);
-  btnOK->SetDefault(true);
-  btnOK->SetModalResult(mrOk);
-
-  btnCancel = new TbkButton(this);
-  btnCancel->SetName("btnCancel");
-  btnCancel->SetParent(panMain);
-  btnCancel->SetCaption("&Cancel");
-  btnCancel->SetBounds(224, 117, 86, 28);
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
+  CreateInputDialogButtons(*this, panMain, 224, btnOK, btnCancel);
 
   txtValue->SetTabOrder(0);
   btnOK->SetTabOrder(1);

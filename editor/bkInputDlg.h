@@ -36,6 +36,10 @@ class TfrmInputDlg : public TBaseForm {
 // The frame both input dialogs share: the bordered panel filling the form and the caption strip
 // at its top (the form sizes itself to it: 328 x 160).
 void CreateInputDialogFrame(TBaseForm& Form, TbkPanel*& Panel, TbkWindowCaption*& Title);
+// The prompt above the value, at the frame's left.
+TbkLabel* CreateInputDialogPrompt(TBaseForm& Form, TbkPanel* Panel);
+// OK (the default button) and Cancel along the frame's foot, Cancel at the form's own CancelLeft.
+void CreateInputDialogButtons(TBaseForm& Form, TbkPanel* Panel, int CancelLeft, TbkButton*& OK, TbkButton*& Cancel);
 // The caption strip's move: the system move command by the caption.
 void DragDialogByCaption(TForm& Dialog);
 // The text less leading and trailing blanks (and other control characters).

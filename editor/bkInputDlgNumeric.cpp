@@ -15,14 +15,7 @@ TfrmInputDlgNumeric::TfrmInputDlgNumeric(TComponent* AOwner, TForm* AParentForm,
   panMain->Font().SetHeight(-12);
   lblTitle->OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { lblTitleMouseMove(S, Sh, X, Y); };
 
-  lblPrompt = new TbkLabel(this);
-  lblPrompt->SetName("lblPrompt");
-  lblPrompt->SetParent(panMain);
-  lblPrompt->SetLeft(14);
-  lblPrompt->SetTop(50);
-  lblPrompt->Font().SetName("Segoe UI");
-  lblPrompt->Font().SetHeight(-13);
-  lblPrompt->Font().SetStyle(fsBold);
+  lblPrompt = CreateInputDialogPrompt(*this, panMain);
 
   txtValue = new TbkNumericEdit(this);
   txtValue->SetName("txtValue");
@@ -41,21 +34,7 @@ TfrmInputDlgNumeric::TfrmInputDlgNumeric(TComponent* AOwner, TForm* AParentForm,
   spbValue->OnUpClick = [this](TObject* S) { spbValueUpClick(S); };
   spbValue->OnDownClick = [this](TObject* S) { spbValueDownClick(S); };
 
-  btnOK = new TbkButton(this);
-  btnOK->SetName("btnOK");
-  btnOK->SetParent(panMain);
-  btnOK->SetCaption("&OK");
-  btnOK->SetBounds(132, 117, 86, 28);
-  btnOK->SetDefault(true);
-  btnOK->SetModalResult(mrOk);
-
-  btnCancel = new TbkButton(this);
-  btnCancel->SetName("btnCancel");
-  btnCancel->SetParent(panMain);
-  btnCancel->SetCaption("&Cancel");
-  btnCancel->SetBounds(228, 117, 86, 28);
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
+  CreateInputDialogButtons(*this, panMain, 228, btnOK, btnCancel);
 
   txtValue->SetTabOrder(0);
   btnOK->SetTabOrder(1);
