@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "core/bkMidiCC.h"
 #include "core/bkPresetStream.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/platform_os/TestFolder.h"
 
 // ---- Allocation counting: every operator new of this program passes here ----
 
@@ -63,17 +63,6 @@ struct TOutEvent {
 // The host: a transport that advances while playing, MIDI out recorded at absolute times.
 class TDicewalkHost {
  public:
-  static std::filesystem::path FreshHome(const std::string& Name) {
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    const auto home = std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) / Name;
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    return home;
-  }
-
   explicit TDicewalkHost(uint32_t BlockSize = 512) : FBlock(BlockSize), FOut(2, std::vector<float>(BlockSize)) {
     Current = this;
     Effect = VSTModuleMain<TClockedPlugin>(&Callback);
@@ -201,7 +190,7 @@ class TDicewalkHost {
 class DicewalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TDicewalkHost::FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name());
     Host = std::make_unique<TDicewalkHost>();
     ASSERT_NE(Host->Effect, nullptr);
   }
@@ -489,7 +478,7 @@ TEST_F(DicewalkTest, BadChunksNeverCrashAndLeaveTheDefaults) {
 }
 
 TEST(DicewalkStartUp, InitPresetInTheDataFolderLoads) {
-  const auto home = TDicewalkHost::FreshHome("InitPreset");
+  const auto home = FreshHome("InitPreset");
   std::filesystem::path file;
   {
     TDicewalkHost host;
@@ -645,7 +634,7 @@ TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
 }
 
 TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
-  TDicewalkHost::FreshHome("SteadyState");
+  FreshHome("SteadyState");
   // The count sees what the program allocates.
   const long start = Allocations.load();
   CountAllocations = true;

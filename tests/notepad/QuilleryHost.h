@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "notepad/bkPlugin.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/platform_os/TestFolder.h"
 
 class TTestHost {
  public:
@@ -19,19 +19,6 @@ class TTestHost {
     int Index;
     float Value;
   };
-
-  // Points HOME at a fresh folder, so no test reaches the user's documents folder.
-  static std::string FreshHome(const std::string& Name) {
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    const std::filesystem::path home =
-        std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) / Name;
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    return home.string();
-  }
 
   explicit TTestHost(std::string Product = "reaper") : FProduct(std::move(Product)) {
     Current = this;

@@ -90,7 +90,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 TEST(ConfigFile, MissingFileKeepsTheDefaultsAndWritesNothing) {
-  TTestHost::FreshHome("config_missing");
+  FreshHome("config_missing");
   TTestHost host;
   TConfig& config = host.Plugin->Config();
   config.Load();
@@ -101,7 +101,7 @@ TEST(ConfigFile, MissingFileKeepsTheDefaultsAndWritesNothing) {
 }
 
 TEST(ConfigFile, ReadsThePerHostKeysWithLowerBoundsAndIntegerForms) {
-  TTestHost::FreshHome("config_read");
+  FreshHome("config_read");
   TTestHost host("reaper");
   WriteFile(host.Plugin->SettingsFile(),
             "[Config]\r\nFontName=DejaVu Sans Mono\r\nFontSize=abc\r\nColorText=$0000FF\r\n"
@@ -126,7 +126,7 @@ TEST(ConfigFile, ReadsThePerHostKeysWithLowerBoundsAndIntegerForms) {
 }
 
 TEST(ConfigFile, HostWithoutAProductUsesUnknown) {
-  TTestHost::FreshHome("config_unknown");
+  FreshHome("config_unknown");
   TTestHost host("");
   EXPECT_EQ(host.Plugin->HostName(), "unknown");
   TConfig& config = host.Plugin->Config();
@@ -138,7 +138,7 @@ TEST(ConfigFile, HostWithoutAProductUsesUnknown) {
 }
 
 TEST(ConfigFile, SaveWritesTheKeysInOrderAndKeepsOtherSections) {
-  TTestHost::FreshHome("config_save");
+  FreshHome("config_save");
   TTestHost host("bitwig studio");
   WriteFile(host.Plugin->SettingsFile(), "[Other]\nKept=1\n[Config]\nFontName=Old\nUnrelated=yes\n");
   TConfig& config = host.Plugin->Config();
@@ -170,7 +170,7 @@ TEST(ConfigFile, SaveWritesTheKeysInOrderAndKeepsOtherSections) {
 }
 
 TEST(ConfigFile, UnwritableSettingsFileShowsTheError) {
-  const std::string home = TTestHost::FreshHome("config_unwritable");
+  const std::string home = FreshHome("config_unwritable");
   TTestHost host;
   // A file where the settings file's folder should be: no user can write below it.
   WriteFile(home + "/blocker", "");

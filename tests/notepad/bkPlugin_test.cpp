@@ -22,7 +22,7 @@ namespace {
 class Quillery : public ::testing::Test {
  protected:
   void SetUp() override {
-    TTestHost::FreshHome("quillery");
+    FreshHome("quillery");
     Host = std::make_unique<TTestHost>();
     ASSERT_NE(Host->Effect, nullptr);
   }

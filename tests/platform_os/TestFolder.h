@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder per test under BRISKLOW_TEST_TMP, and HOME / XDG_CONFIG_HOME pointed into it, so no
-// test touches the user's own files.
+// test touches the user's own files; FreshHome for the tests that name their home themselves.
 
 #include <gtest/gtest.h>
 
@@ -41,3 +41,16 @@ public:
 private:
   std::filesystem::path FPath;
 };
+
+// Points HOME at a fresh folder of that name under the scratch folder, so no test reaches the user's
+// documents folder; the caller's own documents-folder setting is dropped.
+inline std::filesystem::path FreshHome(const std::string& Name) {
+  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
+  const auto home = std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) / Name;
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  unsetenv("XDG_DOCUMENTS_DIR");
+  return home;
+}
