@@ -25,6 +25,17 @@ function(brisklow_embed_resources target)
   target_link_options(${target} INTERFACE "LINKER:--undefined=bkResources_${ARG_ID}")
 endfunction()
 
+# The generator's command that writes the <kind> picture <png> (in the generated folder) from the
+# further arguments.
+function(brisklow_generate_png kind png)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
+    COMMAND bk_resource_gen ${kind} ${png} ${ARGN}
+    DEPENDS bk_resource_gen
+    VERBATIM)
+endfunction()
+
 function(brisklow_dial_strips var)
   cmake_parse_arguments(ARG "CENTER" "BASE;FRAMES" "" ${ARGN})
   set(list ${${var}})
@@ -35,12 +46,7 @@ function(brisklow_dial_strips var)
   foreach(ppi 96 120 144 168 192)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/generated/${ARG_BASE}_${ARG_FRAMES}_${ppi}.png)
     math(EXPR side "(48 * ${ppi} + 48) / 96")
-    add_custom_command(
-      OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
-      COMMAND bk_resource_gen dial ${png} ${ARG_FRAMES} ${side} ${center}
-      DEPENDS bk_resource_gen
-      VERBATIM)
+    brisklow_generate_png(dial ${png} ${ARG_FRAMES} ${side} ${center})
     list(APPEND list ${png})
   endforeach()
   set(${var} ${list} PARENT_SCOPE)
@@ -50,12 +56,7 @@ function(brisklow_menu_bitmaps var)
   set(list ${${var}})
   foreach(ppi 96 120 144 168 192)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/generated/MENU_${ppi}.png)
-    add_custom_command(
-      OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
-      COMMAND bk_resource_gen menu ${png} ${ppi}
-      DEPENDS bk_resource_gen
-      VERBATIM)
+    brisklow_generate_png(menu ${png} ${ppi})
     list(APPEND list ${png})
   endforeach()
   set(${var} ${list} PARENT_SCOPE)
