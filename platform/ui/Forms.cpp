@@ -205,6 +205,7 @@ void TForm::CreateNativeWindow() {
   p.TransientFor = owner ? owner->Handle() : 0;
   p.Borderless = FBorderStyle == bsNone;
   p.Modal = FModal;
+  p.Popup = IsPopup();
   p.Caption = Caption();
   FNative = UiBackend().CreateNativeWindow(p, this);
   FNative->SetRedraw(FRedrawEnabled);
@@ -484,7 +485,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
     }
     case ikMouseDown: {
       FButtonsDown |= ButtonBit(E.Button);
-      const uint64_t now = UiBackend().NowMs();
+      const uint64_t now = E.Time ? E.Time : UiBackend().NowMs();
       const bool isDouble = target->WantsDoubleClicks() && target == FLastPressControl && E.Button == FLastPressButton &&
                             !FLastPressWasDouble && now - FLastPressTime <= kDoubleClickMs &&
                             std::abs(p.X - FLastPressPos.X) <= kDoubleClickSlop &&

@@ -71,6 +71,8 @@ class TForm : public TWinControl, private INativeWindowEvents {
   // As the window system's close asks: a modal form answers mrCancel; others hide (or free).
   void Close();
   virtual bool CloseQuery();
+  // A form that asks the window system for a popup window (a menu level): see TNativeWindowParams.
+  virtual bool IsPopup() const { return false; }
   // Frees the form once its current event is handled.
   void Release();
 

@@ -67,6 +67,7 @@ class THeadlessWindow : public INativeWindow {
   }
 
   bool Visible() const { return FVisible; }
+  bool Popup() const { return FParams.Popup; }
   TCursor Cursor() const { return FCursor; }
   TRect ScreenRect() const {
     const TPoint o = ClientOrigin();
@@ -240,20 +241,29 @@ void THeadlessBackend::Wheel(TForm& Form, int X, int Y, int WheelDelta) {
   Send(*WindowOf(Form), e);
 }
 
+THeadlessWindow* THeadlessBackend::WindowAtScreen(TPoint P) const {
+  std::vector<THeadlessWindow*> order;
+  if (FActive) order.push_back(FActive);
+  for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+    if (*it != FActive) order.push_back(*it);
+  for (THeadlessWindow* w : order)
+    if (w->Visible() && w->ScreenRect().Contains(P)) return w;
+  return nullptr;
+}
+
+uintptr_t THeadlessBackend::NativeWindowAtCursor() {
+  if (!FCursorKnown) return 0;
+  const THeadlessWindow* w = WindowAtScreen(FCursor);
+  return w ? w->Handle() : 0;
+}
+
 void THeadlessBackend::MouseMoveScreen(TPoint P) {
   FCursor = P;
   THeadlessWindow* target = FCaptured;
-  if (!target) {
-    std::vector<THeadlessWindow*> order;
-    if (FActive) order.push_back(FActive);
-    for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
-      if (*it != FActive) order.push_back(*it);
-    for (THeadlessWindow* w : order)
-      if (w->Visible() && w->ScreenRect().Contains(P)) {
-        target = w;
-        break;
-      }
-  }
+  // The popup shown last holds the pointer, as a popup's grab does.
+  for (auto it = FWindows.rbegin(); !target && it != FWindows.rend(); ++it)
+    if ((*it)->Visible() && (*it)->Popup()) target = *it;
+  if (!target) target = WindowAtScreen(P);
   if (!target) return;
   const TPoint o = target->ClientOrigin();
   TInputEvent e = Event(ikMouseMove, P.X - o.X, P.Y - o.Y);

@@ -38,6 +38,8 @@ class THeadlessBackend : public TUiBackend {
   void FlushMouseEvents() override { ++FFlushCount; }
   std::vector<TMonitorInfo> Monitors() override { return FMonitors; }
   bool GetCursorPos(TPoint& Pos) override;
+  // The window under the cursor: the active one first, then the others, newest first.
+  uintptr_t NativeWindowAtCursor() override;
   bool IsKeyDown(int VirtualKey) override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& Text) override;
@@ -68,7 +70,8 @@ class THeadlessBackend : public TUiBackend {
   void Click(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
   void DoubleClick(TForm& Form, int X, int Y);
   void Wheel(TForm& Form, int X, int Y, int WheelDelta);
-  // Mouse at a screen point: to the window holding the capture, else the one under the point.
+  // Mouse at a screen point: to the window holding the capture, else the popup shown last, else
+  // the one under the point.
   void MouseMoveScreen(TPoint P);
   // The centre of a control, in its form's client coordinates.
   static TPoint CenterOf(const TControl& Control);
@@ -106,6 +109,7 @@ class THeadlessBackend : public TUiBackend {
  private:
   friend class THeadlessWindow;
   THeadlessWindow* WindowOf(TForm& Form);
+  THeadlessWindow* WindowAtScreen(TPoint P) const;
   void Send(THeadlessWindow& W, TInputEvent E);
   TShiftState ShiftState() const;
 

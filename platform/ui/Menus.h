@@ -4,8 +4,8 @@
 // their own. Popup runs until the menu closes (an item chosen, Escape, or a press outside every
 // window of the menu) and then runs the chosen item's OnClick, as the system's popup menus do.
 //
-// Each open level is a TPopupMenuWindow, a form shown modally: while it is open the window system
-// sends it all pointer input (a press outside arrives with client coordinates outside its
+// Each open level is a TPopupMenuWindow, a form shown modally in a popup window: while it is open
+// the window system sends it all pointer and keyboard input (a press outside arrives with client coordinates outside its
 // rectangle), and a submenu level runs inside its parent's. The window keeps its picture and
 // repaints only the items whose picture went stale (the highlight moved onto or off them); the
 // opening of that repaint can be replaced (SetMenuDrawItemHook), which is how skins back an item.
@@ -167,6 +167,7 @@ class TPopupMenuWindow : public TForm {
   void KeyDown(int& Key, TShiftState Shift) override;
   bool WantsDoubleClicks() const override { return false; }
   bool WantsKey(int) const override { return true; }
+  bool IsPopup() const override { return true; }
 
  protected:
   void PaintWindow(TCanvas& Canvas) override;

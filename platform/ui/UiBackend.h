@@ -52,6 +52,7 @@ struct TInputEvent {
   int32_t WheelDelta = 0;            // 120 per notch, positive away from the user
   int32_t Key = 0;                   // virtual-key number
   std::string Text;                  // ikChar
+  uint64_t Time = 0;                 // when the user made it, on the NowMs clock (0: now)
 };
 
 // What a native window reports. Implemented by the layer's form; called by the backend.
@@ -68,6 +69,11 @@ struct TNativeWindowParams {
   uintptr_t TransientFor = 0;    // top level: the owner window it stays above (0: none)
   bool Borderless = false;       // top level without decorations
   bool Modal = false;            // shown by ShowModal
+  // A popup (a menu level): shown at exactly Bounds, undecorated and unmanaged; while it is shown
+  // it takes all pointer and keyboard input, so a press anywhere outside it arrives at it with
+  // client coordinates outside its rectangle. A popup shown while another is shown takes that
+  // input over; when it hides, the input goes back to the one shown before it.
+  bool Popup = false;
   std::string Caption;
 };
 
@@ -114,6 +120,9 @@ class TUiBackend {
   virtual std::vector<TMonitorInfo> Monitors() = 0;
   // False when the pointer position cannot be read.
   virtual bool GetCursorPos(TPoint& Pos) = 0;
+  // The innermost native window of the layer's own under the pointer, 0 over another program's
+  // window or when the position cannot be read.
+  virtual uintptr_t NativeWindowAtCursor() = 0;
   // True while the key or button (VK_LBUTTON, VK_CONTROL, VK_MENU, ...) is held.
   virtual bool IsKeyDown(int VirtualKey) = 0;
 

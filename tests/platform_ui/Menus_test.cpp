@@ -113,6 +113,35 @@ TEST_F(MenusTest, AMenuRebuiltOnCloseOrFreedWhileOpenIsLeftAlone) {
   EXPECT_EQ(backend->PendingModalScripts(), 0u);
 }
 
+TEST_F(MenusTest, AnOpenMenuHoldsThePointerAndIsTheWindowUnderIt) {
+  std::string log;
+  AddItem(menu.Items(), "Open", &log);
+  TForm editor(nullptr);
+  editor.SetBounds(0, 0, 400, 300);
+  editor.Show();
+  std::vector<uintptr_t> under;
+  bool popupWindow = false;
+  backend->PushModalScript([&](TForm& F) {
+    popupWindow = F.IsPopup();
+    std::vector<TPoint> moves;
+    F.OnMouseMove = [&](TObject*, TShiftState, int X, int Y) { moves.push_back(Point(X, Y)); };
+    backend->MouseMoveScreen(Point(F.Left() + 5, F.Top() + 5));
+    under.push_back(backend->NativeWindowAtCursor());
+    // Over the editor, the move still goes to the menu, which sees it outside itself.
+    backend->MouseMoveScreen(Point(390, 290));
+    under.push_back(backend->NativeWindowAtCursor());
+    EXPECT_EQ(moves, (std::vector<TPoint>{Point(5, 5), Point(290, 190)}));
+    under.push_back(F.Handle());
+  });
+  menu.Popup(100, 100);
+  EXPECT_TRUE(popupWindow) << "a menu level asks the window system for a popup";
+  ASSERT_EQ(under.size(), 3u);
+  EXPECT_EQ(under[0], under[2]);
+  EXPECT_EQ(under[1], editor.Handle());
+  backend->MouseMoveScreen(Point(2000, 2000));
+  EXPECT_EQ(backend->NativeWindowAtCursor(), 0u);
+}
+
 TEST_F(MenusTest, MenuStaysInsideTheWorkArea) {
   AddItem(menu.Items(), "An item with a long caption");
   backend->PushModalScript([&](TForm& F) {

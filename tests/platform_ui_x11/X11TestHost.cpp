@@ -153,6 +153,16 @@ bool THostWindow::Exists(XWindow Of) const {
   return ok;
 }
 
+bool THostWindow::OthersHoldAGrab() const {
+  const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  const int pointer = XGrabPointer(D, W, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (pointer == GrabSuccess) XUngrabPointer(D, CurrentTime);
+  const int keyboard = XGrabKeyboard(D, W, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (keyboard == GrabSuccess) XUngrabKeyboard(D, CurrentTime);
+  XSync(D, False);
+  return pointer != GrabSuccess || keyboard != GrabSuccess;
+}
+
 THostWindow::XWindow THostWindow::Focus() const {
   Window w = 0;
   int revert = 0;

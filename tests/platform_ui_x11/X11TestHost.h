@@ -69,6 +69,9 @@ class THostWindow {
   long Pixel(int X, int Y) const;
   bool Exists(XWindow Of) const;
   XWindow Focus() const;
+  // Whether another client holds the pointer or the keyboard: the server refuses this
+  // connection a grab of either (one that it grants is released at once).
+  bool OthersHoldAGrab() const;
   // The host's window goes before the plug-in is told (some hosts do that).
   void DestroyWindow();
   // A property of a window as 32-bit items (empty when it is not there).

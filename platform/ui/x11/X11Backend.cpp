@@ -16,6 +16,7 @@
 
 namespace {
 TX11Backend* gInstalled = nullptr;
+constexpr uint64_t kPopupGrabPatienceMs = 1000;
 
 uint64_t SteadyMs() {
   return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -93,6 +94,9 @@ Display* TX11Backend::Open() {
 
 void TX11Backend::Close() {
   if (!FDisplay) return;
+  // Closing the connection ends its grabs; the popups still open have nothing left to hand over.
+  FPopups.clear();
+  ReleaseGrab();
   if (OwnsClipboard()) HandOverClipboard();
   for (TX11Window* w : FWindows) w->ConnectionClosing();
   {
@@ -208,6 +212,43 @@ void TX11Backend::FocusLeft(TX11Window* W) {
   SetActive(nullptr);
 }
 
+void TX11Backend::PopupShown(TX11Window* W) {
+  FPopups.erase(std::remove(FPopups.begin(), FPopups.end(), W), FPopups.end());
+  FPopups.push_back(W);
+  GrabForInnermostPopup();
+}
+
+void TX11Backend::PopupGone(TX11Window* W) {
+  const auto it = std::find(FPopups.begin(), FPopups.end(), W);
+  if (it == FPopups.end()) return;
+  const bool innermost = it + 1 == FPopups.end();
+  FPopups.erase(it);
+  if (!innermost) return;
+  if (FPopups.empty()) ReleaseGrab();
+  else GrabForInnermostPopup();
+}
+
+void TX11Backend::GrabForInnermostPopup() {
+  if (!FDisplay || FPopups.empty()) return;
+  FGrabbed = FPopups.back()->GrabInput();
+  if (FGrabbed) FGrabWantedSince = 0;
+  else if (!FGrabWantedSince) FGrabWantedSince = SteadyMs();
+}
+
+void TX11Backend::ReleaseGrab() {
+  FGrabWantedSince = 0;
+  if (!FGrabbed || !FDisplay) {
+    FGrabbed = false;
+    return;
+  }
+  FGrabbed = false;
+  TX11ErrorTrap trap(FDisplay);
+  XUngrabPointer(FDisplay, CurrentTime);
+  XUngrabKeyboard(FDisplay, CurrentTime);
+  // Now, not at the next request: the pump may not run again for a while.
+  XFlush(FDisplay);
+}
+
 uint64_t TX11Backend::NowMs() { return FEventDepth > 0 ? FEventNow : SteadyMs(); }
 
 void TX11Backend::BeginEvent(Time T) {
@@ -262,6 +303,17 @@ void TX11Backend::Pump() {
       XEvent e;
       XNextEvent(FDisplay, &e);
       HandleEvent(e);
+    }
+  }
+  // A popup shown while another program held a grab asks again; one that cannot have the input
+  // for a second could never be closed by a click outside it, so it is closed.
+  if (FDisplay && !FPopups.empty() && !FGrabbed) {
+    GrabForInnermostPopup();
+    if (!FGrabbed && SteadyMs() - FGrabWantedSince > kPopupGrabPatienceMs) {
+      FGrabWantedSince = 0;
+      TInputEvent e;
+      e.Kind = ikClose;
+      FPopups.back()->Events()->Input(e);
     }
   }
   --FPumpDepth;

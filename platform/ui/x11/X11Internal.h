@@ -55,6 +55,10 @@ class TX11Window : public INativeWindow {
 
   bool Created() const { return FWindow != 0; }
   bool Embedded() const { return FParams.ParentHandle != 0; }
+  bool Popup() const { return FParams.Popup && !Embedded(); }
+  // Grabs the pointer (events outside reported to this window, relative to it) and the keyboard
+  // for this popup; false when the server refuses (another program holds a grab).
+  bool GrabInput();
   Window XWindow() const { return FWindow; }
   INativeWindowEvents* Events() const { return FEvents; }
   // Handles one event of this window; the window may be gone when it returns.
@@ -69,6 +73,7 @@ class TX11Window : public INativeWindow {
 
  private:
   void CreateTopLevel(Display* D);
+  void CreatePopup(Display* D);
   void SetSizeHints();
   void SendInput(TInputEvent E);
   void KeyEvent(XKeyEvent& E, bool Down);
@@ -108,7 +113,7 @@ class TX11Backend : public TUiBackend {
   std::vector<uint8_t> ClipboardData(const std::string& Format) override;
   void SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) override;
 
-  uintptr_t NativeWindowAtCursor();
+  uintptr_t NativeWindowAtCursor() override;
 
   // ---- for the backend's own classes ----
   // The connection, opened when first needed and kept while the library is loaded (the drawing
@@ -129,6 +134,10 @@ class TX11Backend : public TUiBackend {
   void SetActive(TX11Window* W);
   TX11Window* Active() const { return FActive; }
   void FocusLeft(TX11Window* W);
+  // Popups hold the pointer and keyboard grabs while shown: the one shown last holds them, the
+  // next one back takes them over when it goes, and they are released when the last one goes.
+  void PopupShown(TX11Window* W);
+  void PopupGone(TX11Window* W);
   // The moment (server time) of the event being handled, while one is handled.
   void BeginEvent(Time T);
   void EndEvent();
@@ -138,6 +147,8 @@ class TX11Backend : public TUiBackend {
   void Pump();                 // handle what is pending, run due timers, draw
   void HandleEvent(XEvent& E);
   void PaintDue();
+  void GrabForInnermostPopup();
+  void ReleaseGrab();
   // Clipboard (X11Clipboard.cpp).
   Window ClipboardWindow();
   void Own(std::map<Atom, std::vector<uint8_t>> Data);
@@ -163,6 +174,9 @@ class TX11Backend : public TUiBackend {
   uint64_t FServerTimeHigh = 0;  // server time wraps every 49 days
   int FEventDepth = 0;
   uint64_t FEventNow = 0;
+  std::vector<TX11Window*> FPopups;  // shown popups, innermost last
+  bool FGrabbed = false;
+  uint64_t FGrabWantedSince = 0;     // while a grab is refused: since when it is asked for
   // The CLIPBOARD content we own, by target.
   Window FClipWindow = 0;
   std::map<Atom, std::vector<uint8_t>> FClipData;

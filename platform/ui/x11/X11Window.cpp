@@ -76,9 +76,16 @@ TX11Window::TX11Window(TX11Backend& Backend, const TNativeWindowParams& Params, 
     FVisual = parent.visual;
   } else {
     FVisual = DefaultVisual(d, DefaultScreen(d));
+    // A popup stands outside the window manager's care, so it shows exactly where the layer put it.
+    a.override_redirect = Popup() ? True : False;
+    a.save_under = a.override_redirect;
     FWindow = XCreateWindow(d, DefaultRootWindow(d), Params.Bounds.Left, Params.Bounds.Top, unsigned(w), unsigned(h), 0,
-                            CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBitGravity, &a);
-    if (FWindow) CreateTopLevel(d);
+                            CopyFromParent, InputOutput, CopyFromParent,
+                            CWEventMask | CWBitGravity | CWOverrideRedirect | CWSaveUnder, &a);
+    if (FWindow) {
+      if (Popup()) CreatePopup(d);
+      else CreateTopLevel(d);
+    }
   }
   if (trap.Failed()) {
     if (FWindow) XDestroyWindow(d, FWindow);
@@ -122,6 +129,32 @@ void TX11Window::CreateTopLevel(Display* D) {
   SetSizeHints();
 }
 
+void TX11Window::CreatePopup(Display* D) {
+  // For compositors and pagers: what the window is and whose it is.
+  XClassHint cls{const_cast<char*>("brisklow"), const_cast<char*>("Brisklow")};
+  XSetClassHint(D, FWindow, &cls);
+  if (FParams.TransientFor)
+    XSetTransientForHint(D, FWindow, TopLevelOf(D, Window(FParams.TransientFor), FBackend.AtomOf("WM_STATE")));
+  Atom type = FBackend.AtomOf("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+  XChangeProperty(D, FWindow, FBackend.AtomOf("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+}
+
+bool TX11Window::GrabInput() {
+  if (FDestroyed) return false;
+  Display* d = FBackend.Connection();
+  TX11ErrorTrap trap(d);
+  const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+  if (XGrabPointer(d, FWindow, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) != GrabSuccess)
+    return false;
+  if (XGrabKeyboard(d, FWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+    XUngrabPointer(d, CurrentTime);
+    XFlush(d);
+    return false;
+  }
+  return true;
+}
+
 void TX11Window::SetSizeHints() {
   XSizeHints* h = XAllocSizeHints();
   if (!h) return;
@@ -143,6 +176,8 @@ TX11Window::~TX11Window() {
 }
 
 void TX11Window::ConnectionClosing() {
+  // Whatever way the window goes, a grab it holds goes with it.
+  if (Popup()) FBackend.PopupGone(this);
   Display* d = FBackend.Connection();
   if (!d) return;
   TX11ErrorTrap trap(d);
@@ -161,7 +196,7 @@ void TX11Window::SetBounds(const TRect& Bounds) {
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
   const int w = std::max(1, Bounds.Width()), h = std::max(1, Bounds.Height());
-  if (!Embedded()) SetSizeHints();
+  if (!Embedded() && !Popup()) SetSizeHints();
   XMoveResizeWindow(d, FWindow, Bounds.Left, Bounds.Top, unsigned(w), unsigned(h));
   if (FSurface) cairo_xlib_surface_set_size(FSurface, w, h);
   FDirty = true;
@@ -175,8 +210,10 @@ void TX11Window::SetVisible(bool Visible) {
     if (Embedded()) XMapWindow(d, FWindow);
     else XMapRaised(d, FWindow);
     FDirty = true;
+    if (Popup()) FBackend.PopupShown(this);
   } else {
-    if (Embedded()) XUnmapWindow(d, FWindow);
+    if (Popup()) FBackend.PopupGone(this);
+    if (Embedded() || Popup()) XUnmapWindow(d, FWindow);
     else XWithdrawWindow(d, FWindow, DefaultScreen(d));
     FMapped = false;
     FFocusWanted = false;
@@ -201,8 +238,12 @@ void TX11Window::SetRedraw(bool Enabled) { FRedraw = Enabled; }
 void TX11Window::Activate() {
   // An embedded editor becomes the layer's active window without taking the keyboard from the
   // host; it takes the focus when it is clicked. A dialog takes it at once, and so does a modal
-  // window laid inside the editor (typing goes there wherever the pointer is).
-  if ((!Embedded() || FParams.Modal) && !FDestroyed) {
+  // window laid inside the editor (typing goes there wherever the pointer is). A popup has the
+  // keyboard through its grab and leaves the focus where it is, so it comes back unchanged.
+  if (Popup() && !FDestroyed) {
+    TX11ErrorTrap trap(FBackend.Connection());
+    XRaiseWindow(FBackend.Connection(), FWindow);
+  } else if ((!Embedded() || FParams.Modal) && !FDestroyed) {
     TX11ErrorTrap trap(FBackend.Connection());
     XRaiseWindow(FBackend.Connection(), FWindow);
     TakeFocus();
@@ -211,7 +252,7 @@ void TX11Window::Activate() {
 }
 
 void TX11Window::TakeFocus() {
-  if (FDestroyed) return;
+  if (FDestroyed || Popup()) return;
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
   XWindowAttributes wa{};
@@ -265,7 +306,11 @@ void TX11Window::PaintIfDue() {
   cairo_destroy(cr);
 }
 
-void TX11Window::SendInput(TInputEvent E) { FEvents->Input(E); }
+void TX11Window::SendInput(TInputEvent E) {
+  // Inside an event's scope the clock reads the event's own time.
+  E.Time = FBackend.NowMs();
+  FEvents->Input(E);
+}
 
 void TX11Window::HandleEvent(XEvent& E) {
   Display* d = FBackend.Connection();
@@ -322,13 +367,14 @@ void TX11Window::HandleEvent(XEvent& E) {
       }
       return;
     case FocusIn:
-      if (E.xfocus.detail == NotifyPointer) return;
+      // A popup's activation follows its grab, not the focus (which its grab reports here too).
+      if (E.xfocus.detail == NotifyPointer || Popup()) return;
       FFocused = true;
       if (FInputContext) XSetICFocus(FInputContext);
       FBackend.SetActive(this);
       return;
     case FocusOut:
-      if (E.xfocus.detail == NotifyPointer || E.xfocus.detail == NotifyInferior) return;
+      if (E.xfocus.detail == NotifyPointer || E.xfocus.detail == NotifyInferior || Popup()) return;
       FFocused = false;
       if (FInputContext) XUnsetICFocus(FInputContext);
       FBackend.FocusLeft(this);

@@ -1,0 +1,189 @@
+// Popup menus on a real server: a menu with a submenu opened over an embedded editor shows at the
+// point asked for, takes the pointer and the keyboard while it is open (so a press anywhere else
+// closes it and reaches nobody else), is driven by hovering, clicking and keys, and leaves no grab
+// behind however it closes.
+#include "platform/ui/x11/X11Backend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Timer.h"
+// Last: it brings Xlib, whose macros the layer's names must not meet.
+#include "tests/platform_ui_x11/X11TestHost.h"
+
+namespace {
+
+class X11PopupMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(InstallX11Backend());
+    Host = std::make_unique<THostWindow>(40, 30, 400, 300);
+    ASSERT_TRUE(Host->Connected());
+    Editor = std::make_unique<TForm>(nullptr);
+    Editor->SetBorderStyle(bsNone);
+    Editor->SetColor(clBlue);
+    Editor->SetParentWindow(Host->Handle());
+    Editor->SetBounds(0, 0, 400, 300);
+    Editor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("editor down"); };
+    Editor->Show();
+    Menu = std::make_unique<TPopupMenu>(Editor.get());
+    Add(Menu->Items(), "One");
+    TMenuItem* more = Add(Menu->Items(), "More");
+    Add(more, "Inner A");
+    Add(more, "Inner B");
+    Add(Menu->Items(), "Three");
+    Pump(150);
+    Errors = X11ErrorCount();
+  }
+  void TearDown() override {
+    Menu.reset();
+    Editor.reset();
+    if (!Host) return;
+    Pump(20);
+    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
+  }
+
+  TMenuItem* Add(TMenuItem* Parent, const std::string& Caption) {
+    auto* item = new TMenuItem(Menu.get());
+    item->SetCaption(Caption);
+    item->OnClick = [this, Caption](TObject*) { Log.push_back("click " + Caption); };
+    Parent->Add(item);
+    return item;
+  }
+
+  // Opens the menu at a point of the host's window and runs Steps, one every 150 ms, from inside
+  // the menu's own loop (the user acting while it is open); answers when the menu has closed.
+  void PopupAndDo(int X, int Y, std::vector<std::function<void()>> Steps) {
+    TTimer timer(nullptr);
+    timer.SetInterval(150);
+    size_t next = 0;
+    timer.SetOnTimer([&](TObject*) {
+      if (next < Steps.size()) Steps[next++]();
+      else if (Menu) Menu->CloseMenu();  // the steps should have closed it: do not hang on a fault
+    });
+    alarm(30);  // a menu whose timers stand still would never end: end the program instead
+    const TPoint o = Host->Origin();
+    Menu->Popup(o.X + X, o.Y + Y);
+    alarm(0);
+    timer.SetEnabled(false);
+    EXPECT_EQ(next, Steps.size()) << "the menu closed before the user was done";
+  }
+
+  // The screen centre of an item of an open level.
+  static TPoint CentreOf(TPopupMenuWindow* Level, const std::string& Caption) {
+    for (const TMenuItemViewer& v : Level->Viewers())
+      if (v.Item->Caption() == Caption) {
+        const TPoint o = Level->ClientOrigin();
+        return Point(o.X + (v.BoundsRect.Left + v.BoundsRect.Right) / 2, o.Y + (v.BoundsRect.Top + v.BoundsRect.Bottom) / 2);
+      }
+    ADD_FAILURE() << "no item " << Caption;
+    return Point(0, 0);
+  }
+  static void MoveTo(TPoint P) { Xdo("mousemove " + std::to_string(P.X) + " " + std::to_string(P.Y)); }
+  TPopupMenuWindow* Level(int Depth) const {
+    TPopupMenuWindow* w = Menu->Window();
+    for (; w && Depth > 0; --Depth) w = w->Submenu();
+    return w;
+  }
+  std::string Highlighted(int Depth) const {
+    TPopupMenuWindow* w = Level(Depth);
+    if (!w || w->Highlighted() < 0) return "";
+    return w->Viewers()[size_t(w->Highlighted())].Item->Caption();
+  }
+
+  unsigned long Errors = 0;
+  std::unique_ptr<THostWindow> Host;
+  std::unique_ptr<TForm> Editor;
+  std::unique_ptr<TPopupMenu> Menu;
+  std::vector<std::string> Log;
+};
+
+TEST_F(X11PopupMenu, ThePointerOpensTheSubmenuByHoveringAndPicksAnItemByClicking) {
+  const TPoint o = Host->Origin();
+  bool placed = false, grabbedWhileOpen = false, submenuOpened = false;
+  PopupAndDo(60, 40, {
+      [&] {
+        placed = Level(0) && Level(0)->ClientOrigin() == Point(o.X + 60, o.Y + 40);
+        grabbedWhileOpen = Host->OthersHoldAGrab();
+        MoveTo(CentreOf(Level(0), "More"));
+      },
+      [&] {
+        submenuOpened = Level(1) != nullptr;
+        if (submenuOpened) MoveTo(CentreOf(Level(1), "Inner B"));
+      },
+      [&] { Xdo("click 1"); },
+  });
+  EXPECT_TRUE(placed) << "the menu shows exactly at the point asked for";
+  EXPECT_TRUE(grabbedWhileOpen) << "the open menu holds the pointer and the keyboard";
+  EXPECT_TRUE(submenuOpened);
+  EXPECT_EQ(Log, (std::vector<std::string>{"click Inner B"}));
+  EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
+}
+
+TEST_F(X11PopupMenu, KeysMoveThroughTheLevelsWhereverThePointerIs) {
+  std::vector<std::string> seen;
+  PopupAndDo(60, 40, {
+      [&] { Xdo("mousemove 5 5 key Down Down"); },  // far from the menu: the keyboard is the menu's
+      [&] {
+        seen.push_back(Highlighted(0));
+        Xdo("key Right");
+      },
+      [&] {
+        seen.push_back(Highlighted(1));
+        Xdo("key Down");
+      },
+      [&] {
+        seen.push_back(Highlighted(1));
+        Xdo("key Escape");  // closes the submenu only
+      },
+      [&] {
+        seen.push_back(Level(1) ? "submenu open" : Highlighted(0));
+        Xdo("key Down Return");
+      },
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"More", "Inner A", "Inner B", "More"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"click Three"}));
+  EXPECT_FALSE(Host->OthersHoldAGrab());
+
+  PopupAndDo(60, 40, {[&] { Xdo("key Escape"); }});
+  EXPECT_EQ(Log.size(), 1u) << "Escape on the first level closes the menu choosing nothing";
+  EXPECT_FALSE(Host->OthersHoldAGrab());
+}
+
+TEST_F(X11PopupMenu, APressOutsideClosesTheMenuAndReachesNobodyElse) {
+  const TPoint o = Host->Origin();
+  PopupAndDo(60, 40, {
+      [&] { MoveTo(CentreOf(Level(0), "More")); },
+      // Over the editor, far from both levels.
+      [&] { Xdo("mousemove " + std::to_string(o.X + 300) + " " + std::to_string(o.Y + 250) + " click 1"); },
+  });
+  EXPECT_TRUE(Log.empty()) << "nothing chosen, and the editor under the press did not get it";
+  EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
+
+  // The editor has the pointer again.
+  Xdo("click 1");
+  EXPECT_TRUE(PumpUntil([&] { return !Log.empty(); }));
+  EXPECT_EQ(Log, (std::vector<std::string>{"editor down"}));
+}
+
+TEST_F(X11PopupMenu, AMenuFreedWhileOpenTakesItsGrabAlong) {
+  PopupAndDo(60, 40, {
+      [&] { MoveTo(CentreOf(Level(0), "More")); },
+      [&] {
+        ASSERT_NE(Level(1), nullptr);
+        Menu.reset();  // as when the editor closes with its menu open
+      },
+  });
+  EXPECT_TRUE(Log.empty());
+  EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
+}
+
+}  // namespace
