@@ -40,16 +40,11 @@ const char* CanDoText(TVstCanDo CanDo) {
   return "";
 }
 
-void Silence(float* const* Outputs, int32_t Channels, uint32_t SampleFrames) {
+template <typename Sample>
+void Silence(Sample* const* Outputs, int32_t Channels, uint32_t SampleFrames) {
   if (Outputs == nullptr) return;
   for (int32_t c = 0; c < Channels; ++c)
-    if (Outputs[c] != nullptr) std::fill(Outputs[c], Outputs[c] + SampleFrames, 0.0f);
-}
-
-void Silence(double* const* Outputs, int32_t Channels, uint32_t SampleFrames) {
-  if (Outputs == nullptr) return;
-  for (int32_t c = 0; c < Channels; ++c)
-    if (Outputs[c] != nullptr) std::fill(Outputs[c], Outputs[c] + SampleFrames, 0.0);
+    if (Outputs[c] != nullptr) std::fill(Outputs[c], Outputs[c] + SampleFrames, Sample(0));
 }
 
 // A state change for the time of a scope, when Active.
@@ -369,25 +364,12 @@ void TVSTModule::VSTModuleProcess64Replacing(const double* const* Inputs, double
   Silence(Outputs, FNumOutputs, SampleFrames);
 }
 
-void TVSTModule::Process32(float** Inputs, float** Outputs, int32_t SampleFrames) {
+template <typename Sample>
+void TVSTModule::Process(Sample** Inputs, Sample** Outputs, int32_t SampleFrames, TReplacing<Sample> Replacing) {
   const uint32_t frames = SampleFrames > 0 ? uint32_t(SampleFrames) : 0;
   if (EnterProcessing()) {
     try {
-      VSTModuleProcess32Replacing(Inputs, Outputs, frames);
-    } catch (...) {
-    }
-    LeaveProcessing();
-  } else {
-    Silence(Outputs, FNumOutputs, frames);
-  }
-  SendMidiOutput(frames);
-}
-
-void TVSTModule::Process64(double** Inputs, double** Outputs, int32_t SampleFrames) {
-  const uint32_t frames = SampleFrames > 0 ? uint32_t(SampleFrames) : 0;
-  if (EnterProcessing()) {
-    try {
-      VSTModuleProcess64Replacing(Inputs, Outputs, frames);
+      (this->*Replacing)(Inputs, Outputs, frames);
     } catch (...) {
     }
     LeaveProcessing();
@@ -631,7 +613,7 @@ void TVSTModule::ProcessEntry(vst::VstEffectRecord* Effect, float** Inputs, floa
   TVSTModule* module = FromEffect(Effect);
   if (module == nullptr) return;
   try {
-    module->Process32(Inputs, Outputs, SampleFrames);
+    module->Process(Inputs, Outputs, SampleFrames, &TVSTModule::VSTModuleProcess32Replacing);
   } catch (...) {
   }
 }
@@ -641,7 +623,7 @@ void TVSTModule::ProcessDoubleEntry(vst::VstEffectRecord* Effect, double** Input
   TVSTModule* module = FromEffect(Effect);
   if (module == nullptr) return;
   try {
-    module->Process64(Inputs, Outputs, SampleFrames);
+    module->Process(Inputs, Outputs, SampleFrames, &TVSTModule::VSTModuleProcess64Replacing);
   } catch (...) {
   }
 }

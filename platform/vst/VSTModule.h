@@ -257,8 +257,12 @@ class TVSTModule {
   static void SetParameterEntry(vst::VstEffectRecord* Effect, int32_t Index, float Value);
   static float GetParameterEntry(vst::VstEffectRecord* Effect, int32_t Index);
 
-  void Process32(float** Inputs, float** Outputs, int32_t SampleFrames);
-  void Process64(double** Inputs, double** Outputs, int32_t SampleFrames);
+  template <typename Sample>
+  using TReplacing = void (TVSTModule::*)(const Sample* const*, Sample* const*, uint32_t);
+  // One block in single or double precision: the module's replacing call, or silence while the
+  // module is not processing; the block's MIDI goes out either way.
+  template <typename Sample>
+  void Process(Sample** Inputs, Sample** Outputs, int32_t SampleFrames, TReplacing<Sample> Replacing);
   void ProcessEvents(const vst::VstEvents* Events);
   // Sends what the block queued, every event inside the block of SampleFrames.
   void SendMidiOutput(uint32_t SampleFrames);
