@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
 
@@ -242,6 +243,7 @@ void TControl::MouseLeave() {
 
 void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
   if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+  if (!Handled) Handled = PopupContextMenu(this, FPopupMenu, MousePos);
 }
 
 void TControl::PaintTo(TCanvas&) {}

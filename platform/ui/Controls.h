@@ -18,6 +18,7 @@
 
 class TWinControl;
 class TForm;
+class TPopupMenu;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -122,6 +123,10 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
   TContextPopupEvent OnContextPopup;
+  // The context menu (not owned): the context step pops it up where OnContextPopup leaves the
+  // request unhandled.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
   // Input steps, called by the form's dispatch. Each fires its event; derived controls extend them.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -155,6 +160,7 @@ class TControl : public TComponent {
   friend class TForm;
 
   TWinControl* FParent = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
   bool FAlignWithMargins = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/Clipboard.h"
-#include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/UiBackend.h"
 
@@ -326,11 +325,6 @@ void TCustomEdit::DoExit() {
   FMouseSelecting = false;
   Invalidate();
   TWinControl::DoExit();
-}
-
-void TCustomEdit::DoContextPopup(TPoint MousePos, bool& Handled) {
-  TWinControl::DoContextPopup(MousePos, Handled);
-  if (!Handled) Handled = PopupContextMenu(this, FPopupMenu, MousePos);
 }
 
 void TCustomEdit::PaintWindow(TCanvas& Canvas) {

@@ -12,7 +12,6 @@
 
 #include "platform/ui/Controls.h"
 
-class TPopupMenu;
 
 enum TEditBorderStyle { ebsNone, ebsSingle };
 
@@ -47,9 +46,6 @@ class TCustomEdit : public TWinControl {
   void SetHideSelection(bool Value) { FHideSelection = Value; Invalidate(); }
   TEditBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TEditBorderStyle Value) { FBorderStyle = Value; Invalidate(); }
-  // The context menu (not owned).
-  TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
   // The clipboard commands (the messages WM_CUT, WM_COPY and WM_PASTE of the form library).
   virtual void CutToClipboard();
@@ -68,7 +64,6 @@ class TCustomEdit : public TWinControl {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void DoEnter() override;
   void DoExit() override;
-  void DoContextPopup(TPoint MousePos, bool& Handled) override;
   bool FocusOnClick() const override { return true; }
   bool WantsKey(int Key) const override;
 
@@ -99,7 +94,6 @@ class TCustomEdit : public TWinControl {
   bool FAutoSelect = true;
   bool FHideSelection = true;
   TEditBorderStyle FBorderStyle = ebsSingle;
-  TPopupMenu* FPopupMenu = nullptr;
   int FScroll = 0;  // pixels the text is scrolled to the left to keep the caret in view
   bool FMouseSelecting = false;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -312,11 +311,6 @@ void TCustomListBox::DragOver(TObject* Source, int X, int Y, TDragState State, b
 
 void TCustomListBox::DragDrop(TObject* Source, int X, int Y) {
   if (OnDragDrop) OnDragDrop(this, Source, X, Y);
-}
-
-void TCustomListBox::DoContextPopup(TPoint MousePos, bool& Handled) {
-  TWinControl::DoContextPopup(MousePos, Handled);
-  if (!Handled) Handled = PopupContextMenu(this, FPopupMenu, MousePos);
 }
 
 void TCustomListBox::Resize() {

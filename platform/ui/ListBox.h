@@ -10,7 +10,6 @@
 
 #include "platform/ui/Controls.h"
 
-class TPopupMenu;
 class TCustomListBox;
 
 // An index outside the items: "List index out of bounds (5)".
@@ -91,9 +90,6 @@ class TCustomListBox : public TWinControl {
   int ItemAtPos(TPoint Pos, bool Existing) const;
   // The rectangle of an item in client coordinates (empty when it is out of view in a column list).
   TRect ItemRect(int Index) const;
-  // The context menu (not owned).
-  TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
   TCanvas& Canvas() { return FCanvas; }
 
@@ -116,7 +112,6 @@ class TCustomListBox : public TWinControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(int& Key, TShiftState Shift) override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
-  void DoContextPopup(TPoint MousePos, bool& Handled) override;
   bool FocusOnClick() const override { return true; }
   bool WantsKey(int Key) const override;
 
@@ -143,7 +138,6 @@ class TCustomListBox : public TWinControl {
   int FItemHeight = 16;
   int FColumns = 0;
   int FTopIndex = 0;
-  TPopupMenu* FPopupMenu = nullptr;
   TCanvas FCanvas;
   bool FDragPending = false;
   bool FDragging = false;

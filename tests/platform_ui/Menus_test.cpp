@@ -142,6 +142,32 @@ TEST_F(MenusTest, AnOpenMenuHoldsThePointerAndIsTheWindowUnderIt) {
   EXPECT_EQ(backend->NativeWindowAtCursor(), 0u);
 }
 
+TEST_F(MenusTest, AnyControlCarriesAContextMenuUnlessItsHandlerTookTheRequest) {
+  std::string log;
+  AddItem(menu.Items(), "Open", &log);
+  TForm form(nullptr);
+  form.SetBounds(50, 60, 300, 200);
+  auto* panel = new TCustomControl(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(10, 10, 100, 80);
+  panel->SetPopupMenu(&menu);
+  form.Show();
+  TPoint at;
+  backend->PushModalScript([&](TForm& F) {
+    at = Point(F.Left(), F.Top());
+    backend->PressKey(F, VK_DOWN);
+    backend->PressKey(F, VK_RETURN);
+  });
+  backend->Click(form, 30, 40, mbRight);
+  EXPECT_EQ(log, "click Open;");
+  EXPECT_EQ(menu.PopupComponent(), panel);
+  EXPECT_EQ(at, Point(80, 100)) << "at the screen point of the release";
+
+  panel->OnContextPopup = [](TObject*, TPoint, bool& Handled) { Handled = true; };
+  backend->Click(form, 30, 40, mbRight);
+  EXPECT_EQ(backend->ModalLog().size(), 1u) << "a handled request pops nothing up";
+}
+
 TEST_F(MenusTest, MenuStaysInsideTheWorkArea) {
   AddItem(menu.Items(), "An item with a long caption");
   backend->PushModalScript([&](TForm& F) {

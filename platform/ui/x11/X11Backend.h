@@ -7,9 +7,6 @@
 // Nothing here blocks the host's thread except a modal loop, and a clipboard read, which waits at
 // most a second for the owner's answer. While an input event is handled, the layer's clock reads
 // the event's time on the server, so double clicks are measured as the user made them.
-//
-// What the layer's seam does not carry yet is offered here beside it: the layer's window under
-// the pointer, for the outside-click watches.
 
 #include <cstdint>
 
@@ -21,7 +18,8 @@ bool InstallX11Backend();
 bool X11BackendInstalled();
 
 // The native window of the layer's own under the mouse pointer (innermost), 0 when the pointer is
-// over another program's window or the position cannot be read (also when X11 is not in use).
+// over another program's window or the position cannot be read (also when X11 is not in use);
+// what UiBackend().NativeWindowAtCursor() answers while the X11 backend is the layer's.
 uintptr_t NativeWindowAtCursor();
 // The layer's form whose window that is, or null.
 TForm* FormAtCursor();
