@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,6 +185,35 @@ TEST_F(X11PopupMenu, AMenuFreedWhileOpenTakesItsGrabAlong) {
   });
   EXPECT_TRUE(Log.empty());
   EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
+}
+
+TEST_F(X11PopupMenu, AMenuWaitsBrieflyForAGrabAnotherProgramHoldsThenGivesUp) {
+  // Released soon: the menu takes the input over and works as usual.
+  ASSERT_TRUE(Host->GrabPointer());
+  bool grabbed = false;
+  PopupAndDo(60, 40, {
+      [&] { Host->UngrabPointer(); },
+      [&] {
+        grabbed = Host->OthersHoldAGrab();
+        Xdo("key Down Return");
+      },
+  });
+  EXPECT_TRUE(grabbed);
+  EXPECT_EQ(Log, (std::vector<std::string>{"click One"}));
+
+  // Held on: a menu that no click outside could close closes itself.
+  ASSERT_TRUE(Host->GrabPointer());
+  alarm(20);
+  const auto start = std::chrono::steady_clock::now();
+  const TPoint o = Host->Origin();
+  Menu->Popup(o.X + 60, o.Y + 40);
+  const auto took = std::chrono::steady_clock::now() - start;
+  alarm(0);
+  Host->UngrabPointer();
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_FALSE(Menu->Showing());
+  EXPECT_EQ(Log.size(), 1u);
+  EXPECT_FALSE(Host->OthersHoldAGrab());
 }
 
 }  // namespace

@@ -153,6 +153,18 @@ bool THostWindow::Exists(XWindow Of) const {
   return ok;
 }
 
+bool THostWindow::GrabPointer() {
+  const unsigned mask = ButtonPressMask | ButtonReleaseMask;
+  const bool ok = XGrabPointer(D, W, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  XSync(D, False);
+  return ok;
+}
+
+void THostWindow::UngrabPointer() {
+  XUngrabPointer(D, CurrentTime);
+  XSync(D, False);
+}
+
 bool THostWindow::OthersHoldAGrab() const {
   const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   const int pointer = XGrabPointer(D, W, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);

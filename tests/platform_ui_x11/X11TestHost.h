@@ -72,6 +72,9 @@ class THostWindow {
   // Whether another client holds the pointer or the keyboard: the server refuses this
   // connection a grab of either (one that it grants is released at once).
   bool OthersHoldAGrab() const;
+  // This connection holds the pointer, as a program in the middle of a drag does.
+  bool GrabPointer();
+  void UngrabPointer();
   // The host's window goes before the plug-in is told (some hosts do that).
   void DestroyWindow();
   // A property of a window as 32-bit items (empty when it is not there).
