@@ -43,6 +43,31 @@ void TImageList::Draw(TCanvas& Canvas, int X, int Y, int Index) const {
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
 
+void TSpeedButton::SetDropDownMenu(TPopupMenu* Value) {
+  FDropDownMenu = Value;
+  if (Value) Value->FreeNotification(this);
+  Invalidate();
+}
+
+void TSpeedButton::SetImages(TImageList* Value) {
+  FImages = Value;
+  if (Value) Value->FreeNotification(this);
+  Invalidate();
+}
+
+void TSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FDropDownMenu) {
+    FDropDownMenu = nullptr;
+    Invalidate();  // the arrow goes with the menu
+  }
+  if (AComponent == FImages) {
+    FImages = nullptr;
+    Invalidate();
+  }
+}
+
 void TSpeedButton::SetImageIndex(int Value) {
   if (Value == FImageIndex) return;
   FImageIndex = Value;

@@ -46,13 +46,14 @@ class TSpeedButton : public TGraphicControl {
 
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value) { FFlat = Value; Invalidate(); }
-  // Opens under the button when it is pressed (not owned).
+  // Opens under the button when it is pressed (not owned; null again once the menu is freed).
   TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
-  void SetDropDownMenu(TPopupMenu* Value) { FDropDownMenu = Value; Invalidate(); }
+  void SetDropDownMenu(TPopupMenu* Value);
   bool DropDownArrow() const { return FDropDownArrow; }
   void SetDropDownArrow(bool Value) { FDropDownArrow = Value; Invalidate(); }
+  // Not owned; null again once the list is freed.
   TImageList* Images() const { return FImages; }
-  void SetImages(TImageList* Value) { FImages = Value; Invalidate(); }
+  void SetImages(TImageList* Value);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
   // Pressed: the left button went down on the button and is held, or its menu is open.
@@ -75,6 +76,7 @@ class TSpeedButton : public TGraphicControl {
   void Paint() override;
   // The standard picture: face, frame, image, caption and arrow.
   virtual void PaintButton(TCanvas& Canvas, const TRect& R);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   bool FFlat = false;

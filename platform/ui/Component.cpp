@@ -25,6 +25,16 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
 
 TComponent::~TComponent() {
   FDestroying = true;
+  // Stop listening first: what this one watches may go while its owned parts are freed below.
+  for (TComponent* w : FWatched) Unlink(w->FFreeNotifies, this);
+  FWatched.clear();
+  // A listener may free or link components from its Notification: take them one at a time.
+  while (!FFreeNotifies.empty()) {
+    TComponent* listener = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    Unlink(listener->FWatched, this);
+    listener->Notification(this, opRemove);
+  }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
 }
@@ -36,10 +46,27 @@ void TComponent::DestroyComponents() {
   }
 }
 
-void TComponent::RemoveComponent(TComponent* C) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), C);
-  if (it != FComponents.end()) FComponents.erase(it);
+void TComponent::RemoveComponent(TComponent* C) { Unlink(FComponents, C); }
+
+void TComponent::Unlink(std::vector<TComponent*>& List, TComponent* C) {
+  auto it = std::find(List.begin(), List.end(), C);
+  if (it != List.end()) List.erase(it);
 }
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end()) return;
+  FFreeNotifies.push_back(AComponent);
+  AComponent->FWatched.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (!AComponent) return;
+  Unlink(FFreeNotifies, AComponent);
+  Unlink(AComponent->FWatched, this);
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {
   if (AName.empty()) return nullptr;

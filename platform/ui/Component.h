@@ -1,6 +1,8 @@
 #pragma once
 // Components with an owner: an owner keeps the components it owns in creation order, finds them by
-// name and frees them in reverse order of creation when it is freed itself.
+// name and frees them in reverse order of creation when it is freed itself. A component that keeps a
+// pointer to one it does not own asks that one for a free notification, so that it hears of its end
+// and drops the pointer before it dangles.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +15,8 @@ class TObject {
   // The class name as written in the code ("TbkPanel").
   std::string ClassName() const;
 };
+
+enum TOperation { opInsert, opRemove };
 
 class TComponent : public TObject {
  public:
@@ -40,7 +44,15 @@ class TComponent : public TObject {
   // creation order, then this component itself, gets its Loaded step once.
   void FinishLoading();
 
+  // AComponent's Notification runs with opRemove when this component is freed. The link is one per
+  // pair, however often it is asked for, and goes when either side is freed.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
  protected:
+  // AComponent, which this component asked for a free notification, is being freed: its own parts
+  // are already gone, so only its address may be used, to drop the links that point to it.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
   // Runs once after the description set the design-time properties.
   virtual void Loaded() {}
   // A form's description is built in its constructors: the components it creates meanwhile are
@@ -54,6 +66,7 @@ class TComponent : public TObject {
 
  private:
   void RemoveComponent(TComponent* C);
+  static void Unlink(std::vector<TComponent*>& List, TComponent* C);
 
   TComponent* FOwner = nullptr;
   std::string FName;
@@ -62,4 +75,6 @@ class TComponent : public TObject {
   bool FDestroying = false;
   bool FDesignRoot = false;
   std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;  // told when this one is freed
+  std::vector<TComponent*> FWatched;       // this one is told when they are freed
 };

@@ -123,10 +123,10 @@ class TControl : public TComponent {
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnResize;
   TContextPopupEvent OnContextPopup;
-  // The context menu (not owned): the context step pops it up where OnContextPopup leaves the
-  // request unhandled.
+  // The context menu (not owned; null again once the menu is freed): the context step pops it up
+  // where OnContextPopup leaves the request unhandled.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
+  void SetPopupMenu(TPopupMenu* Value);
 
   // Input steps, called by the form's dispatch. Each fires its event; derived controls extend them.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -155,6 +155,7 @@ class TControl : public TComponent {
   // Lets a control fit its size to its content (labels with AutoSize).
   virtual void AdjustSize() {}
   void RequestAlign();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   friend class TWinControl;
   friend class TForm;

@@ -119,6 +119,16 @@ TPopupMenu::~TPopupMenu() {
   CloseMenu();
 }
 
+void TPopupMenu::SetPopupComponent(TComponent* Value) {
+  FPopupComponent = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
+}
+
 void TPopupMenu::DoPopup(TObject*) {
   if (OnPopup) OnPopup(this);
 }

@@ -102,9 +102,10 @@ class TPopupMenu : public TComponent {
 
   // The root item; its children are the menu's first level.
   TMenuItem* Items() const { return FItems.get(); }
-  // The component the menu was opened for (set by the control that opens it).
+  // The component the menu was opened for (set by the control that opens it; null again once that
+  // component is freed).
   TComponent* PopupComponent() const { return FPopupComponent; }
-  void SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
+  void SetPopupComponent(TComponent* Value);
   TPoint PopupPoint() const { return FPopupPoint; }
 
   // Shows the menu with its top-left corner at the screen point (moved inside the monitor's work
@@ -126,6 +127,7 @@ class TPopupMenu : public TComponent {
   // Runs just before the menu shows: fires OnPopup.
   virtual void DoPopup(TObject* Sender);
   virtual void DoClosePopup();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TPopupMenuWindow;

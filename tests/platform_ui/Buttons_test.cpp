@@ -77,6 +77,28 @@ TEST_F(SpeedButtonTest, TheDropDownArrowShowsOnlyWithAMenuAndTheArrowOn) {
   EXPECT_EQ(arrowPixels(), 0);
 }
 
+TEST_F(SpeedButtonTest, AFreedMenuOrImageListIsDroppedByTheButton) {
+  auto* menu = new TPopupMenu(nullptr);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("x");
+  menu->Items()->Add(item);
+  auto* images = new TImageList(nullptr);
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  images->AddMasked(picture, clRed);
+  button->SetDropDownMenu(menu);
+  button->SetImages(images);
+  button->SetImageIndex(0);
+  delete menu;
+  delete images;
+  EXPECT_EQ(button->DropDownMenu(), nullptr);
+  EXPECT_EQ(button->Images(), nullptr);
+  H->Click(form, 20, 20);  // would open the freed menu
+  EXPECT_TRUE(H->ModalLog().empty());
+  TBitmap b;
+  form.PaintToBitmap(b);  // would draw from the freed list
+}
+
 TEST(ImageList, TheMaskColourBecomesTransparent) {
   TBitmap source;
   source.SetSize(2, 1);

@@ -74,6 +74,48 @@ TEST(Component, FinishLoadingRunsLoadedOnceForTheDescriptionsComponentsOnly) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"loaded A", "loaded B"}));
 }
 
+// Remembers the components it heard of going, as a control drops its menu.
+class TListener : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::vector<TComponent*> Heard;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    if (Operation == opRemove) Heard.push_back(AComponent);
+  }
+};
+
+TEST(Component, FreeNotificationTellsEachListenerOnceAndEndsWithEitherSide) {
+  TListener listener(nullptr);
+  auto* watched = new TComponent(nullptr);
+  watched->FreeNotification(&listener);
+  watched->FreeNotification(&listener);  // one link per pair
+  delete watched;
+  EXPECT_EQ(listener.Heard, std::vector<TComponent*>{watched});
+
+  listener.Heard.clear();
+  auto* dropped = new TComponent(nullptr);
+  dropped->FreeNotification(&listener);
+  dropped->RemoveFreeNotification(&listener);
+  delete dropped;
+  EXPECT_TRUE(listener.Heard.empty());
+
+  // A listener freed first leaves nothing behind for the watched one to call.
+  TComponent survivor(nullptr);
+  auto* early = new TListener(nullptr);
+  survivor.FreeNotification(early);
+  delete early;
+  // An owned component heard of by a sibling: freeing the owner tells the sibling only if it is
+  // still there, whatever the order.
+  auto* owner = new TComponent(nullptr);
+  auto* first = new TListener(owner);
+  auto* second = new TComponent(owner);
+  second->FreeNotification(first);
+  first->FreeNotification(second);
+  delete owner;  // reverse creation order: second, whose end first hears of, then first
+}
+
 TEST(Component, ClassNameReadsAsWritten) {
   TComponent c(nullptr);
   EXPECT_EQ(c.ClassName(), "TComponent");

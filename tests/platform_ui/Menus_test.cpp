@@ -168,6 +168,33 @@ TEST_F(MenusTest, AnyControlCarriesAContextMenuUnlessItsHandlerTookTheRequest) {
   EXPECT_EQ(backend->ModalLog().size(), 1u) << "a handled request pops nothing up";
 }
 
+TEST_F(MenusTest, AMenuAndTheControlItOpensForForgetEachOtherWhenFreed) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* panel = new TCustomControl(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(10, 10, 100, 80);
+  auto* context = new TPopupMenu(nullptr);
+  auto* item = new TMenuItem(context);
+  item->SetCaption("x");
+  context->Items()->Add(item);
+  panel->SetPopupMenu(context);
+  form.Show();
+  delete context;
+  EXPECT_EQ(panel->PopupMenu(), nullptr);
+  backend->Click(form, 30, 40, mbRight);
+  EXPECT_TRUE(backend->ModalLog().empty()) << "a freed menu pops nothing up";
+
+  // The other way round: the menu forgets the control it last opened for.
+  panel->SetPopupMenu(&menu);
+  AddItem(menu.Items(), "Open");
+  backend->PushModalScript([&](TForm& F) { backend->PressKey(F, VK_ESCAPE); });
+  backend->Click(form, 30, 40, mbRight);
+  ASSERT_EQ(menu.PopupComponent(), panel);
+  delete panel;
+  EXPECT_EQ(menu.PopupComponent(), nullptr);
+}
+
 TEST_F(MenusTest, MenuStaysInsideTheWorkArea) {
   AddItem(menu.Items(), "An item with a long caption");
   backend->PushModalScript([&](TForm& F) {
