@@ -1,6 +1,7 @@
 #include "controls/bkPopupMenu.h"
 
 #include "controls/bkMenuDrawing.h"
+#include "platform/ui/Forms.h"
 
 TbkPopupMenu::TbkPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
   InstallMenuItemDrawing();
@@ -9,14 +10,9 @@ TbkPopupMenu::TbkPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
 
 void TbkPopupMenu::DoPopup(TObject* Sender) {
   TPopupMenu::DoPopup(Sender);
-  // The form up the owner chain (a menu owned by a control uses the control's form); a menu that
-  // belongs to no form takes the design resolution.
-  int ppi = 96;
-  for (TComponent* c = this; c; c = c->Owner())
-    if (auto* form = dynamic_cast<TForm*>(c)) {
-      ppi = form->PixelsPerInch();
-      break;
-    }
+  // A menu that belongs to no form takes the design resolution.
+  const TForm* form = FindOwnerForm(this);
+  const int ppi = form ? form->PixelsPerInch() : 96;
   PopupMenuFont().SetHeight(MulDiv(-13, ppi, 96));
   FIsOpen = true;
 }

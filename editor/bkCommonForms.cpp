@@ -3,12 +3,6 @@
 #include "editor/bkBaseForm.h"
 #include "platform/ui/Screen.h"
 
-TForm* FindOwnerForm(TComponent* Component) {
-  for (TComponent* c = Component; c; c = c->Owner())
-    if (auto* f = dynamic_cast<TForm*>(c)) return f;
-  return nullptr;
-}
-
 TForm* FindParentForm(TControl* Control) {
   for (TControl* c = Control; c; c = c->Parent())
     if (auto* f = dynamic_cast<TForm*>(c)) return f;

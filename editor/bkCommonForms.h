@@ -1,14 +1,12 @@
 #pragma once
-// Finding the form or monitor that something belongs to.
+// Finding the form or monitor that something belongs to. The owner-form look-up lives with the
+// forms (FindOwnerForm), where the controls reach it too.
 
-class TComponent;
-class TControl;
-class TForm;
+#include "platform/ui/Forms.h"
+
 class TBaseForm;
 class TMonitor;
 
-// Component itself when it is a form, else the first form up its chain of owners; null when none.
-TForm* FindOwnerForm(TComponent* Component);
 // Control itself when it is a form, else the first form up its chain of parents; null when none.
 TForm* FindParentForm(TControl* Control);
 // The first base form among the parents of Control (Control itself not considered); null when none.

@@ -601,3 +601,9 @@ bool TForm::DialogKey(int Key, TShiftState Shift) {
       return clickFirst([Key](TWinControl* c) { return c->HasAccelerator(Key); });
   return false;
 }
+
+TForm* FindOwnerForm(TComponent* Component) {
+  for (TComponent* c = Component; c; c = c->Owner())
+    if (auto* f = dynamic_cast<TForm*>(c)) return f;
+  return nullptr;
+}

@@ -173,3 +173,6 @@ class TForm : public TWinControl, private INativeWindowEvents {
 
 // The form a control belongs to, walking up its parents.
 TForm* GetParentForm(const TControl* Control);
+// Component itself when it is a form, else the first form up its chain of owners (a menu owned by a
+// control finds the control's form); null when none.
+TForm* FindOwnerForm(TComponent* Component);
