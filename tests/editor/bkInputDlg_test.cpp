@@ -76,24 +76,36 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEnds) {
   EXPECT_EQ(TrimBlanks("é"), "é");
 }
 
-// Pictures of the dialog under every skin, kept in the build tree for a look.
+// Pictures of the dialog under every skin at 96 and 144 pixels per inch, kept in the build tree for
+// a look: the prompt is a label on the dialog's ground, and no text is wrapped or clipped.
 TEST_F(InputDlgTest, PicturesUnderEverySkin) {
   std::filesystem::path dir;
   ASSERT_NO_FATAL_FAILURE(MakePictureFolder("inputdlg", dir));
-  for (const char* skin : SkinNames) {
-    SCOPED_TRACE(skin);
-    TStyleManager::SetStyle(skin);
-    H->PushModalScript([&](TForm& F) {
-      auto& dlg = dynamic_cast<TfrmInputDlg&>(F);
-      const std::string file = (dir / (std::string("InputText_") + skin + ".png")).string();
-      ASSERT_TRUE(dlg.SaveToPngFile(file));
-      TBitmap picture;
-      dlg.PaintToBitmap(picture);
-      EXPECT_EQ(picture.Pixel(8, dlg.Height() / 2), ColorToRGB(dlg.panMain->Color()));
-      EXPECT_EQ(picture.Pixel(14, 14), ColorToRGB(dlg.lblTitle->Color()));
-    });
-    std::string text = "Bass & Lead";
-    InputTextDialog(nullptr, "Save Preset", "Preset name:", text, 0, false);
+  for (const int ppi : {96, 144}) {
+    TForm parent(nullptr);
+    ShowParentAt(parent, ppi);
+    for (const char* skin : SkinNames) {
+      SCOPED_TRACE(std::string(skin) + " " + std::to_string(ppi));
+      TStyleManager::SetStyle(skin);
+      H->PushModalScript([&](TForm& F) {
+        auto& dlg = dynamic_cast<TfrmInputDlg&>(F);
+        const std::string file = (dir / ("InputText_" + std::string(skin) + "_" + std::to_string(ppi) + ".png")).string();
+        ASSERT_TRUE(dlg.SaveToPngFile(file));
+        TBitmap picture;
+        dlg.PaintToBitmap(picture);
+        const TColor ground = ColorToRGB(dlg.panMain->Color());
+        EXPECT_EQ(picture.Pixel(8, dlg.Height() / 2), ground);
+        EXPECT_EQ(picture.Pixel(MulDiv(14, ppi, 96), MulDiv(14, ppi, 96)), ColorToRGB(dlg.lblTitle->Color()));
+        const TPoint at = dlg.ScreenToClient(dlg.panMain->ClientToScreen(Point(dlg.lblPrompt->Left(), dlg.lblPrompt->Top())));
+        EXPECT_EQ(picture.Pixel(at.X, at.Y), ground);  // above the letters: the dialog's ground
+        ExpectTextFits(*dlg.lblTitle, dlg.lblTitle->Caption());
+        ExpectTextFits(*dlg.lblPrompt, dlg.lblPrompt->Caption());
+        ExpectTextFits(*dlg.btnOK, dlg.btnOK->Caption());
+        ExpectTextFits(*dlg.btnCancel, dlg.btnCancel->Caption());
+      });
+      std::string text = "Bass & Lead";
+      InputTextDialog(&parent, "Save Preset", "Preset name:", text, 0, false);
+    }
   }
 }
 
