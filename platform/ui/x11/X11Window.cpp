@@ -233,6 +233,8 @@ void TX11Window::SetCaption(const std::string& Caption) {
 
 void TX11Window::Invalidate() { FDirty = true; }
 
+void TX11Window::InvalidateRect(const TRect& R) { FDirtyRect = UnionRect(FDirtyRect, R); }
+
 void TX11Window::SetRedraw(bool Enabled) { FRedraw = Enabled; }
 
 void TX11Window::Activate() {
@@ -292,10 +294,15 @@ TPoint TX11Window::ClientOrigin() const {
 }
 
 void TX11Window::PaintIfDue() {
-  if (!FDirty || !FRedraw || !FMapped || FDestroyed || !FSurface) return;
-  FDirty = false;
+  if ((!FDirty && FDirtyRect.IsEmpty()) || !FRedraw || !FMapped || FDestroyed || !FSurface) return;
   // Drawn off screen first, then shown in one step, so a repaint does not flicker.
   cairo_t* cr = cairo_create(FSurface);
+  if (!FDirty) {
+    cairo_rectangle(cr, FDirtyRect.Left, FDirtyRect.Top, FDirtyRect.Width(), FDirtyRect.Height());
+    cairo_clip(cr);
+  }
+  FDirty = false;
+  FDirtyRect = TRect{};
   cairo_push_group(cr);
   FEvents->Paint(cr);
   cairo_pop_group_to_source(cr);
@@ -317,7 +324,7 @@ void TX11Window::HandleEvent(XEvent& E) {
   const Window self = FWindow;
   switch (E.type) {
     case Expose:
-      if (E.xexpose.count == 0) FDirty = true;
+      FDirtyRect = UnionRect(FDirtyRect, Bounds(E.xexpose.x, E.xexpose.y, E.xexpose.width, E.xexpose.height));
       return;
     case MapNotify:
       FMapped = true;
