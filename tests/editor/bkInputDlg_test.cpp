@@ -98,6 +98,12 @@ TEST_F(InputDlgTest, PicturesUnderEverySkin) {
         EXPECT_EQ(picture.Pixel(MulDiv(14, ppi, 96), MulDiv(14, ppi, 96)), ColorToRGB(dlg.lblTitle->Color()));
         const TPoint at = dlg.ScreenToClient(dlg.panMain->ClientToScreen(Point(dlg.lblPrompt->Left(), dlg.lblPrompt->Top())));
         EXPECT_EQ(picture.Pixel(at.X, at.Y), ground);  // above the letters: the dialog's ground
+        // The focus is in the edit: the default button still stands out from the other.
+        ASSERT_TRUE(dlg.txtValue->Focused());
+        const auto InDialog = [&](TControl& C, int X) { return dlg.ScreenToClient(C.ClientToScreen(Point(X, C.Height() / 2))); };
+        const TPoint okEdge = InDialog(*dlg.btnOK, 0), okFace = InDialog(*dlg.btnOK, 4), cancelEdge = InDialog(*dlg.btnCancel, 0);
+        EXPECT_NE(picture.Pixel(okEdge.X, okEdge.Y), picture.Pixel(cancelEdge.X, cancelEdge.Y));
+        EXPECT_GE(std::abs(GreyLevel(picture.Pixel(okEdge.X, okEdge.Y)) - GreyLevel(picture.Pixel(okFace.X, okFace.Y))), 48);
         ExpectTextFits(*dlg.lblTitle, dlg.lblTitle->Caption());
         ExpectTextFits(*dlg.lblPrompt, dlg.lblPrompt->Caption());
         ExpectTextFits(*dlg.btnOK, dlg.btnOK->Caption());
