@@ -4,43 +4,45 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <string>
+
 namespace {
 
 // Wine's faces (fonts-wine) sit outside fontconfig's folders, so that Wine's Tahoma reaches only
 // the programs that ask for it.
 constexpr const char* WineFontFolder = "/usr/share/wine/fonts";
 
+// Each Windows family with the free face that stands in for it. Liberation Sans has Arial's
+// metrics and is close to Segoe UI and Tahoma (for a system without Wine's Tahoma); Liberation Mono
+// is as near Consolas' advance as any free monospace face.
+constexpr struct {
+  const char* Family;
+  const char* Face;
+} Aliases[] = {
+    {"Segoe UI", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},
+    {"Consolas", "Liberation Mono"},
+};
+
 // Each rule puts its free face right after the Windows family, bound as strongly as the family
 // itself: a real "Segoe UI" (or Tahoma, Arial, Consolas) still wins where it is installed, and the
-// free face comes before the system's generic fallbacks. Liberation Sans has Arial's metrics and is
-// close to Segoe UI; Liberation Mono is as near Consolas' advance as any free monospace face.
-constexpr const char* AliasRules = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <match target="pattern">
-    <test name="family"><string>Segoe UI</string></test>
-    <edit name="family" mode="append" binding="same"><string>Liberation Sans</string></edit>
-  </match>
-  <match target="pattern">
-    <test name="family"><string>Arial</string></test>
-    <edit name="family" mode="append" binding="same"><string>Liberation Sans</string></edit>
-  </match>
-  <match target="pattern">
-    <test name="family"><string>Tahoma</string></test>
-    <edit name="family" mode="append" binding="same"><string>Liberation Sans</string></edit>
-  </match>
-  <match target="pattern">
-    <test name="family"><string>Consolas</string></test>
-    <edit name="family" mode="append" binding="same"><string>Liberation Mono</string></edit>
-  </match>
-</fontconfig>
-)";
+// free face comes before the system's generic fallbacks.
+std::string AliasRules() {
+  std::string rules =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+  for (const auto& a : Aliases)
+    rules += std::string("  <match target=\"pattern\">\n    <test name=\"family\"><string>") + a.Family +
+             "</string></test>\n    <edit name=\"family\" mode=\"append\" binding=\"same\"><string>" + a.Face +
+             "</string></edit>\n  </match>\n";
+  return rules + "</fontconfig>\n";
+}
 
 FcConfig* CreateConfig() {
   FcConfig* config = FcConfigCreate();
   // The system's (and the user's) configuration first, so every other face and setting stays.
   FcConfigParseAndLoad(config, nullptr, FcTrue);
-  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(AliasRules), FcTrue);
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(AliasRules().c_str()), FcTrue);
   FcConfigBuildFonts(config);
   FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(WineFontFolder));
   return config;

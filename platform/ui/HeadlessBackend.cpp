@@ -32,7 +32,7 @@ class THeadlessWindow : public INativeWindow {
 
   uintptr_t Handle() const override { return FHandle; }
   void SetBounds(const TRect& Bounds) override {
-    if (Bounds.Width() != FParams.Bounds.Width() || Bounds.Height() != FParams.Bounds.Height()) FDirty = true;
+    if (Bounds.Width() != FParams.Bounds.Width() || Bounds.Height() != FParams.Bounds.Height()) FDirty.AddAll();
     FParams.Bounds = Bounds;
   }
   void SetVisible(bool Visible) override {
@@ -44,30 +44,25 @@ class THeadlessWindow : public INativeWindow {
   }
   void SetCaption(const std::string& Caption) override { FParams.Caption = Caption; }
   void Invalidate() override {
-    FDirty = true;
+    FDirty.AddAll();
     if (FRedraw && FOwner) ++FOwner->FInvalidateCount;
   }
   void InvalidateRect(const TRect& R) override {
-    FDirtyRect = UnionRect(FDirtyRect, R);
+    FDirty.Add(R);
     if (FRedraw && FOwner) ++FOwner->FInvalidateCount;
   }
   // Draws what is due into the window's picture, clipped to it, as a window system would.
   void PaintIfDue() {
-    if ((!FDirty && FDirtyRect.IsEmpty()) || !FRedraw || !FVisible) return;
+    if (FDirty.Empty() || !FRedraw || !FVisible) return;
     const int w = FParams.Bounds.Width(), h = FParams.Bounds.Height();
     if (w <= 0 || h <= 0) return;
     if (!FPicture || cairo_image_surface_get_width(FPicture) != w || cairo_image_surface_get_height(FPicture) != h) {
       if (FPicture) cairo_surface_destroy(FPicture);
       FPicture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-      FDirty = true;
+      FDirty.AddAll();
     }
     cairo_t* cr = cairo_create(FPicture);
-    if (!FDirty) {
-      cairo_rectangle(cr, FDirtyRect.Left, FDirtyRect.Top, FDirtyRect.Width(), FDirtyRect.Height());
-      cairo_clip(cr);
-    }
-    FDirty = false;
-    FDirtyRect = TRect{};
+    FDirty.ClipAndClear(cr);
     FEvents->Paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(FPicture);
@@ -113,8 +108,7 @@ class THeadlessWindow : public INativeWindow {
   bool FVisible = false;
   bool FRedraw = true;
   TCursor FCursor = crDefault;
-  bool FDirty = true;  // the whole window needs drawing, else FDirtyRect does
-  TRect FDirtyRect;
+  TDirtyArea FDirty;
   cairo_surface_t* FPicture = nullptr;
 };
 

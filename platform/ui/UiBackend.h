@@ -78,6 +78,21 @@ struct TNativeWindowParams {
   std::string Caption;
 };
 
+// What of a native window needs drawing: all of it, or the rectangles invalidated since its last
+// paint, kept as the one rectangle that holds them.
+class TDirtyArea {
+ public:
+  bool Empty() const { return !FAll && FPart.IsEmpty(); }
+  void AddAll() { FAll = true; }
+  void Add(const TRect& R) { FPart = UnionRect(FPart, R); }
+  // Clips Cr to the area and empties it, as a paint of it begins.
+  void ClipAndClear(cairo_t* Cr);
+
+ private:
+  bool FAll = true;  // a new window is drawn whole
+  TRect FPart;
+};
+
 // One native window of a shown form.
 class INativeWindow {
  public:

@@ -174,13 +174,19 @@ TEST_F(bkListBoxTest, WithoutRearrangeDragAndCtrlArrowsArePlain) {
   EXPECT_EQ(Order(), "p0:100 p1:101 p2:102 p3:103 ");
 }
 
-TEST_F(bkListBoxTest, ItemHeightFollowsTheFontAndTheResolution) {
-  TForm f(nullptr);
-  auto* b = new TbkListBox(&f);
-  b->SetParent(&f);
+// A box of its own font, 13 pixels, on Form, loaded.
+TbkListBox* LoadedBox(TForm& Form) {
+  auto* b = new TbkListBox(&Form);
+  b->SetParent(&Form);
   b->SetParentFont(false);
   b->Font().SetHeight(-13);
-  f.FinishLoading();
+  Form.FinishLoading();
+  return b;
+}
+
+TEST_F(bkListBoxTest, ItemHeightFollowsTheFontAndTheResolution) {
+  TForm f(nullptr);
+  TbkListBox* b = LoadedBox(f);
   EXPECT_EQ(b->ItemHeight(), MeasureTextHeight(b->Font(), "") + 4);
   b->ChangeScale(144, 96);
   EXPECT_EQ(b->Font().Height(), -20);
@@ -197,11 +203,7 @@ TEST(bkListBoxScale, TheCurrentItemStaysInViewAtEveryDensity) {
   for (const int ppi : {120, 144, 168, 192}) {
     SCOPED_TRACE(ppi);
     TForm f(nullptr);
-    auto* b = new TbkListBox(&f);
-    b->SetParent(&f);
-    b->SetParentFont(false);
-    b->Font().SetHeight(-13);
-    f.FinishLoading();
+    TbkListBox* b = LoadedBox(f);
     b->SetBounds(0, 0, 200, 10 * b->ItemHeight() + 2);  // ten rows exactly
     for (int i = 0; i < 30; ++i) b->AddItem("preset " + std::to_string(i));
     b->SetTopIndex(5);

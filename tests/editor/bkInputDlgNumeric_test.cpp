@@ -8,6 +8,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
 #include "tests/controls/SkinFixture.h"
+#include "tests/editor/InputDialogPictures.h"
 
 namespace {
 
@@ -84,35 +85,13 @@ TEST_F(InputDlgNumericTest, TheSpinButtonSitsAtTheEditsRightAndStepsWholeNumbers
   EXPECT_FLOAT_EQ(value, 3.0f);
 }
 
-TEST_F(InputDlgNumericTest, PicturesUnderEverySkin) {
-  std::filesystem::path dir;
-  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("inputdlg", dir));
-  for (const int ppi : {96, 144}) {
-    TForm parent(nullptr);
-    ShowParentAt(parent, ppi);
-    for (const char* skin : SkinNames) {
-      SCOPED_TRACE(std::string(skin) + " " + std::to_string(ppi));
-      TStyleManager::SetStyle(skin);
-      H->PushModalScript([&](TForm& F) {
-        auto& dlg = dynamic_cast<TfrmInputDlgNumeric&>(F);
-        const std::string file = (dir / ("InputNumber_" + std::string(skin) + "_" + std::to_string(ppi) + ".png")).string();
-        ASSERT_TRUE(dlg.SaveToPngFile(file));
-        TBitmap picture;
-        dlg.PaintToBitmap(picture);
-        const TColor ground = ColorToRGB(dlg.panMain->Color());
-        EXPECT_EQ(picture.Pixel(8, dlg.Height() / 2), ground);
-        const TPoint at = dlg.ScreenToClient(dlg.panMain->ClientToScreen(Point(dlg.lblPrompt->Left(), dlg.lblPrompt->Top())));
-        EXPECT_EQ(picture.Pixel(at.X, at.Y), ground);  // above the letters: the dialog's ground
-        ExpectTextFits(*dlg.lblTitle, dlg.lblTitle->Caption());
-        ExpectTextFits(*dlg.lblPrompt, dlg.lblPrompt->Caption());
-        ExpectTextFits(*dlg.txtValue, dlg.txtValue->Text());
-        ExpectTextFits(*dlg.btnOK, dlg.btnOK->Caption());
-        ExpectTextFits(*dlg.btnCancel, dlg.btnCancel->Caption());
-      });
-      float value = 120;
-      InputNumberDialog(&parent, "Enter Value", "Tempo (BPM):", value, 1, 20, 300);
-    }
-  }
+class InputDlgNumericPictures : public InputDialogPictureTest {};
+
+TEST_F(InputDlgNumericPictures, UnderEverySkinAt96And144PixelsPerInch) {
+  CheckPictures<TfrmInputDlgNumeric>("InputNumber", [](TForm& Parent) {
+    float value = 120;
+    InputNumberDialog(&Parent, "Enter Value", "Tempo (BPM):", value, 1, 20, 300);
+  });
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
 #include "tests/controls/SkinFixture.h"
+#include "tests/editor/InputDialogPictures.h"
 
 namespace {
 
 class InputDlgTest : public SkinTest {};
+class InputDlgPictures : public InputDialogPictureTest {};
 
 TEST_F(InputDlgTest, OKIsEnabledOnlyForTextBeyondBlanksUnlessEmptyIsAccepted) {
   struct TCase {
@@ -76,43 +78,11 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEnds) {
   EXPECT_EQ(TrimBlanks("é"), "é");
 }
 
-// Pictures of the dialog under every skin at 96 and 144 pixels per inch, kept in the build tree for
-// a look: the prompt is a label on the dialog's ground, and no text is wrapped or clipped.
-TEST_F(InputDlgTest, PicturesUnderEverySkin) {
-  std::filesystem::path dir;
-  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("inputdlg", dir));
-  for (const int ppi : {96, 144}) {
-    TForm parent(nullptr);
-    ShowParentAt(parent, ppi);
-    for (const char* skin : SkinNames) {
-      SCOPED_TRACE(std::string(skin) + " " + std::to_string(ppi));
-      TStyleManager::SetStyle(skin);
-      H->PushModalScript([&](TForm& F) {
-        auto& dlg = dynamic_cast<TfrmInputDlg&>(F);
-        const std::string file = (dir / ("InputText_" + std::string(skin) + "_" + std::to_string(ppi) + ".png")).string();
-        ASSERT_TRUE(dlg.SaveToPngFile(file));
-        TBitmap picture;
-        dlg.PaintToBitmap(picture);
-        const TColor ground = ColorToRGB(dlg.panMain->Color());
-        EXPECT_EQ(picture.Pixel(8, dlg.Height() / 2), ground);
-        EXPECT_EQ(picture.Pixel(MulDiv(14, ppi, 96), MulDiv(14, ppi, 96)), ColorToRGB(dlg.lblTitle->Color()));
-        const TPoint at = dlg.ScreenToClient(dlg.panMain->ClientToScreen(Point(dlg.lblPrompt->Left(), dlg.lblPrompt->Top())));
-        EXPECT_EQ(picture.Pixel(at.X, at.Y), ground);  // above the letters: the dialog's ground
-        // The focus is in the edit: the default button still stands out from the other.
-        ASSERT_TRUE(dlg.txtValue->Focused());
-        const auto InDialog = [&](TControl& C, int X) { return dlg.ScreenToClient(C.ClientToScreen(Point(X, C.Height() / 2))); };
-        const TPoint okEdge = InDialog(*dlg.btnOK, 0), okFace = InDialog(*dlg.btnOK, 4), cancelEdge = InDialog(*dlg.btnCancel, 0);
-        EXPECT_NE(picture.Pixel(okEdge.X, okEdge.Y), picture.Pixel(cancelEdge.X, cancelEdge.Y));
-        EXPECT_GE(std::abs(GreyLevel(picture.Pixel(okEdge.X, okEdge.Y)) - GreyLevel(picture.Pixel(okFace.X, okFace.Y))), 48);
-        ExpectTextFits(*dlg.lblTitle, dlg.lblTitle->Caption());
-        ExpectTextFits(*dlg.lblPrompt, dlg.lblPrompt->Caption());
-        ExpectTextFits(*dlg.btnOK, dlg.btnOK->Caption());
-        ExpectTextFits(*dlg.btnCancel, dlg.btnCancel->Caption());
-      });
-      std::string text = "Bass & Lead";
-      InputTextDialog(&parent, "Save Preset", "Preset name:", text, 0, false);
-    }
-  }
+TEST_F(InputDlgPictures, UnderEverySkinAt96And144PixelsPerInch) {
+  CheckPictures<TfrmInputDlg>("InputText", [](TForm& Parent) {
+    std::string text = "Bass & Lead";
+    InputTextDialog(&Parent, "Save Preset", "Preset name:", text, 0, false);
+  });
 }
 
 }  // namespace

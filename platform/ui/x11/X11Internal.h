@@ -88,8 +88,7 @@ class TX11Window : public INativeWindow {
   cairo_surface_t* FSurface = nullptr;
   bool FMapped = false;       // the server reported it mapped (and not destroyed)
   bool FDestroyed = false;    // the server destroyed it (the host's window went first)
-  bool FDirty = true;          // the whole window needs drawing
-  TRect FDirtyRect;            // else this part of it does
+  TDirtyArea FDirty;
   bool FRedraw = true;
   bool FFocusWanted = false;  // take the focus as soon as the window is viewable
   bool FFocused = false;      // the server's keyboard focus is here
