@@ -19,7 +19,9 @@
 #include "core/bkMidiCC.h"
 #include "core/bkPresetStream.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "platform/os/Process.h"
 #include "tests/arpeggiator/AllocationCount.h"
+#include "tests/platform_os/ChildProcessCount.h"
 #include "tests/platform_os/TestFolder.h"
 
 namespace {
@@ -476,6 +478,26 @@ TEST(DicewalkStartUp, InitPresetInTheDataFolderLoads) {
   // The engine holds the preset's values from the start, before any block.
   EXPECT_EQ(host.Plugin->Arp().Octaves(), 4);
   EXPECT_TRUE(host.Plugin->Arp().Latch());
+}
+
+// Creating the module in a host starts no program (forking from inside a large, many-threaded
+// host is costly and fragile); its documents folder is found in this process.
+TEST(DicewalkStartUp, CreationStartsNoProgram) {
+  const auto home = FreshHome("NoProgram");
+  TestFolder::WriteText((home / ".config/user-dirs.dirs").string(), "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+  // The count sees the programs this test program starts.
+  const int before = ChildProcessCount::Started.load();
+  ASSERT_TRUE(StartDetached({"true"}));
+  ASSERT_EQ(ChildProcessCount::Started.load() - before, 1);
+  std::filesystem::path presets;
+  const int created = ChildProcessCount::Started.load();
+  {
+    TDicewalkHost host;
+    ASSERT_NE(host.Effect, nullptr);
+    presets = host.Plugin->PresetFolder();
+  }
+  EXPECT_EQ(ChildProcessCount::Started.load() - created, 0);
+  EXPECT_EQ(presets, home / "Papers/Brisklow/Dicewalk/Presets/");
 }
 
 // ---- Latch ----

@@ -288,9 +288,13 @@ TEST_F(bkCommonDataFolder, LinkLeadingNowhereFallsBackToTheDocumentsFolder) {
 TEST_F(bkCommonDataFolder, GetDocFolderUsesTheUsersDocumentsFolder) {
   // HOME points into the test folder; no link lies beside this test program.
   EXPECT_EQ(GetDocFolder("Quillery"), T / "home/Documents/Brisklow/Quillery/");
-  TestFolder::WriteText(T / "home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
-  fs::create_directories(T / "home/Docs");
-  fs::create_symlink(Music, T / "home/Docs/Brisklow_Data.lnk");
+  // A user whose documents folder is configured, and holds a link (the folder is read once for
+  // each home, so this is another home).
+  setenv("HOME", (T / "home2").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (T / "home2/.config").c_str(), 1);
+  TestFolder::WriteText(T / "home2/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  fs::create_directories(T / "home2/Docs");
+  fs::create_symlink(Music, T / "home2/Docs/Brisklow_Data.lnk");
   EXPECT_EQ(GetDocFolder("Dicewalk"), Music + "/Brisklow/Dicewalk/");
 }
 
