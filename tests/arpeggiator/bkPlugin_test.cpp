@@ -209,6 +209,7 @@ TEST_F(DicewalkTest, DisplayTexts) {
       {{}, "Speed", pdtInfoPanel, "Speed: 1x"},
       {{{"Speed", 300}}, "Speed", pdtControl, "4.00x"},
       {{{"Speed", -300}}, "Speed", pdtHost, "0.25x"},
+      {{{"Speed", -150}}, "Speed", pdtHost, "0.63x"},  // factor 0.625, the half rounded up
       {{{"Speed", -2}}, "Speed", pdtHost, "1x"},
       {{{"Gate Random", 50}}, "Gate", pdtInfoPanel, "Gate: +100% <=> +150%"},
       {{{"Gate Random", 50}}, "Gate", pdtControl, "100%"},
