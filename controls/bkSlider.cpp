@@ -228,7 +228,7 @@ void TbkSlider::PopupOpen() {
       TbkValuePopupMenu::TValueItems items;
       items.Max = FMaxValue;
       items.Min = FMinValue;
-      items.Width = static_cast<int>(std::to_string(FMaxValue).size());
+      items.Width = CharacterCount(std::to_string(FMaxValue));
       items.Text = [this](int I) {
         std::string text = IntToStrSigned(I, false);
         if (OnGetTextMenu) OnGetTextMenu(this, FParameterName, static_cast<float>(I), text);
