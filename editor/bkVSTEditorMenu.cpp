@@ -271,6 +271,23 @@ void TVSTEditorMenu::MainMenuPopup(TObject*) {
 
   MainMenu_OpenUserGuide->SetVisible(IsExistingFile(VSTPlugin().UserGuideFilePath()));
   MainMenu_CheckForUpdate->SetVisible(!VSTPlugin().UrlCheckVersion().empty());
+  ShowSeparatorsBetweenEntries(*MainMenu->Items());
+}
+
+void TVSTEditorMenu::ShowSeparatorsBetweenEntries(TMenuItem& Parent) {
+  TMenuItem* pending = nullptr;  // the first line after the last visible entry
+  bool entryBefore = false;
+  for (int i = 0; i < Parent.Count(); ++i) {
+    TMenuItem* item = Parent.Items(i);
+    if (item->IsLine()) {
+      item->SetVisible(false);
+      if (entryBefore && !pending) pending = item;
+    } else if (item->Visible()) {
+      if (pending) pending->SetVisible(true);
+      pending = nullptr;
+      entryBefore = true;
+    }
+  }
 }
 
 void TVSTEditorMenu::RebuildMidiCCRemove() {

@@ -112,6 +112,8 @@ class TVSTEditorMenu : public TVSTEditorBase {
   // Removes the assignment of that CC to that parameter, wherever the list holds it now; nothing
   // when it is gone.
   void RemoveMidiCC(int CC, const std::string& ParameterName);
+  // A line shows only between visible entries: hidden entries leave no doubled or loose line.
+  static void ShowSeparatorsBetweenEntries(TMenuItem& Parent);
   void SetLowestOctave(int Value);
   // Starts a learn mode from the menu, or ends it when it runs.
   void ToggleLearnMode(TMidiLearnStatus Status, int TeachCC, const std::string& Prompt);
