@@ -71,12 +71,6 @@ std::vector<std::string> PresetFilesNamed(const std::string& Folder, const std::
 TPresetCommands::TPresetCommands(TVSTPluginBase& Module, TForm& Form, IVSTPluginEditor& Editor, TBinClipboard& Clipboard)
     : FModule(Module), FForm(Form), FEditor(Editor), FClipboard(Clipboard) {}
 
-TPoint TPresetCommands::BrowserSize() const {
-  if (PresetsFormSize) return PresetsFormSize();
-  const int margin = MulDiv(16, FForm.PixelsPerInch(), 96);
-  return Point(FForm.ClientWidth() - margin, FForm.ClientHeight() - margin);
-}
-
 void TPresetCommands::RefreshAfterLoad() {
   FModule.FreePropertyForms();
   Call(AfterPresetLoad);
@@ -100,13 +94,12 @@ void TPresetCommands::InitPreset() {
 }
 
 void TPresetCommands::LoadPreset() {
-  const TPoint size = BrowserSize();
   std::string file;
   {
     auto browser = std::make_unique<TfrmPresets>(&Application(), &FForm, true);
     browser->SetFolder(FModule.PresetFolder());
     browser->SetPresetName(FModule.CurrentPresetName());
-    browser->SetSize(size);
+    if (PresetsFormSize) browser->SetSize(PresetsFormSize());
     if (browser->ShowModal() == mrOk) file = browser->PresetFile();
   }
   if (!file.empty()) {

@@ -27,7 +27,7 @@ class TPresetCommands {
   std::function<void()> BeforePresetLoad;  // before a load from a file or the clipboard
   std::function<void()> AfterPresetLoad;   // after one
   std::function<void()> AfterInitPreset;
-  // The browser's size; when empty, the editor's client size less 16 pixels (at 96 PPI) each way.
+  // The browser's size (the menu editor's GetPresetsFormSize); when empty, its own.
   std::function<TPoint()> PresetsFormSize;
 
   // "Initialize preset?", then InitPreset unless the answer is No.
@@ -40,7 +40,6 @@ class TPresetCommands {
   void PastePreset();
 
  private:
-  TPoint BrowserSize() const;
   // The controls, the module's property forms and the host after a preset was applied.
   void RefreshAfterLoad();
 

@@ -242,13 +242,10 @@ void TVSTEditorMenu::Timer_SysInfoTimer(TObject*) {
 // ---- Main menu ----
 
 void TVSTEditorMenu::MainMenuPopup(TObject*) {
-  const bool presets = PresetCommandsAvailable();
-  for (TMenuItem* item : {MainMenu_Init, MainMenu_LoadPreset, MainMenu_SavePreset, MainMenu_CopyPreset})
-    item->SetEnabled(presets);
   const bool clipboard = !BinClipboardPreset.FormatName().empty();
   MainMenu_CopyPreset->SetVisible(clipboard);
   MainMenu_PastePreset->SetVisible(clipboard);
-  MainMenu_PastePreset->SetEnabled(presets && clipboard && BinClipboardPreset.HasFormat());
+  MainMenu_PastePreset->SetEnabled(clipboard && BinClipboardPreset.HasFormat());
 
   MainMenu_TeachCC->SetVisible(false);
   const TMidiLearnStatus status = VSTPlugin().MidiLearn()->Status();

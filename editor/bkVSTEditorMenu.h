@@ -15,6 +15,7 @@
 #include "controls/bkPopupMenu.h"
 #include "controls/bkSpeedButton.h"
 #include "controls/bkStaticText.h"
+#include "editor/bkPresetCommands.h"
 #include "editor/bkVSTEditorBase.h"
 
 // The maker's donation page.
@@ -64,15 +65,13 @@ class TVSTEditorMenu : public TVSTEditorBase {
   // The preset browser's size: the client size less 16 pixels at 96 pixels per inch each way.
   virtual TPoint GetPresetsFormSize();
 
-  // ---- The preset commands ----
-  // Where the preset commands connect: the menu's five entries and btnPresets call these. While
-  // PresetCommandsAvailable answers False the entries show disabled and the handlers do nothing.
-  virtual bool PresetCommandsAvailable() const { return false; }
-  virtual void MainMenu_InitClick(TObject* Sender) { (void)Sender; }
-  virtual void MainMenu_LoadPresetClick(TObject* Sender) { (void)Sender; }
-  virtual void MainMenu_SavePresetClick(TObject* Sender) { (void)Sender; }
-  virtual void MainMenu_CopyPresetClick(TObject* Sender) { (void)Sender; }
-  virtual void MainMenu_PastePresetClick(TObject* Sender) { (void)Sender; }
+  // ---- The preset commands (bkVSTEditorMenu_Presets.cpp) ----
+  // The menu's five entries and btnPresets run the commands of TPresetCommands.
+  virtual void MainMenu_InitClick(TObject* Sender);
+  virtual void MainMenu_LoadPresetClick(TObject* Sender);
+  virtual void MainMenu_SavePresetClick(TObject* Sender);
+  virtual void MainMenu_CopyPresetClick(TObject* Sender);
+  virtual void MainMenu_PastePresetClick(TObject* Sender);
   void btnPresetsClick(TObject* Sender) { MainMenu_LoadPresetClick(Sender); }
 
   // Shows the module's current preset name on btnPresets, cut to fit.
@@ -102,6 +101,8 @@ class TVSTEditorMenu : public TVSTEditorBase {
   void FormShow(TObject* Sender) override;
 
  private:
+  // The preset commands on this editor, with its hooks.
+  TPresetCommands PresetCommands();
   void CreateHeading();
   void CreateMainMenu();
   // A menu item owned by the form under Parent (the menu's root when null).

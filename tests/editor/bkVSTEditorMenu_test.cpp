@@ -256,10 +256,10 @@ TEST_F(EditorMenuTest, ThePresetNameIsCutToFitTheButton) {
   EXPECT_EQ(form.btnPresets->Caption(), "-");
 }
 
-TEST_F(EditorMenuTest, TheMenuHidesWhatTheProductLacksAndShowsThePresetEntriesDisabled) {
+TEST_F(EditorMenuTest, TheMenuHidesWhatTheProductLacks) {
   TEditorTestForm& form = Open();
   // Hidden entries leave no doubled line behind.
-  EXPECT_EQ(MenuShown(form), (std::vector<std::string>{"Init (off)", "-", "Load Preset (off)", "Save Preset (off)", "-",
+  EXPECT_EQ(MenuShown(form), (std::vector<std::string>{"Init", "-", "Load Preset", "Save Preset", "-",
                                                        "MIDI CC Learn", "MIDI Set CC", "MIDI CC Remove (off)", "-",
                                                        "Lowest Octave", "Scaling", "Skin", "-", "Make a Donation",
                                                        "-", "About"}));
@@ -270,7 +270,7 @@ TEST_F(EditorMenuTest, TheMenuHidesWhatTheProductLacksAndShowsThePresetEntriesDi
   Module().SetUserGuideFilename("EditorTest User Guide.pdf");
   Module().SetUrlCheckVersion("https://example.org/editortest/checkupdate.php?ver=1.0");
   const std::vector<std::string> shown = MenuShown(form);
-  for (const char* entry : {"Copy Preset (off)", "Paste Preset (off)", "Open User Guide", "Check for Update"})
+  for (const char* entry : {"Copy Preset", "Paste Preset (off)", "Open User Guide", "Check for Update"})
     EXPECT_NE(std::find(shown.begin(), shown.end(), entry), shown.end()) << entry;
   EXPECT_EQ(std::find(shown.begin(), shown.end(), "MIDI CC Teach"), shown.end());
 }
