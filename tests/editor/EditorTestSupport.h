@@ -20,6 +20,7 @@
 #include "editor/bkVSTEditorMenu.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
 #include "platform/vst/VSTModuleMain.h"
 
@@ -216,6 +217,27 @@ class EditorTest : public ::testing::Test {
     events.numEvents = 1;
     events.events[0] = reinterpret_cast<vst::VstEvent*>(&e);
     Dispatch(vst::effProcessEvents, 0, 0, &events);
+  }
+  // Queues the choice of an item (by name or caption) in the next menu level that opens; with
+  // Before, runs that first while the level is open.
+  void PushChoice(const std::string& Item, std::function<void()> Before = nullptr) {
+    H->PushModalScript([Item, Before](TForm& F) {
+      auto& w = dynamic_cast<TPopupMenuWindow&>(F);
+      if (Before) Before();
+      for (size_t i = 0; i < w.Viewers().size(); ++i) {
+        TMenuItem* item = w.Viewers()[i].Item;
+        if (item->Name() == Item || item->Caption() == Item) {
+          w.ActivateItem(int(i), false);
+          return;
+        }
+      }
+      ADD_FAILURE() << "no menu entry " << Item;
+    });
+  }
+  // Opens the main menu with its button and chooses along Path, one entry per level.
+  void Choose(TEditorTestForm& Form, const std::vector<std::string>& Path) {
+    for (const std::string& item : Path) PushChoice(item);
+    H->ClickControl(*Form.btnMenu);
   }
   TVSTParameterDataItem& Parameter(const std::string& Name) { return Module().ParameterData()->Items(Name); }
   TMidiLearn& Learn() { return *Module().MidiLearn(); }

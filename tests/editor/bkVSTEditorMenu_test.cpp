@@ -34,27 +34,6 @@ class EditorMenuTest : public EditorTest {
     }
     return result;
   }
-  // Queues the choice of an item (by name or caption) in the next menu level that opens; with
-  // Before, runs that first while the level is open.
-  void PushChoice(const std::string& Item, std::function<void()> Before = nullptr) {
-    H->PushModalScript([Item, Before](TForm& F) {
-      auto& w = dynamic_cast<TPopupMenuWindow&>(F);
-      if (Before) Before();
-      for (size_t i = 0; i < w.Viewers().size(); ++i) {
-        TMenuItem* item = w.Viewers()[i].Item;
-        if (item->Name() == Item || item->Caption() == Item) {
-          w.ActivateItem(int(i), false);
-          return;
-        }
-      }
-      ADD_FAILURE() << "no menu entry " << Item;
-    });
-  }
-  // Opens the main menu with its button and chooses along Path, one entry per level.
-  void Choose(TEditorTestForm& Form, const std::vector<std::string>& Path) {
-    for (const std::string& item : Path) PushChoice(item);
-    H->ClickControl(*Form.btnMenu);
-  }
   // The entries of the main menu, or of one of its submenus, as shown.
   std::vector<std::string> MenuShown(TEditorTestForm& Form, const std::string& Submenu = "") {
     std::vector<std::string> result;
