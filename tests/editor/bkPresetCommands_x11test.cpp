@@ -24,6 +24,7 @@
 #include "editor/bkPresetCommands.h"
 #include "editor/bkPresetsForm.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "tests/editor/DicewalkModule.h"
@@ -163,28 +164,37 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
     bool ShownAbove = false, GrabWhileOpen = true, LeadSelected = false, DeleteAsked = false;
     std::vector<std::string> AfterDelete;
   } seen;
-  int step = 0;
+  // The user's side: each step waits until what the last one did has shown.
+  int step = 0, ticks = 0;
   TTimer user(nullptr);
-  user.SetInterval(150);
+  user.SetInterval(100);
   user.SetOnTimer([&](TObject*) {
     TfrmPresets* b = ShownForm<TfrmPresets>();
     if (!b) return;
+    if (++ticks > 150) b->SetModalResult(mrAbort);  // the pointer never got there
     auto item = [b](int Index) {
       const TRect r = b->lstPresets->ItemRect(Index);
       return b->lstPresets->ClientToScreen(Point(r.Left + 20, (r.Top + r.Bottom) / 2));
     };
-    switch (step++) {
+    switch (step) {
       case 0: {
-        for (int i = 0; i < b->lstPresets->Count(); ++i) seen.Listed.push_back(b->lstPresets->Items().Strings(i));
+        // Once the server shows the browser where the editor was.
         const TPoint c = CenterOnScreen(*b);
-        seen.ShownAbove = Host->Pixels(c.X, c.Y, 1, 1) != std::vector<uint32_t>{0x0000FF};
+        const TColor list = ColorToRGB(b->lstPresets->Color());  // 0x00BBGGRR
+        const uint32_t shown = ((list & 0xFF) << 16) | (list & 0xFF00) | ((list >> 16) & 0xFF);
+        if (Host->Pixels(c.X, c.Y, 1, 1) != std::vector<uint32_t>{shown}) return;
+        seen.ShownAbove = true;
+        for (int i = 0; i < b->lstPresets->Count(); ++i) seen.Listed.push_back(b->lstPresets->Items().Strings(i));
         seen.GrabWhileOpen = Host->OthersHoldAGrab();
         Xdo("mousemove " + At(item(1)) + " click 1");
+        ++step;
         break;
       }
       case 1:
-        seen.LeadSelected = b->lstPresets->ItemIndex() == 1;
+        if (b->lstPresets->ItemIndex() != 1) return;
+        seen.LeadSelected = true;
         Xdo("click 3");  // the context menu of the item under the pointer
+        ++step;
         break;
       case 2:
         if (TPopupMenuWindow* menu = ShownForm<TPopupMenuWindow>())
@@ -192,20 +202,21 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
             if (v.Item->Caption() == "Delete") {
               const TRect r = v.BoundsRect;
               Xdo("mousemove " + At(menu->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2))) + " click 1");
+              ++step;
             }
         break;
       case 3:
         if (TfrmMsgBox* box = ShownForm<TfrmMsgBox>()) {
           seen.DeleteAsked = box->lblMsg->Caption() == "Delete \"Lead\"?";
           Xdo("mousemove " + At(CenterOnScreen(*box->btnYes)) + " click 1");
+          ++step;
         }
         break;
       case 4:
-        for (int i = 0; i < b->lstPresets->Count(); ++i) seen.AfterDelete.push_back(b->lstPresets->Items().Strings(i));
+        if (ShownForm<TfrmMsgBox>() || b->lstPresets->Count() != 1) return;
+        seen.AfterDelete.push_back(b->lstPresets->Items().Strings(0));
         Xdo("mousemove " + At(item(0)) + " click --repeat 2 --delay 60 1");
-        break;
-      default:
-        if (step > 40) b->SetModalResult(mrAbort);  // the pointer never got there
+        ++step;
         break;
     }
   });
@@ -223,15 +234,17 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
 
   // A press into the host's window, beside the editor: the browser goes within 100 ms, cancelled.
   const int refreshes = View.Refreshes;
-  step = 0;
-  bool closedWhileHeld = false;
+  ticks = 0;
+  bool pressed = false;
   user.SetOnTimer([&](TObject*) {
     TfrmPresets* b = ShownForm<TfrmPresets>();
-    if (step++ == 0 && b) Xdo("mousemove " + At(Point(Host->Origin().X + 720, Host->Origin().Y + 460)) + " mousedown 1");
-    if (step > 30 && b) b->SetModalResult(mrAbort);
+    if (!b) return;
+    if (!pressed) Xdo("mousemove " + At(Point(Host->Origin().X + 720, Host->Origin().Y + 460)) + " mousedown 1");
+    pressed = true;
+    if (++ticks > 50) b->SetModalResult(mrAbort);
   });
   Commands->LoadPreset();
-  closedWhileHeld = step < 30;
+  const bool closedWhileHeld = pressed && ticks <= 50;
   Xdo("mouseup 1");
   user.SetEnabled(false);
   EXPECT_TRUE(closedWhileHeld);
