@@ -157,7 +157,9 @@ inline TStandInControl* TEditorTestForm::AddControl(const std::string& Name, con
   return c;
 }
 
-class EditorTest : public ::testing::Test {
+// The fixture over a module class and its editor form class.
+template <class TModule, class TEditorForm>
+class TEditorFixture : public ::testing::Test {
  protected:
   static constexpr int HostWindow = 0x77;
 
@@ -182,18 +184,18 @@ class EditorTest : public ::testing::Test {
   }
 
   void Create() {
-    Effect = VSTModuleMain<TEditorTestModule>(&TEditorTestHost::Callback);
+    Effect = VSTModuleMain<TModule>(&TEditorTestHost::Callback);
     ASSERT_NE(Effect, nullptr);
   }
-  TEditorTestModule& Module() { return *static_cast<TEditorTestModule*>(TVSTModule::FromEffect(Effect)); }
+  TModule& Module() { return *static_cast<TModule*>(TVSTModule::FromEffect(Effect)); }
   intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr, float Opt = 0) {
     return Effect->dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
   }
   // Opens the editor in the host's window and, with Settle, lets it become active (100 ms).
-  TEditorTestForm& Open(bool Settle = true) {
+  TEditorForm& Open(bool Settle = true) {
     if (!Effect) Create();
     EXPECT_EQ(Dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(HostWindow))), 1);
-    auto* form = dynamic_cast<TEditorTestForm*>(Module().EditorForm());
+    auto* form = dynamic_cast<TEditorForm*>(Module().EditorForm());
     EXPECT_NE(form, nullptr);
     if (Settle) Wait(100);
     return *form;
@@ -235,7 +237,7 @@ class EditorTest : public ::testing::Test {
     });
   }
   // Opens the main menu with its button and chooses along Path, one entry per level.
-  void Choose(TEditorTestForm& Form, const std::vector<std::string>& Path) {
+  void Choose(TVSTEditorMenu& Form, const std::vector<std::string>& Path) {
     for (const std::string& item : Path) PushChoice(item);
     H->ClickControl(*Form.btnMenu);
   }
@@ -247,3 +249,5 @@ class EditorTest : public ::testing::Test {
   std::filesystem::path Home;
   vst::VstEffectRecord* Effect = nullptr;
 };
+
+using EditorTest = TEditorFixture<TEditorTestModule, TEditorTestForm>;

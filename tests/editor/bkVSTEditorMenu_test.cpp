@@ -1,7 +1,6 @@
 // The menu editor as a user meets it: the learn modes from the main menu and a click on a control,
 // the CC dialog, the remove submenu, the info panel's three kinds of text and their timers, the
-// preset name in the heading bar, the entries the menu hides, scaling and skin choices, and
-// pictures of the heading bar and the main menu under every skin.
+// preset name in the heading bar, the entries the menu hides, scaling and skin choices.
 #include "editor/bkVSTEditorMenu.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +12,7 @@
 #include "core/bkCommon.h"
 #include "editor/bkInputDlgNumeric.h"
 #include "editor/bkMsgBox.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/Screen.h"
-#include "tests/controls/SkinFixture.h"
 
 namespace {
 
@@ -316,34 +313,6 @@ TEST_F(EditorMenuTest, InCubaseAScalingChoiceWaitsForTheNextOpening) {
   EXPECT_EQ(Screen().Cursor(), crDefault);
   Dispatch(vst::effEditClose);
   EXPECT_EQ(Open().PixelsPerInch(), 144);
-}
-
-class EditorMenuPictureTest : public EditorMenuTest {};
-
-TEST_F(EditorMenuPictureTest, TheHeadingBarAndTheMainMenuUnderEverySkinAt96And144PixelsPerInch) {
-  const std::filesystem::path dir = Home.parent_path() / "editor_menu";  // kept for a look
-  std::filesystem::create_directories(dir);
-  SetMonitorPPI(96);
-  Create();
-  Module().SetCurrentPresetName("Arpeggio of the night");
-  for (int skin = 0; skin < 5; ++skin)
-    for (int ppi : {96, 144}) {
-      Module().SetSkin(skin);
-      Module().SetScaling(ppi);
-      TEditorTestForm& form = Open();
-      const std::string base = std::string(SkinNames[skin]) + "_" + std::to_string(ppi);
-      form.UpdateInfoPanel("Knob: 5", iptStandard);
-      EXPECT_TRUE(form.SaveToPngFile((dir / ("editor_" + base + ".png")).string()));
-      EXPECT_EQ(form.panHeading->Height(), MulDiv(41, ppi, 96));
-      H->PushModalScript([&](TForm& F) {
-        auto& w = dynamic_cast<TPopupMenuWindow&>(F);
-        for (size_t i = 0; i < w.Viewers().size(); ++i)
-          if (w.Viewers()[i].Item == form.MainMenu_MidiCCLearn) w.SetHighlighted(int(i));
-        EXPECT_TRUE(w.SaveToPngFile((dir / ("menu_" + base + ".png")).string()));
-      });
-      H->ClickControl(*form.btnMenu);
-      Dispatch(vst::effEditClose);
-    }
 }
 
 }  // namespace
