@@ -96,6 +96,17 @@ class TStandInControl : public TCustomControl, public IVSTEditControlInterface, 
   }
 };
 
+// The input that receives a learned note: its popup menu offers note and octave learn.
+class TStandInNoteInput : public TCustomControl, public IMidiLearnControl {
+ public:
+  explicit TStandInNoteInput(TComponent* AOwner) : TCustomControl(AOwner) {}
+  float Note = 0;
+  bool Highlighted = false;
+  float Value() const override { return Note; }
+  void SetValue(float Value) override { Note = Value; }
+  void SetHighlight(bool Value) override { Highlighted = Value; }
+};
+
 class TEditorTestModule;
 
 class TEditorTestForm : public TVSTEditorMenu {
@@ -106,6 +117,8 @@ class TEditorTestForm : public TVSTEditorMenu {
   TStandInControl* Depth = nullptr;    // "Depth", not a host parameter
   TStandInControl* Spread = nullptr;   // no parameter of its own, "Spread" as its second value
   TStandInControl* Knob2 = nullptr;    // a second control of "Knob", later in component order
+  TStandInNoteInput* NoteInput = nullptr;
+  TPopupMenu* NoteMenu = nullptr;       // "Learn Note", "Learn Octave"
   std::vector<int> PPIChanges;         // (new, old) pairs of every PPIChanged, flattened
 
   void PPIChanged(int NewPPI) override {
@@ -144,6 +157,21 @@ inline TEditorTestForm::TEditorTestForm(TEditorTestModule& Module) : TVSTEditorM
   Spread = AddControl("Spread", "", 140);
   Spread->ParameterNameAlt = "Spread";
   Knob2 = AddControl("Knob2", "Knob", 200);
+  NoteInput = new TStandInNoteInput(this);
+  NoteInput->SetName("NoteInput");
+  NoteInput->SetParent(panMain);
+  NoteInput->SetBounds(260, 20, 40, 20);
+  NoteMenu = new TPopupMenu(this);
+  for (const char* caption : {"Learn Note", "Learn Octave"}) {
+    auto* item = new TMenuItem(NoteMenu);
+    item->SetCaption(caption);
+    item->OnClick = [this, caption](TObject* Sender) {
+      if (std::string(caption) == "Learn Note") LearnNote(Sender);
+      else LearnOctave(Sender);
+    };
+    NoteMenu->Items()->Add(item);
+  }
+  NoteInput->SetPopupMenu(NoteMenu);
   FinishLoading();
 }
 
@@ -208,13 +236,14 @@ class TEditorFixture : public ::testing::Test {
     }
   }
   void Idle() { Dispatch(vst::effEditIdle); }
-  void SendCC(int CC, int Value) {
+  void SendCC(int CC, int Value) { SendMidi(0xB0, CC, Value); }
+  void SendMidi(int Status, int Data1, int Data2) {
     vst::VstMidiEvent e{};
     e.type = vst::kVstMidiType;
     e.byteSize = sizeof e;
-    e.midiData[0] = char(0xB0);
-    e.midiData[1] = char(CC);
-    e.midiData[2] = char(Value);
+    e.midiData[0] = char(Status);
+    e.midiData[1] = char(Data1);
+    e.midiData[2] = char(Data2);
     vst::VstEvents events{};
     events.numEvents = 1;
     events.events[0] = reinterpret_cast<vst::VstEvent*>(&e);

@@ -107,6 +107,76 @@ TEST_F(EditorMenuTest, CCLearnFromTheMenuAndAClickOnAControl) {
   EXPECT_EQ(form.panInfo->Caption(), "");
 }
 
+TEST_F(EditorMenuTest, EachLearnModeShowsItsPromptAndAnotherModeStartsWithoutACancel) {
+  TEditorTestForm& form = Open();
+  const struct {
+    std::function<void()> Start;
+    TMidiLearnStatus Status;
+    int TeachCC;
+    const char* Prompt;
+  } modes[] = {
+      {[&] { Choose(form, {"MIDI CC Learn"}); }, mlsLearnCC, -1, "MIDI Learn: Click control"},
+      {[&] { Choose(form, {"MIDI Set CC"}); }, mlsSetCC, -1, "MIDI Set CC: Click control"},
+      // The menu keeps CC Teach hidden; its handler is the product's to call.
+      {[&] { form.MainMenu_TeachCCClick(nullptr); }, mlsTeachCC, 1, "MIDI Teach CC: Sending CC#1"},
+  };
+  Learn().SetStatus(mlsNote);
+  Learn().SetLearnParameter("Depth");
+  for (const auto& m : modes) {
+    m.Start();
+    EXPECT_EQ(Learn().Status(), m.Status);
+    EXPECT_EQ(Learn().TeachCC(), m.TeachCC);
+    EXPECT_EQ(Learn().LearnParameter(), "");  // the mode before was reset
+    EXPECT_EQ(form.panInfo->Caption(), m.Prompt);
+  }
+  // While teaching, a click on a control cancels.
+  H->ClickControl(*form.Knob);
+  EXPECT_EQ(Learn().Status(), mlsNone);
+  EXPECT_EQ(form.panInfo->Caption(), "");
+  EXPECT_EQ(form.Knob->Value, 5);
+}
+
+TEST_F(EditorMenuTest, NoteAndOctaveLearnWriteIntoTheInputWhosePopupMenuStartedThem) {
+  TEditorTestForm& form = Open();
+  for (const char* mode : {"Learn Note", "Learn Octave"}) {
+    SCOPED_TRACE(mode);
+    PushChoice(mode);
+    H->ClickControl(*form.NoteInput, mbRight);
+    EXPECT_EQ(Learn().Status(), std::string(mode) == "Learn Note" ? mlsNote : mlsOctave);
+    EXPECT_TRUE(form.NoteInput->Highlighted);
+    EXPECT_EQ(form.panInfo->Caption(), std::string(mode) + ": Press key on your MIDI keyboard");
+    SendMidi(0x93, 64, 100);
+    Idle();
+    EXPECT_EQ(form.NoteInput->Note, std::string(mode) == "Learn Note" ? 64 : NoteOctave(64));
+    EXPECT_EQ(form.panInfo->Caption(), "");
+    EXPECT_EQ(Learn().Status(), mlsNone);
+    EXPECT_FALSE(form.NoteInput->Highlighted);
+  }
+  // A click on a bound control cancels the note learn.
+  PushChoice("Learn Note");
+  H->ClickControl(*form.NoteInput, mbRight);
+  H->ClickControl(*form.Depth);
+  EXPECT_EQ(Learn().Status(), mlsNone);
+  EXPECT_EQ(form.Depth->Value, 3);
+}
+
+TEST_F(EditorMenuTest, ADonationPageThatCannotOpenSaysSo) {
+  TEditorTestForm& form = Open();
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (Home / "no-programs").c_str(), 1);  // no opener to start
+  std::string caption, text;
+  PushChoice("Make a Donation");
+  H->PushModalScript([&](TForm& F) {
+    auto& box = dynamic_cast<TfrmMsgBox&>(F);
+    caption = box.lblCaption->Caption();
+    text = box.lblMsg->Caption();
+  });
+  H->ClickControl(*form.btnMenu);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(caption, "Make a Donation");
+  EXPECT_EQ(text, "Error opening web browser.");
+}
+
 TEST_F(EditorMenuTest, SetCCDialogOKReplacesTheAssignmentAndCancelLeavesItAlone) {
   TEditorTestForm& form = Open();
   CCList().Add(0, "Knob", 7);
