@@ -43,6 +43,32 @@ TEST_F(EditorControlsTest, AKnobDragReachesTheParameterOnlyAcrossARoundingStep) 
   EXPECT_EQ(form.panInfo->Caption(), "Gate: 100%");
 }
 
+TEST_F(EditorControlsTest, TheSliderChangesItsValueAndItsRandomRangeEachAsAParameterOfItsOwn) {
+  TfrmTestEditor& form = Open();
+  EXPECT_EQ(form.sldSwing->Value(), 50);
+  // Inside its border of 1 the bar is 200 pixels for 0..100: two pixels a step.
+  const TPoint at = form.ScreenToClient(form.sldSwing->ClientToScreen(Point(1, 12)));
+  TEditorTestHost::Automated.clear();
+  H->Click(form, at.X + 2 * 70, at.Y);
+  EXPECT_EQ(Parameter("Swing").Value(), 70);
+  EXPECT_EQ(form.panInfo->Caption(), "Swing: 70");
+  H->AdvanceTime(1000);
+  H->HoldKey(VK_MENU, true);
+  H->Click(form, at.X + 2 * 90, at.Y);
+  H->HoldKey(VK_MENU, false);
+  EXPECT_EQ(Parameter("Swing Range").Value(), 20);  // the range above the value
+  EXPECT_EQ(Parameter("Swing").Value(), 70);
+  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepSwingRange, 0.2f}));
+  EXPECT_EQ(form.panInfo->Caption(), "Swing Range: 20");
+
+  // Host automation of either reaches the slider.
+  Effect->setParameter(Effect, tepSwingRange, 0.05f);
+  Effect->setParameter(Effect, tepSwing, 0.4f);
+  Idle();
+  EXPECT_EQ(form.sldSwing->Value(), 40);
+  EXPECT_EQ(form.sldSwing->ValueAlt(), 5);
+}
+
 TEST_F(EditorControlsTest, AKnobClickedWhileLearningBecomesTheTargetAndKeepsItsValue) {
   TfrmTestEditor& form = Open();
   Choose(form, {"MIDI CC Learn"});

@@ -8,13 +8,15 @@ namespace {
 struct TParameterRow {
   const char* Name;
   float Min, Max, Default;
-  bool Percent;
+  bool Percent, Alt;
 };
 
 constexpr TParameterRow Rows[TestEditorParameterCount] = {
-    {"Gate", 0, 200, 100, true},
-    {"Shown Gate", 0, 1, 0, false},
-    {"Shown Info", 0, 1, 0, false},
+    {"Gate", 0, 200, 100, true, false},
+    {"Swing", 0, 100, 50, false, false},
+    {"Swing Range", 0, 100, 0, false, true},
+    {"Shown Gate", 0, 1, 0, false, false},
+    {"Shown Info", 0, 1, 0, false, false},
 };
 
 }  // namespace
@@ -42,6 +44,18 @@ TfrmTestEditor::TfrmTestEditor(TTestEditorPlugin& AVSTPlugin) : TVSTEditorMenu(A
     EventGetTextKnob(Sender, Name, Value, Text);
   };
 
+  sldSwing = new TbkSlider(this);
+  sldSwing->SetName("sldSwing");
+  sldSwing->SetParent(panMain);
+  sldSwing->SetBounds(96, 40, 202, 24);
+  sldSwing->SetParameterName("Swing");
+  sldSwing->SetParameterNameAlt("Swing Range");
+  sldSwing->SetUseAltValue(true);
+  sldSwing->SetMinValue(0);
+  sldSwing->SetMaxValue(100);
+  sldSwing->SetShowPopup(true);
+  BindControlEvents(*sldSwing);
+
   FinishLoading();
 }
 
@@ -50,6 +64,7 @@ void TfrmTestEditor::PPIChanged(int NewPPI) { LoadStitchedPng(*Strips, 0, "DIAL_
 TControl* TfrmTestEditor::ControlOf(int ParameterIndex) {
   switch (ParameterIndex) {
     case tepGate: return knbGate;
+    case tepSwing: return sldSwing;
     default: return nullptr;
   }
 }
@@ -73,7 +88,9 @@ TTestEditorPlugin::TTestEditorPlugin() {
 }
 
 void TTestEditorPlugin::RegisterParameters() {
-  for (const TParameterRow& row : Rows) ParameterData()->Add(row.Name, true, row.Default, false, false, row.Percent, false);
+  for (const TParameterRow& row : Rows)
+    if (row.Alt) ParameterData()->AddAlt(row.Name, true, row.Default, false, false, row.Percent, false);
+    else ParameterData()->Add(row.Name, true, row.Default, false, false, row.Percent, false);
 }
 
 std::string TTestEditorPlugin::GetParameterDisplayValue(const std::string& ParameterName, TParameterDisplayType Type) {

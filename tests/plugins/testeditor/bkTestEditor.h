@@ -10,13 +10,14 @@
 // click on that parameter's control).
 
 #include "controls/bkKnob.h"
+#include "controls/bkSlider.h"
 #include "editor/bkVSTEditorMenu.h"
 #include "platform/ui/StitchedImageList.h"
 
 class TTestEditorPlugin;
 
 // Parameter indexes, as the host sees them.
-enum TTestEditorParameter { tepGate, tepShownGate, tepShownInfo, TestEditorParameterCount };
+enum TTestEditorParameter { tepGate, tepSwing, tepSwingRange, tepShownGate, tepShownInfo, TestEditorParameterCount };
 
 class TfrmTestEditor : public TVSTEditorMenu {
  public:
@@ -24,6 +25,7 @@ class TfrmTestEditor : public TVSTEditorMenu {
 
   TStitchedImageList* Strips = nullptr;
   TbkKnob* knbGate = nullptr;
+  TbkSlider* sldSwing = nullptr;  // "Swing", with "Swing Range" as its random range
 
   void PPIChanged(int NewPPI) override;
   // The control bound to the parameter of that index, or null.
