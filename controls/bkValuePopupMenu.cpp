@@ -8,13 +8,6 @@ constexpr int kCommandTag = -1;
 constexpr int kGroupTag = -999;
 constexpr const char* kFigureSpace = "\xE2\x80\x87";
 
-int CodePoints(const std::string& Text) {
-  int n = 0;
-  for (unsigned char c : Text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 void FreeItems(TMenuItem* Parent) {
   while (Parent->Count() > 0) {
     TMenuItem* last = Parent->Items(Parent->Count() - 1);
@@ -25,17 +18,43 @@ void FreeItems(TMenuItem* Parent) {
 
 }  // namespace
 
+int CharacterCount(const std::string& Text) {
+  int n = 0;
+  for (unsigned char c : Text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 std::string PadWithFigureSpaces(const std::string& Text, int Width) {
   std::string padded;
-  for (int n = CodePoints(Text); n < Width; ++n) padded += kFigureSpace;
+  for (int n = CharacterCount(Text); n < Width; ++n) padded += kFigureSpace;
   return padded + Text;
 }
 
-TbkValuePopupMenu::TbkValuePopupMenu(TControl* Control, std::function<void()> OnOpen, std::function<void()> OnClose)
-    : FMenu(new TbkPopupMenu(Control)) {
+TbkValuePopupMenu::TbkValuePopupMenu(TControl* Control, const std::string& ParameterName, std::function<void()> OnOpen,
+                                     const TbkPopupPopupMenuEvent& OnClose)
+    : FControl(Control), FParameterName(ParameterName), FMenu(new TbkPopupMenu(Control)) {
   FMenu->OnPopup = [OnOpen = std::move(OnOpen)](TObject*) { OnOpen(); };
-  FMenu->OnClosePopup = [OnClose = std::move(OnClose)](TObject*) { OnClose(); };
+  FMenu->OnClosePopup = [this, &OnClose](TObject*) { Raise(OnClose); };
   Control->SetPopupMenu(FMenu);
+}
+
+void TbkValuePopupMenu::Raise(const TbkPopupPopupMenuEvent& Event) const {
+  if (Event) Event(FControl, FParameterName, FMenu);
+}
+
+std::function<std::string(int)> TbkValuePopupMenu::GroupCaptions(const TbkGetPopupGroupEvent& Event) const {
+  if (!Event) return nullptr;
+  return [this, &Event](int I) {
+    std::string caption;
+    Event(FControl, FParameterName, I, caption);
+    return caption;
+  };
+}
+
+void TbkValuePopupMenu::Opened(bool AutoCheck, int Value, const TbkPopupPopupMenuEvent& OnPopupPopupMenu) {
+  if (AutoCheck) CheckValue(Value);
+  Raise(OnPopupPopupMenu);
 }
 
 void TbkValuePopupMenu::Clear() {
