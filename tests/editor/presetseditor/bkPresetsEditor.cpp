@@ -1,7 +1,8 @@
 // PresetsEditor.so: the Dicewalk module with an editor on the menu base and the product's preset
 // clipboard format, drawing on the X server, so that vsthost runs the preset commands the way a
 // host's user does. Vendor-specific calls (effVendorSpecific) stand for the user's choices:
-//   index 7101: the main menu's "Copy Preset"; 7102: its "Paste Preset";
+//   index 7101: the main menu's "Copy Preset"; 7102: its "Paste Preset"; 7104: its "Load Preset"
+//   (the call returns once the browser has closed);
 //   index 7103, value P, opt CC: CC number CC assigned to parameter P (as MIDI learn would).
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkMidiCC.h"
@@ -25,6 +26,7 @@ class TPresetsEditorPlugin : public TVSTPlugin {
   static constexpr int VendorCopyPreset = 7101;
   static constexpr int VendorPastePreset = 7102;
   static constexpr int VendorAssignCC = 7103;
+  static constexpr int VendorLoadPreset = 7104;
 
   TPresetsEditorPlugin() {
     InstallX11Backend();
@@ -43,6 +45,10 @@ class TPresetsEditorPlugin : public TVSTPlugin {
       case VendorPastePreset:
         if (!editor) return 0;
         editor->MainMenu_PastePresetClick(editor->MainMenu_PastePreset);
+        return 1;
+      case VendorLoadPreset:
+        if (!editor) return 0;
+        editor->MainMenu_LoadPresetClick(editor->MainMenu_LoadPreset);
         return 1;
       case VendorAssignCC:
         if (Value < 0 || Value >= ParameterData()->Count()) return 0;
