@@ -120,8 +120,9 @@ void TPresetCommands::LoadPreset() {
     if (!name.empty() && !FModule.PresetFileExists(name)) FModule.SetCurrentPresetName("");
   }
   // The press that closed the browser must not reach a control of the editor behind it.
+  const TPoint origin = FForm.ClientOrigin();
   TPoint cursor;
-  if (Screen().GetCursorPos(cursor) && Bounds(FForm.ClientOrigin().X, FForm.ClientOrigin().Y, FForm.Width(), FForm.Height()).Contains(cursor))
+  if (Screen().GetCursorPos(cursor) && Bounds(origin.X, origin.Y, FForm.Width(), FForm.Height()).Contains(cursor))
     FlushMouseMessages();
 }
 
