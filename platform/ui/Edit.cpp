@@ -6,53 +6,6 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/UiBackend.h"
 
-// ---------------------------------------------------------------------------------------------
-// Code points
-
-namespace {
-// Length in bytes of the code point that starts with byte B (1 for a stray continuation byte).
-size_t SequenceLength(unsigned char B) {
-  if (B >= 0xF0 && B <= 0xF7) return 4;
-  if (B >= 0xE0) return B <= 0xEF ? 3 : 1;
-  if (B >= 0xC0) return 2;
-  return 1;
-}
-
-size_t NextOffset(const std::string& S, size_t At) {
-  size_t n = SequenceLength(static_cast<unsigned char>(S[At]));
-  // A truncated sequence ends where it breaks, so nothing after it is swallowed.
-  for (size_t k = 1; k < n; ++k)
-    if (At + k >= S.size() || (static_cast<unsigned char>(S[At + k]) & 0xC0) != 0x80) return At + k;
-  return At + n;
-}
-}  // namespace
-
-int Utf8Length(const std::string& S) {
-  int n = 0;
-  for (size_t i = 0; i < S.size(); i = NextOffset(S, i)) ++n;
-  return n;
-}
-
-size_t Utf8Offset(const std::string& S, int Index) {
-  size_t i = 0;
-  for (int k = 0; k < Index && i < S.size(); ++k) i = NextOffset(S, i);
-  return i;
-}
-
-std::string Utf8Left(const std::string& S, int Count) { return S.substr(0, Utf8Offset(S, std::max(0, Count))); }
-
-std::vector<std::string> Utf8Split(const std::string& S) {
-  std::vector<std::string> v;
-  for (size_t i = 0; i < S.size();) {
-    const size_t next = NextOffset(S, i);
-    v.push_back(S.substr(i, next - i));
-    i = next;
-  }
-  return v;
-}
-
-// ---------------------------------------------------------------------------------------------
-
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 121, 23);
   SetTabStop(true);

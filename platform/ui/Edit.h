@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/TextModel.h"
 
 
 enum TEditBorderStyle { ebsNone, ebsSingle };
@@ -102,12 +103,3 @@ class TEdit : public TCustomEdit {
  public:
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };
-
-// Code-point helpers of the layer (a broken sequence counts as one code point up to where it breaks).
-int Utf8Length(const std::string& S);
-// Byte offset of code point Index (clamped to the text).
-size_t Utf8Offset(const std::string& S, int Index);
-// The first Count code points.
-std::string Utf8Left(const std::string& S, int Count);
-// Splits S into its code points.
-std::vector<std::string> Utf8Split(const std::string& S);
