@@ -85,6 +85,8 @@ void TCustomMemo::TextChanged() {
     FModel.SetText(Caption());
     FLayoutValid = false;
   }
+  // The edit is in place: text a change handler sets from here on is new text.
+  FCommitting = false;
   Invalidate();
   Change();
 }

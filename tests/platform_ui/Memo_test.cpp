@@ -83,6 +83,21 @@ TEST_P(MemoTest, TypingEditsAtTheCaretWithCrLfBreaksAndReportsEveryChange) {
   EXPECT_EQ(changes, 8);
 }
 
+// A change handler that puts other text in (as an editor refusing a stale edit does) leaves that
+// text for the next keystroke to edit.
+TEST_P(MemoTest, AChangeHandlerMayReplaceTheText) {
+  memo->SetText("old");
+  memo->SetSelStart(3);
+  memo->OnChange = [this](TObject*) {
+    if (memo->Text() == "old!") memo->SetText("new");
+  };
+  Type("!");
+  EXPECT_EQ(memo->Text(), "new");
+  memo->SetSelStart(3);
+  Type("?");
+  EXPECT_EQ(memo->Text(), "new?");
+}
+
 TEST_P(MemoTest, LongLinesWrapWithinTheTextAreaAndHitTestingFindsEachCharacter) {
   std::string text;
   for (int i = 0; i < 12; ++i) text += "word" + std::to_string(i) + " ";
