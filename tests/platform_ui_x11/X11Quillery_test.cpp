@@ -1,0 +1,81 @@
+// Quillery in vsthost, driven by real X input: a click into the notes opens the overlay, typed
+// text (a non-Latin letter and a compose sequence among it) reaches the chunk with one automation event per change, and
+// Ctrl+Q closes the overlay.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/platform_ui_x11/X11TestHost.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Capture(const std::string& Command) {
+  std::string out;
+  if (FILE* p = popen(Command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  return out;
+}
+
+std::string ReadFile(const std::filesystem::path& P) {
+  std::ifstream f(P, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
+  SKIP_WITHOUT_DISPLAY();
+  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
+  const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "x11_quillery";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "home");
+  {
+    std::ofstream script(dir / "typing.vst");
+    script << "editor-open\neditor-wait 6000\nget-chunk program " << (dir / "notes.bin").string()
+           << "\nprint-chunk\n";
+  }
+  std::string vsthost = VSTHOST, plugin = QUILLERY, play = "play", scriptPath = (dir / "typing.vst").string(),
+              homeOption = "--temp-home", home = (dir / "home").string();
+  char* argv[] = {vsthost.data(), play.data(), plugin.data(), scriptPath.data(), homeOption.data(), home.data(), nullptr};
+  // The input method composes by the table of a UTF-8 locale.
+  setenv("LC_ALL", "C.UTF-8", 1);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, vsthost.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
+  ASSERT_FALSE(window.empty());
+  const std::string id = window.substr(0, window.find('\n'));
+  Pump(600);
+  Xdo("mousemove --window " + id + " 40 20 click 1");  // into the notes: the overlay opens
+  Pump(400);
+  Xdo("type --delay 60 'ab\xD0\xB6'");
+  // A compose sequence through the input method: Compose, apostrophe, e gives U+00E9.
+  Xdo("key --delay 80 Multi_key apostrophe e");
+  Pump(400);
+  Xdo("key --delay 60 ctrl+q");
+  Pump(300);
+  Xdo("type --delay 60 'z'");  // the overlay is gone: the read-only notes take no typing
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string out = ReadFile(dir / "out.txt");
+  const std::string notes = ReadFile(dir / "notes.bin");
+  EXPECT_NE(notes.find(std::string("ab\xD0\xB6\xC3\xA9") + '\0'), std::string::npos) << out;
+  size_t automations = 0;
+  for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
+  EXPECT_EQ(automations, 4u) << out;
+}
+
+}  // namespace
