@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glib.h>
-
 #include "controls/bkCommonScreen.h"
 #include "notepad/bkOverlay.h"
 #include "notepad/bkPlugin.h"
 #include "platform/ui/Screen.h"
 
 namespace {
-std::string Folded(const std::string& S) {
-  gchar* f = g_utf8_casefold(S.data(), gssize(S.size()));
-  std::string r = f ? f : S;
-  g_free(f);
-  return r;
-}
-
 // The size within 0.9 of the work area (a size exactly at 0.9 stays).
 int Limited(int Size, int WorkArea) {
   const double limit = 0.9 * WorkArea;
@@ -26,10 +17,37 @@ int Limited(int Size, int WorkArea) {
 }  // namespace
 
 std::string InstalledFontOr(const std::string& Name) {
-  const std::string wanted = Folded(Name);
+  const std::string wanted = Utf8CaseFold(Name);
   for (const std::string& f : Screen().Fonts())
-    if (Folded(f) == wanted) return Name;
+    if (Utf8CaseFold(f) == wanted) return Name;
   return "Arial";
+}
+
+void BuildNotesView(TComponent* Owner, TWinControl* Parent, TPanel*& Border, TPanel*& Padding, TMemo*& Notes) {
+  Border = new TPanel(Owner);
+  Border->SetName("panBorder");
+  Border->SetParent(Parent);
+  Border->SetBevelOuter(bvNone);
+  Border->SetParentBackground(false);
+  Padding = new TPanel(Owner);
+  Padding->SetName("panPadding");
+  Padding->SetParent(Border);
+  Padding->SetAlign(alClient);
+  Padding->SetAlignWithMargins(true);
+  Padding->SetBevelOuter(bvNone);
+  Padding->SetColor(5063997);
+  Padding->SetParentBackground(false);
+  Notes = new TMemo(Owner);
+  Notes->SetName("txtNotes");
+  Notes->SetParent(Padding);
+  Notes->SetAlign(alClient);
+  Notes->SetAlignWithMargins(true);
+  Notes->SetBorderStyle(ebsNone);
+  Notes->SetColor(5063997);
+  Notes->Font().SetName("Consolas");
+  Notes->Font().SetHeight(-16);
+  Notes->Font().SetColor(clCream);
+  Notes->SetScrollBars(ssVertical);
 }
 
 TfrmEditor::TfrmEditor(TVSTPlugin& AVSTPlugin) : TVSTEditorBase(AVSTPlugin) {
@@ -42,37 +60,12 @@ TfrmEditor::TfrmEditor(TVSTPlugin& AVSTPlugin) : TVSTEditorBase(AVSTPlugin) {
   Font().SetStyle(0);
   panMain->SetMargins(0, 0, 0, 0);
 
-  panBorder = new TPanel(this);
-  panBorder->SetName("panBorder");
-  panBorder->SetParent(panMain);
+  BuildNotesView(this, panMain, panBorder, panPadding, txtNotes);
   panBorder->SetBounds(0, 0, 447, 365);
-  panBorder->SetBevelOuter(bvNone);
   panBorder->SetColor(clBlack);
-  panBorder->SetParentBackground(false);
-
-  panPadding = new TPanel(this);
-  panPadding->SetName("panPadding");
-  panPadding->SetParent(panBorder);
-  panPadding->SetAlign(alClient);
-  panPadding->SetAlignWithMargins(true);
   panPadding->SetMargins(1, 1, 1, 1);
-  panPadding->SetBevelOuter(bvNone);
-  panPadding->SetColor(5063997);
-  panPadding->SetParentBackground(false);
-
-  txtNotes = new TMemo(this);
-  txtNotes->SetName("txtNotes");
-  txtNotes->SetParent(panPadding);
-  txtNotes->SetAlign(alClient);
-  txtNotes->SetAlignWithMargins(true);
   txtNotes->SetMargins(2, 4, 2, 4);
-  txtNotes->SetBorderStyle(ebsNone);
-  txtNotes->SetColor(5063997);
-  txtNotes->Font().SetName("Consolas");
-  txtNotes->Font().SetHeight(-16);
-  txtNotes->Font().SetColor(clCream);
   txtNotes->SetReadOnly(true);
-  txtNotes->SetScrollBars(ssVertical);
   txtNotes->OnContextPopup = [this](TObject* Sender, TPoint MousePos, bool& Handled) {
     txtNotesContextPopup(Sender, MousePos, Handled);
   };

@@ -44,5 +44,10 @@ class TfrmEditor : public TVSTEditorBase {
   uint64_t FGeneration = 0;
 };
 
+// The notes as both windows show them: a border panel, a padding panel in it (aligned to its client
+// area with margins), and the text control in that (the same, with no border, a vertical scroll bar
+// and the design's colour and font); each window then sets where it differs.
+void BuildNotesView(TComponent* Owner, TWinControl* Parent, TPanel*& Border, TPanel*& Padding, TMemo*& Notes);
+
 // The preferences' font when it is installed (letter case ignored), else "Arial".
 std::string InstalledFontOr(const std::string& Name);

@@ -30,23 +30,11 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
   OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
 
-  panBorder = new TPanel(this);
-  panBorder->SetName("panBorder");
-  panBorder->SetParent(this);
+  BuildNotesView(this, this, panBorder, panPadding, txtNotes);
   panBorder->SetAlign(alClient);
-  panBorder->SetBevelOuter(bvNone);
   panBorder->SetColor(clMedGray);
-  panBorder->SetParentBackground(false);
-
-  panPadding = new TPanel(this);
-  panPadding->SetName("panPadding");
-  panPadding->SetParent(panBorder);
-  panPadding->SetAlign(alClient);
-  panPadding->SetAlignWithMargins(true);
   panPadding->SetMargins(2, 2, 2, 2);
-  panPadding->SetBevelOuter(bvNone);
-  panPadding->SetColor(5063997);
-  panPadding->SetParentBackground(false);
+  txtNotes->SetMargins(6, 6, 6, 6);
 
   popMenu = new TbkPopupMenu(this);
   popMenu->SetName("popMenu");
@@ -83,18 +71,6 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
   line();
   popMenu_About = AddItem("popMenu_About", "&About...", 0, [this](TObject*) { WithoutTimer([this] { FEditor.About(); }); });
 
-  txtNotes = new TMemo(this);
-  txtNotes->SetName("txtNotes");
-  txtNotes->SetParent(panPadding);
-  txtNotes->SetAlign(alClient);
-  txtNotes->SetAlignWithMargins(true);
-  txtNotes->SetMargins(6, 6, 6, 6);
-  txtNotes->SetBorderStyle(ebsNone);
-  txtNotes->SetColor(5063997);
-  txtNotes->Font().SetName("Consolas");
-  txtNotes->Font().SetHeight(-16);
-  txtNotes->Font().SetColor(clCream);
-  txtNotes->SetScrollBars(ssVertical);
   txtNotes->SetPopupMenu(popMenu);
   txtNotes->OnChange = [this](TObject* Sender) { txtNotesChange(Sender); };
   txtNotes->OnKeyDown = [this](TObject* Sender, int& Key, TShiftState Shift) { txtNotesKeyDown(Sender, Key, Shift); };

@@ -1,12 +1,11 @@
 #include "platform/ui/ComboBox.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
+#include "platform/ui/DropDown.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
+#include "platform/ui/TextModel.h"
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 145, 23);
@@ -34,19 +33,10 @@ void TCustomComboBox::ClearItems() {
   Invalidate();
 }
 
-namespace {
-std::string Folded(const std::string& S) {
-  gchar* f = g_utf8_casefold(S.data(), gssize(S.size()));
-  std::string r = f ? f : S;
-  g_free(f);
-  return r;
-}
-}  // namespace
-
 int TCustomComboBox::IndexOf(const std::string& Text) const {
-  const std::string wanted = Folded(Text);
+  const std::string wanted = Utf8CaseFold(Text);
   for (int i = 0; i < Count(); ++i)
-    if (Folded(FItems[size_t(i)].Text) == wanted) return i;
+    if (Utf8CaseFold(FItems[size_t(i)].Text) == wanted) return i;
   return -1;
 }
 
@@ -86,12 +76,8 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
   const int rows = std::clamp(Count(), 1, FDropDownCount);
   const int width = std::max(Width(), FDroppedWidth);
   const int height = rows * FItemHeight + 2;
-  // Under the control, or above it where the work area ends below.
-  const TPoint below = ClientToScreen(Point(0, Height()));
-  const TRect work = Screen().MonitorFromPoint(below)->WorkareaRect();
-  int y = below.Y;
-  if (y + height > work.Bottom) y = std::max(work.Top, ClientToScreen(Point(0, 0)).Y - height);
-  list.SetBounds(std::clamp(below.X, work.Left, std::max(work.Left, work.Right - width)), y, width, height);
+  const TRect r = DropDownBounds(*this, width, height);
+  list.SetBounds(r.Left, r.Top, r.Width(), r.Height());
   list.FinishLoading();
   FList = &list;
   struct TEnd {

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "platform/ui/ColorDialog.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/DropDown.h"
 #include "platform/ui/Styles.h"
 
 namespace {
@@ -108,13 +108,8 @@ void TJvOfficeColorButton::DropDown() {
   TColorSwatchWindow window(*this);
   window.SetPopupParent(ParentFormOf());
   window.Layout();
-  // Under the button, kept on its monitor's work area.
-  const TPoint below = ClientToScreen(Point(0, Height()));
-  const TRect work = Screen().MonitorFromPoint(below)->WorkareaRect();
-  int x = std::clamp(below.X, work.Left, std::max(work.Left, work.Right - window.Width()));
-  int y = below.Y;
-  if (y + window.Height() > work.Bottom) y = std::max(work.Top, ClientToScreen(Point(0, 0)).Y - window.Height());
-  window.SetBounds(x, y, window.Width(), window.Height());
+  const TRect r = DropDownBounds(*this, window.Width(), window.Height());
+  window.SetBounds(r.Left, r.Top, r.Width(), r.Height());
   window.FinishLoading();
   FSwatch = &window;
   struct TEnd {

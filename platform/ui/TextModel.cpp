@@ -69,6 +69,13 @@ char32_t Utf8CodePointAt(const std::string& S, size_t At) {
   return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? U'\uFFFD' : char32_t(c);
 }
 
+std::string Utf8CaseFold(const std::string& S) {
+  gchar* f = g_utf8_casefold(S.data(), gssize(S.size()));
+  std::string r = f ? f : S;
+  g_free(f);
+  return r;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The model
 

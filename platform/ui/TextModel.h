@@ -89,3 +89,5 @@ std::string Utf8Left(const std::string& S, int Count);
 std::vector<std::string> Utf8Split(const std::string& S);
 // The code point that starts at At (U+FFFD for a broken sequence).
 char32_t Utf8CodePointAt(const std::string& S, size_t At);
+// S folded for comparisons that ignore letter case, in every script.
+std::string Utf8CaseFold(const std::string& S);

@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/platform_os/TestFolder.h"
 
 namespace {
 
@@ -49,13 +50,8 @@ class NotepadEditorTest : public ::testing::Test {
   void SetUp() override {
     H = &InstallHeadlessBackend();
     TStyleManager::SetStyle("Windows");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    Home = std::filesystem::path(tmp ? tmp : "/tmp") / (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(Home);
-    std::filesystem::create_directories(Home / "Documents");
-    setenv("HOME", Home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
+    Home = Folder.Path();
+    std::filesystem::create_directories(Home / "home" / "Documents");
     THostRecord::Automations = 0;
     THostRecord::Sizes.clear();
     Effect = VSTModuleMain<TNotepadModule>(&THostRecord::Callback);
@@ -108,6 +104,7 @@ class NotepadEditorTest : public ::testing::Test {
   }
 
   THeadlessBackend* H = nullptr;
+  TestFolder Folder;
   std::filesystem::path Home;
   vst::VstEffectRecord* Effect = nullptr;
 };

@@ -17,16 +17,6 @@ extern char** environ;
 
 namespace {
 
-std::string Capture(const std::string& Command) {
-  std::string out;
-  if (FILE* p = popen(Command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
-
 std::string ReadFile(const std::filesystem::path& P) {
   std::ifstream f(P, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
