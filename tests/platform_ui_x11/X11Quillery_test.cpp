@@ -1,6 +1,7 @@
 // Quillery in vsthost, driven by real X input: a click into the notes opens the overlay, typed
-// text (a non-Latin letter and a compose sequence among it) reaches the chunk with one automation event per change, and
-// Ctrl+Q closes the overlay.
+// text (a non-Latin letter and a compose sequence among it) reaches the chunk with one automation
+// event per change, text goes to and comes from another program through the clipboard, a click on
+// another program's window closes the overlay, and Ctrl+Q closes it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -30,7 +31,7 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   std::filesystem::create_directories(dir / "home");
   {
     std::ofstream script(dir / "typing.vst");
-    script << "editor-open\neditor-wait 6000\nget-chunk program " << (dir / "notes.bin").string()
+    script << "editor-open\neditor-wait 9000\nget-chunk program " << (dir / "notes.bin").string()
            << "\nprint-chunk\n";
   }
   std::string vsthost = VSTHOST, plugin = QUILLERY, play = "play", scriptPath = (dir / "typing.vst").string(),
@@ -53,19 +54,38 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   Xdo("type --delay 60 'ab\xD0\xB6'");
   // A compose sequence through the input method: Compose, apostrophe, e gives U+00E9.
   Xdo("key --delay 80 Multi_key apostrophe e");
+  Pump(300);
+  // Another program's text comes in, and the whole text goes out to it.
+  ASSERT_EQ(std::system((std::string(CLIPBOARD_PEER) + " copy-text ' from peer' 1500 >/dev/null &").c_str()), 0);
+  Pump(500);
+  Xdo("key --delay 60 ctrl+v");
+  Pump(300);
+  Xdo("key --delay 60 ctrl+a ctrl+c");
+  Pump(300);
+  EXPECT_EQ(Capture(std::string(CLIPBOARD_PEER) + " paste-text -"), "text:ab\xD0\xB6\xC3\xA9 from peer\n");
+  // A click on another program's window closes the overlay; typing then changes nothing.
+  THostWindow other(700, 100, 200, 200);
+  Pump(200);
+  // Held as long as a person holds a click: the overlay looks at the buttons every 100 ms.
+  Xdo("mousemove 750 150 mousedown 1 sleep 0.25 mouseup 1");
+  Pump(400);
+  Xdo("type --delay 60 'z'");
+  Pump(300);
+  // Opened again, Ctrl+Q closes it.
+  Xdo("mousemove --window " + id + " 40 20 click 1");
   Pump(400);
   Xdo("key --delay 60 ctrl+q");
   Pump(300);
-  Xdo("type --delay 60 'z'");  // the overlay is gone: the read-only notes take no typing
+  Xdo("type --delay 60 'y'");
   int status = -1;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   const std::string out = ReadFile(dir / "out.txt");
   const std::string notes = ReadFile(dir / "notes.bin");
-  EXPECT_NE(notes.find(std::string("ab\xD0\xB6\xC3\xA9") + '\0'), std::string::npos) << out;
+  EXPECT_NE(notes.find(std::string("ab\xD0\xB6\xC3\xA9 from peer") + '\0'), std::string::npos) << out;
   size_t automations = 0;
   for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
-  EXPECT_EQ(automations, 4u) << out;
+  EXPECT_EQ(automations, 5u) << out;
 }
 
 }  // namespace
