@@ -436,8 +436,11 @@ void TCustomMemo::PaintWindow(TCanvas& Canvas) {
       const int inset = std::max(1, bar.Width() / 6);
       const int thumbTop = bar.Top + bar.Height() * FTopLine / n;
       const int thumbBottom = std::max(thumbTop + inset * 3, bar.Top + bar.Height() * std::min(n, FTopLine + visible) / n);
-      Canvas.Brush() = TBrush{clBtnShadow, bsSolid};
-      Canvas.FillRect(Rect(bar.Left + inset, thumbTop, bar.Right - inset, std::min(bar.Bottom, thumbBottom)));
+      // The thumb in the text's colour, faint, so it shows on any background and skin.
+      const TColor c = ColorToRGB(EnabledInChain() ? Font().Color() : clGrayText);
+      cairo_rectangle(cr, bar.Left + inset, thumbTop, bar.Width() - 2 * inset, std::min(bar.Bottom, thumbBottom) - thumbTop);
+      cairo_set_source_rgba(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, 0.4);
+      cairo_fill(cr);
     }
   }
 }
