@@ -31,7 +31,7 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   std::filesystem::create_directories(dir / "home");
   {
     std::ofstream script(dir / "typing.vst");
-    script << "editor-open\neditor-wait 9000\nget-chunk program " << (dir / "notes.bin").string()
+    script << "editor-open\neditor-wait 12000\nget-chunk program " << (dir / "notes.bin").string()
            << "\nprint-chunk\n";
   }
   std::string vsthost = VSTHOST, plugin = QUILLERY, play = "play", scriptPath = (dir / "typing.vst").string(),
@@ -56,13 +56,20 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   Xdo("key --delay 80 Multi_key apostrophe e");
   Pump(300);
   // Another program's text comes in, and the whole text goes out to it.
-  ASSERT_EQ(std::system((std::string(CLIPBOARD_PEER) + " copy-text ' from peer' 1500 >/dev/null &").c_str()), 0);
-  Pump(500);
+  FILE* copier = popen((std::string(CLIPBOARD_PEER) + " copy-text ' from peer' 2500").c_str(), "r");
+  ASSERT_NE(copier, nullptr);
+  char line[64] = {};
+  ASSERT_NE(fgets(line, sizeof line, copier), nullptr);  // "copied": the peer owns the clipboard
   Xdo("key --delay 60 ctrl+v");
-  Pump(300);
+  pclose(copier);
   Xdo("key --delay 60 ctrl+a ctrl+c");
-  Pump(300);
-  EXPECT_EQ(Capture(std::string(CLIPBOARD_PEER) + " paste-text -"), "text:ab\xD0\xB6\xC3\xA9 from peer\n");
+  // The editor takes the keys in its own time (a loaded machine is slow): ask until it answers.
+  std::string pasted;
+  for (int i = 0; i < 20 && pasted != "text:ab\xD0\xB6\xC3\xA9 from peer\n"; ++i) {
+    Pump(150);
+    pasted = Capture(std::string(CLIPBOARD_PEER) + " paste-text -");
+  }
+  EXPECT_EQ(pasted, "text:ab\xD0\xB6\xC3\xA9 from peer\n");
   // A click on another program's window closes the overlay; typing then changes nothing.
   THostWindow other(700, 100, 200, 200);
   Pump(200);
