@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,8 +33,10 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "home");
   {
+    // While the overlay is open its own loop runs inside the host's idle call, so the wait only
+    // counts the time the overlay is closed.
     std::ofstream script(dir / "typing.vst");
-    script << "editor-open\neditor-wait 12000\nget-chunk program " << (dir / "notes.bin").string()
+    script << "editor-open\neditor-wait 8000\nget-chunk program " << (dir / "notes.bin").string()
            << "\nprint-chunk\n";
   }
   std::string vsthost = VSTHOST, plugin = QUILLERY, play = "play", scriptPath = (dir / "typing.vst").string(),
@@ -48,9 +53,22 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
   ASSERT_FALSE(window.empty());
   const std::string id = window.substr(0, window.find('\n'));
-  Pump(600);
+  // The screen shows the editor (its notes in Steel Grey) or the overlay over it (its rim in the
+  // border colour, Cream): each step waits for what it needs, however slow the machine.
+  THostWindow screen(1200, 1000, 8, 8);
+  const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id);
+  auto field = [&](const char* Name) {
+    const size_t at = geometry.find(Name);
+    return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + std::strlen(Name));
+  };
+  const int wx = field("X="), wy = field("Y=");
+  auto waitFor = [&](int X, int Y, uint32_t Rgb) {
+    return PumpUntil([&] { return screen.Pixels(wx + X, wy + Y, 1, 1) == std::vector<uint32_t>{Rgb}; }, 15000);
+  };
+  constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
+  ASSERT_TRUE(waitFor(40, 20, SteelGrey)) << "the editor did not show";
   Xdo("mousemove --window " + id + " 40 20 click 1");  // into the notes: the overlay opens
-  Pump(400);
+  ASSERT_TRUE(waitFor(0, 0, Cream)) << "the overlay did not open";
   Xdo("type --delay 60 'ab\xD0\xB6'");
   // A compose sequence through the input method: Compose, apostrophe, e gives U+00E9.
   Xdo("key --delay 80 Multi_key apostrophe e");
@@ -75,14 +93,13 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   Pump(200);
   // Held as long as a person holds a click: the overlay looks at the buttons every 100 ms.
   Xdo("mousemove 750 150 mousedown 1 sleep 0.25 mouseup 1");
-  Pump(400);
+  EXPECT_TRUE(waitFor(0, 0, SteelGrey)) << "the overlay stayed open";
   Xdo("type --delay 60 'z'");
-  Pump(300);
   // Opened again, Ctrl+Q closes it.
   Xdo("mousemove --window " + id + " 40 20 click 1");
-  Pump(400);
+  ASSERT_TRUE(waitFor(0, 0, Cream));
   Xdo("key --delay 60 ctrl+q");
-  Pump(300);
+  EXPECT_TRUE(waitFor(0, 0, SteelGrey)) << "Ctrl+Q did not close the overlay";
   Xdo("type --delay 60 'y'");
   int status = -1;
   waitpid(pid, &status, 0);
