@@ -302,6 +302,27 @@ TEST_F(NotepadEditorTest, AFontNameNothingMatchesIsKept) {
   EXPECT_EQ(c.FontName(), "Missing Face");
 }
 
+TEST_F(NotepadEditorTest, TheSpinButtonsStepBy20WithinTheBoundsAndOnlyEnterCloses) {
+  TfrmPreferences p(nullptr);
+  struct Case { TbkNumericEdit* Edit; TSpinButton* Spin; int From; bool Up; int To; };
+  for (const Case c : {Case{p.txtSizeWidth, p.spbSizeWidth, 1600, true, 1600}, Case{p.txtSizeWidth, p.spbSizeWidth, 200, false, 200},
+                       Case{p.txtSizeWidth, p.spbSizeWidth, 580, true, 600}, Case{p.txtSizeHeight, p.spbSizeHeight, 1000, true, 1000},
+                       Case{p.txtSizeHeight, p.spbSizeHeight, 100, false, 100}}) {
+    c.Edit->SetAsInteger(c.From);
+    (c.Up ? c.Spin->OnUpClick : c.Spin->OnDownClick)(c.Spin);
+    EXPECT_EQ(c.Edit->AsInteger(), c.To) << c.From;
+  }
+  // Each spin button sits at its edit's right edge.
+  EXPECT_EQ(p.spbSizeWidth->Left(), p.txtSizeWidth->Left() + p.txtSizeWidth->Width());
+  EXPECT_EQ(p.spbSizeWidth->Height(), p.txtSizeWidth->Height() - 1);
+  H->PushModalScript([&](TForm& F) {
+    H->TypeText(F, "\x1b");
+    EXPECT_EQ(F.ModalResult(), mrNone);
+    H->TypeText(F, "\r");
+  });
+  EXPECT_EQ(p.ShowModal(), mrCancel);
+}
+
 TEST_F(NotepadEditorTest, Pictures) {
   std::string notes = "Quillery keeps these notes in the project.\r\n\r\n";
   for (int i = 1; i <= 30; ++i) notes += "Take " + std::to_string(i) + ": \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C, a line long enough to wrap at the edge\r\n";
