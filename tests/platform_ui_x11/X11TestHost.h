@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -48,6 +49,17 @@ inline void Pump(int Ms) { PumpUntil([] { return false; }, Ms); }
 inline void Xdo(const std::string& Args) {
   const std::string command = "xdotool " + Args + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// What a shell command prints (xdotool's answers).
+inline std::string Capture(const std::string& Command) {
+  std::string out;
+  if (FILE* p = popen(Command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  return out;
 }
 
 // For the tests that need a window manager: starts one on the private display server; it ends
