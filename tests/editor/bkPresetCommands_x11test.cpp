@@ -1,0 +1,244 @@
+// The preset commands on a real X server, with a window manager: Copy Preset in this process and
+// Paste Preset in a second one carry a Dicewalk module's whole state through the CLIPBOARD
+// selection; the preset browser opens over an editor embedded in a host's window, is worked with
+// the pointer (select, context menu, delete, double click), and a press into the host's window
+// closes it while nobody holds a grab.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BinClipboard.h"
+#include "core/bkMemoryStreamChunk.h"
+#include "core/bkMidiCC.h"
+#include "editor/bkBaseForm.h"
+#include "editor/bkMsgBox.h"
+#include "editor/bkPresetCommands.h"
+#include "editor/bkPresetsForm.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/x11/X11Backend.h"
+#include "tests/editor/DicewalkModule.h"
+#include "tests/editor/PresetState.h"
+#include "tests/platform_ui_x11/X11TestHost.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the peer and answers what it printed, pumping this process (which serves the clipboard)
+// until it ends.
+std::string RunPeer() {
+  int out[2];
+  if (pipe(out) != 0) return "pipe failed";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string path = PRESET_PEER;
+  char* argv[] = {path.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, PRESET_PEER, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) return "spawn failed";
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  std::string text;
+  int status = -1;
+  for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    Pump(5);
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  }
+  if (status == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    text += "(peer did not end)";
+  }
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  close(out[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "(peer failed: " + std::to_string(status) + ")";
+  return text;
+}
+
+template <class TFormType>
+TFormType* ShownForm() {
+  for (TForm* f : TForm::AllForms())
+    if (auto* t = dynamic_cast<TFormType*>(f); t && t->Showing()) return t;
+  return nullptr;
+}
+
+std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
+
+TPoint CenterOnScreen(TControl& Control) {
+  return Control.ClientToScreen(Point(Control.Width() / 2, Control.Height() / 2));
+}
+
+class X11PresetCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_DISPLAY();
+    if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
+    ASSERT_TRUE(InstallX11Backend());
+    Application().NoteUserInterfaceThread();
+    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
+    ASSERT_NE(tmp, nullptr);
+    Home = fs::path(tmp) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(Home);
+    fs::create_directories(Home / "Documents");
+    setenv("HOME", Home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
+    Module = CreateDicewalkModule();
+    ASSERT_NE(Module, nullptr);
+
+    Host = std::make_unique<THostWindow>(50, 50, 760, 500);
+    ASSERT_TRUE(Host->Connected());
+    Editor = std::make_unique<TBaseForm>(nullptr);
+    Editor->SetBorderStyle(bsNone);
+    Editor->SetColor(clBlue);
+    Editor->SetParentWindow(Host->Handle());
+    Editor->SetBounds(0, 0, 656, 396);
+    Editor->Show();
+    Pump(200);
+    Clipboard.SetFormatName("DicewalkPreset");
+    Commands = std::make_unique<TPresetCommands>(*Module, *Editor, View, Clipboard);
+    Commands->PresetsFormSize = [this] { return Point(Editor->ClientWidth() - 16, Editor->ClientHeight() - 16); };
+  }
+  void TearDown() override {
+    Commands.reset();
+    Editor.reset();
+    Pump(20);
+    if (Module) TVSTModule::Free(Module);
+  }
+
+  // A state of the user's own: every host parameter somewhere else than its default, two CCs.
+  void MakeState() {
+    for (int i = 0; i < Module->Effect()->numParams; ++i)
+      Module->Effect()->setParameter(Module->Effect(), i, 0.2f + 0.03f * float(i % 20));
+    Module->MidiCCList()->Add(0, Module->ParameterData()->Items(0).Name(), 21);
+    Module->MidiCCList()->Add(5, Module->ParameterData()->Items(5).Name(), 74);
+    Module->SetCurrentPresetName("Shared");
+  }
+
+  fs::path Home;
+  TVSTPluginBase* Module = nullptr;
+  std::unique_ptr<THostWindow> Host;
+  std::unique_ptr<TBaseForm> Editor;
+  TQuietEditor View;
+  TBinClipboard Clipboard;
+  std::unique_ptr<TPresetCommands> Commands;
+};
+
+TEST_F(X11PresetCommands, CopyHereAndPasteInAnotherProcessCarryEveryParameterAndCC) {
+  MakeState();
+  const std::string state = PresetState(*Module);
+  ASSERT_NE(state.find("cc 74"), std::string::npos);
+  Commands->CopyPreset();
+  EXPECT_EQ(RunPeer(), state);
+}
+
+TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostClosesIt) {
+  MakeState();
+  TMemoryStreamChunk chunk;
+  ASSERT_TRUE(Module->SavePresetToStream(chunk, nullptr));
+  for (const char* name : {"Bass", "Lead"}) Module->WritePresetFile(Module->PresetFolder() + name + ".brisklowp", chunk);
+  const std::string saved = PresetState(*Module);
+  Module->ParameterData()->Items(3).SetValue(Module->ParameterData()->Items(3).DefaultValue());
+  Module->MidiCCList()->Clear();
+
+  struct TSeen {
+    std::vector<std::string> Listed;
+    bool ShownAbove = false, GrabWhileOpen = true, LeadSelected = false, DeleteAsked = false;
+    std::vector<std::string> AfterDelete;
+  } seen;
+  int step = 0;
+  TTimer user(nullptr);
+  user.SetInterval(150);
+  user.SetOnTimer([&](TObject*) {
+    TfrmPresets* b = ShownForm<TfrmPresets>();
+    if (!b) return;
+    auto item = [b](int Index) {
+      const TRect r = b->lstPresets->ItemRect(Index);
+      return b->lstPresets->ClientToScreen(Point(r.Left + 20, (r.Top + r.Bottom) / 2));
+    };
+    switch (step++) {
+      case 0: {
+        for (int i = 0; i < b->lstPresets->Count(); ++i) seen.Listed.push_back(b->lstPresets->Items().Strings(i));
+        const TPoint c = CenterOnScreen(*b);
+        seen.ShownAbove = Host->Pixels(c.X, c.Y, 1, 1) != std::vector<uint32_t>{0x0000FF};
+        seen.GrabWhileOpen = Host->OthersHoldAGrab();
+        Xdo("mousemove " + At(item(1)) + " click 1");
+        break;
+      }
+      case 1:
+        seen.LeadSelected = b->lstPresets->ItemIndex() == 1;
+        Xdo("click 3");  // the context menu of the item under the pointer
+        break;
+      case 2:
+        if (TPopupMenuWindow* menu = ShownForm<TPopupMenuWindow>())
+          for (const TMenuItemViewer& v : menu->Viewers())
+            if (v.Item->Caption() == "Delete") {
+              const TRect r = v.BoundsRect;
+              Xdo("mousemove " + At(menu->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2))) + " click 1");
+            }
+        break;
+      case 3:
+        if (TfrmMsgBox* box = ShownForm<TfrmMsgBox>()) {
+          seen.DeleteAsked = box->lblMsg->Caption() == "Delete \"Lead\"?";
+          Xdo("mousemove " + At(CenterOnScreen(*box->btnYes)) + " click 1");
+        }
+        break;
+      case 4:
+        for (int i = 0; i < b->lstPresets->Count(); ++i) seen.AfterDelete.push_back(b->lstPresets->Items().Strings(i));
+        Xdo("mousemove " + At(item(0)) + " click --repeat 2 --delay 60 1");
+        break;
+      default:
+        if (step > 40) b->SetModalResult(mrAbort);  // the pointer never got there
+        break;
+    }
+  });
+  Commands->LoadPreset();
+  EXPECT_EQ(seen.Listed, (std::vector<std::string>{"Bass", "Lead"}));
+  EXPECT_TRUE(seen.ShownAbove) << "the browser lies over the editor";
+  EXPECT_FALSE(seen.GrabWhileOpen) << "the browser holds no grab";
+  EXPECT_TRUE(seen.LeadSelected);
+  EXPECT_TRUE(seen.DeleteAsked);
+  EXPECT_EQ(seen.AfterDelete, std::vector<std::string>{"Bass"});
+  EXPECT_FALSE(fs::exists(Module->PresetFolder() + "Lead.brisklowp"));
+  std::string expected = saved;
+  expected.replace(expected.rfind("name Shared"), 11, "name Bass");
+  EXPECT_EQ(PresetState(*Module), expected) << "the double click opened Bass";
+
+  // A press into the host's window, beside the editor: the browser goes within 100 ms, cancelled.
+  const int refreshes = View.Refreshes;
+  step = 0;
+  bool closedWhileHeld = false;
+  user.SetOnTimer([&](TObject*) {
+    TfrmPresets* b = ShownForm<TfrmPresets>();
+    if (step++ == 0 && b) Xdo("mousemove " + At(Point(Host->Origin().X + 720, Host->Origin().Y + 460)) + " mousedown 1");
+    if (step > 30 && b) b->SetModalResult(mrAbort);
+  });
+  Commands->LoadPreset();
+  closedWhileHeld = step < 30;
+  Xdo("mouseup 1");
+  user.SetEnabled(false);
+  EXPECT_TRUE(closedWhileHeld);
+  EXPECT_EQ(ShownForm<TfrmPresets>(), nullptr);
+  EXPECT_EQ(View.Refreshes, refreshes) << "nothing was loaded";
+  EXPECT_EQ(Module->CurrentPresetName(), "Bass");
+  EXPECT_FALSE(Host->OthersHoldAGrab()) << "no grab is left behind";
+}
+
+}  // namespace
