@@ -8,13 +8,6 @@ constexpr int kCommandTag = -1;
 constexpr int kGroupTag = -999;
 constexpr const char* kFigureSpace = "\xE2\x80\x87";
 
-int CodePoints(const std::string& Text) {
-  int n = 0;
-  for (unsigned char c : Text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 void FreeItems(TMenuItem* Parent) {
   while (Parent->Count() > 0) {
     TMenuItem* last = Parent->Items(Parent->Count() - 1);
@@ -25,9 +18,16 @@ void FreeItems(TMenuItem* Parent) {
 
 }  // namespace
 
+int CharacterCount(const std::string& Text) {
+  int n = 0;
+  for (unsigned char c : Text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 std::string PadWithFigureSpaces(const std::string& Text, int Width) {
   std::string padded;
-  for (int n = CodePoints(Text); n < Width; ++n) padded += kFigureSpace;
+  for (int n = CharacterCount(Text); n < Width; ++n) padded += kFigureSpace;
   return padded + Text;
 }
 

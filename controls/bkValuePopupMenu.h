@@ -10,6 +10,8 @@
 
 #include "controls/bkPopupMenu.h"
 
+// The characters (code points) of a UTF-8 text.
+int CharacterCount(const std::string& Text);
 // Text padded on the left with U+2007 FIGURE SPACE to Width characters.
 std::string PadWithFigureSpaces(const std::string& Text, int Width);
 

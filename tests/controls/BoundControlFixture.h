@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "controls/bkCommon.h"
+#include "controls/bkVSTEditControlInterface.h"
 #include "editor/bkBaseForm.h"
 #include "editor/bkInputDlgNumeric.h"
 #include "tests/controls/SkinFixture.h"
@@ -17,6 +19,7 @@
 struct TFakeEditor {
   bool Learning = false;
   std::vector<std::string> Changes;   // parameter names, in order
+  std::map<std::string, float> Parameters;  // what the editor wrote, read from the control
   std::vector<std::string> Defaults;  // parameter names of OnDefaultValue
   int Presses = 0;
 
@@ -30,7 +33,13 @@ struct TFakeEditor {
     return [this](TObject*, TShiftState, int, TPoint, const std::string&, bool& Continue) { Continue = !Learning; };
   }
   TbkChangeEvent Change() {
-    return [this](TObject*, const std::string& Name) { Changes.push_back(Name); };
+    return [this](TObject* Sender, const std::string& Name) {
+      Changes.push_back(Name);
+      auto* main = dynamic_cast<IVSTEditControlInterface*>(Sender);
+      auto* alt = dynamic_cast<IVSTEditControlInterfaceAlt*>(Sender);
+      if (main && Name == main->Interface_GetParameterName()) Parameters[Name] = main->Interface_GetValue();
+      else if (alt && Name == alt->Interface_GetParameterNameAlt()) Parameters[Name] = alt->Interface_GetValueAlt();
+    };
   }
   TbkDefaultValueEvent DefaultValue() {
     return [this](TObject*, const std::string& Name) { Defaults.push_back(Name); };
