@@ -96,6 +96,17 @@ class TStandInControl : public TCustomControl, public IVSTEditControlInterface, 
   }
 };
 
+// The input that receives a learned note: its popup menu offers note and octave learn.
+class TStandInNoteInput : public TCustomControl, public IMidiLearnControl {
+ public:
+  explicit TStandInNoteInput(TComponent* AOwner) : TCustomControl(AOwner) {}
+  float Note = 0;
+  bool Highlighted = false;
+  float Value() const override { return Note; }
+  void SetValue(float Value) override { Note = Value; }
+  void SetHighlight(bool Value) override { Highlighted = Value; }
+};
+
 class TEditorTestModule;
 
 class TEditorTestForm : public TVSTEditorMenu {
@@ -106,6 +117,8 @@ class TEditorTestForm : public TVSTEditorMenu {
   TStandInControl* Depth = nullptr;    // "Depth", not a host parameter
   TStandInControl* Spread = nullptr;   // no parameter of its own, "Spread" as its second value
   TStandInControl* Knob2 = nullptr;    // a second control of "Knob", later in component order
+  TStandInNoteInput* NoteInput = nullptr;
+  TPopupMenu* NoteMenu = nullptr;       // "Learn Note", "Learn Octave"
   std::vector<int> PPIChanges;         // (new, old) pairs of every PPIChanged, flattened
 
   void PPIChanged(int NewPPI) override {
@@ -144,6 +157,21 @@ inline TEditorTestForm::TEditorTestForm(TEditorTestModule& Module) : TVSTEditorM
   Spread = AddControl("Spread", "", 140);
   Spread->ParameterNameAlt = "Spread";
   Knob2 = AddControl("Knob2", "Knob", 200);
+  NoteInput = new TStandInNoteInput(this);
+  NoteInput->SetName("NoteInput");
+  NoteInput->SetParent(panMain);
+  NoteInput->SetBounds(260, 20, 40, 20);
+  NoteMenu = new TPopupMenu(this);
+  for (const char* caption : {"Learn Note", "Learn Octave"}) {
+    auto* item = new TMenuItem(NoteMenu);
+    item->SetCaption(caption);
+    item->OnClick = [this, caption](TObject* Sender) {
+      if (std::string(caption) == "Learn Note") LearnNote(Sender);
+      else LearnOctave(Sender);
+    };
+    NoteMenu->Items()->Add(item);
+  }
+  NoteInput->SetPopupMenu(NoteMenu);
   FinishLoading();
 }
 
@@ -157,7 +185,9 @@ inline TStandInControl* TEditorTestForm::AddControl(const std::string& Name, con
   return c;
 }
 
-class EditorTest : public ::testing::Test {
+// The fixture over a module class and its editor form class.
+template <class TModule, class TEditorForm>
+class TEditorFixture : public ::testing::Test {
  protected:
   static constexpr int HostWindow = 0x77;
 
@@ -182,18 +212,18 @@ class EditorTest : public ::testing::Test {
   }
 
   void Create() {
-    Effect = VSTModuleMain<TEditorTestModule>(&TEditorTestHost::Callback);
+    Effect = VSTModuleMain<TModule>(&TEditorTestHost::Callback);
     ASSERT_NE(Effect, nullptr);
   }
-  TEditorTestModule& Module() { return *static_cast<TEditorTestModule*>(TVSTModule::FromEffect(Effect)); }
+  TModule& Module() { return *static_cast<TModule*>(TVSTModule::FromEffect(Effect)); }
   intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr, float Opt = 0) {
     return Effect->dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
   }
   // Opens the editor in the host's window and, with Settle, lets it become active (100 ms).
-  TEditorTestForm& Open(bool Settle = true) {
+  TEditorForm& Open(bool Settle = true) {
     if (!Effect) Create();
     EXPECT_EQ(Dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(HostWindow))), 1);
-    auto* form = dynamic_cast<TEditorTestForm*>(Module().EditorForm());
+    auto* form = dynamic_cast<TEditorForm*>(Module().EditorForm());
     EXPECT_NE(form, nullptr);
     if (Settle) Wait(100);
     return *form;
@@ -206,13 +236,14 @@ class EditorTest : public ::testing::Test {
     }
   }
   void Idle() { Dispatch(vst::effEditIdle); }
-  void SendCC(int CC, int Value) {
+  void SendCC(int CC, int Value) { SendMidi(0xB0, CC, Value); }
+  void SendMidi(int Status, int Data1, int Data2) {
     vst::VstMidiEvent e{};
     e.type = vst::kVstMidiType;
     e.byteSize = sizeof e;
-    e.midiData[0] = char(0xB0);
-    e.midiData[1] = char(CC);
-    e.midiData[2] = char(Value);
+    e.midiData[0] = char(Status);
+    e.midiData[1] = char(Data1);
+    e.midiData[2] = char(Data2);
     vst::VstEvents events{};
     events.numEvents = 1;
     events.events[0] = reinterpret_cast<vst::VstEvent*>(&e);
@@ -235,7 +266,7 @@ class EditorTest : public ::testing::Test {
     });
   }
   // Opens the main menu with its button and chooses along Path, one entry per level.
-  void Choose(TEditorTestForm& Form, const std::vector<std::string>& Path) {
+  void Choose(TVSTEditorMenu& Form, const std::vector<std::string>& Path) {
     for (const std::string& item : Path) PushChoice(item);
     H->ClickControl(*Form.btnMenu);
   }
@@ -247,3 +278,5 @@ class EditorTest : public ::testing::Test {
   std::filesystem::path Home;
   vst::VstEffectRecord* Effect = nullptr;
 };
+
+using EditorTest = TEditorFixture<TEditorTestModule, TEditorTestForm>;

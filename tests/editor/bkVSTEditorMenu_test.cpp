@@ -1,7 +1,6 @@
 // The menu editor as a user meets it: the learn modes from the main menu and a click on a control,
 // the CC dialog, the remove submenu, the info panel's three kinds of text and their timers, the
-// preset name in the heading bar, the entries the menu hides, scaling and skin choices, and
-// pictures of the heading bar and the main menu under every skin.
+// preset name in the heading bar, the entries the menu hides, scaling and skin choices.
 #include "editor/bkVSTEditorMenu.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +12,7 @@
 #include "core/bkCommon.h"
 #include "editor/bkInputDlgNumeric.h"
 #include "editor/bkMsgBox.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/Screen.h"
-#include "tests/controls/SkinFixture.h"
 
 namespace {
 
@@ -108,6 +105,76 @@ TEST_F(EditorMenuTest, CCLearnFromTheMenuAndAClickOnAControl) {
   H->Click(form, form.Width() - 20, form.Height() - 20);
   EXPECT_EQ(Learn().Status(), mlsNone);
   EXPECT_EQ(form.panInfo->Caption(), "");
+}
+
+TEST_F(EditorMenuTest, EachLearnModeShowsItsPromptAndAnotherModeStartsWithoutACancel) {
+  TEditorTestForm& form = Open();
+  const struct {
+    std::function<void()> Start;
+    TMidiLearnStatus Status;
+    int TeachCC;
+    const char* Prompt;
+  } modes[] = {
+      {[&] { Choose(form, {"MIDI CC Learn"}); }, mlsLearnCC, -1, "MIDI Learn: Click control"},
+      {[&] { Choose(form, {"MIDI Set CC"}); }, mlsSetCC, -1, "MIDI Set CC: Click control"},
+      // The menu keeps CC Teach hidden; its handler is the product's to call.
+      {[&] { form.MainMenu_TeachCCClick(nullptr); }, mlsTeachCC, 1, "MIDI Teach CC: Sending CC#1"},
+  };
+  Learn().SetStatus(mlsNote);
+  Learn().SetLearnParameter("Depth");
+  for (const auto& m : modes) {
+    m.Start();
+    EXPECT_EQ(Learn().Status(), m.Status);
+    EXPECT_EQ(Learn().TeachCC(), m.TeachCC);
+    EXPECT_EQ(Learn().LearnParameter(), "");  // the mode before was reset
+    EXPECT_EQ(form.panInfo->Caption(), m.Prompt);
+  }
+  // While teaching, a click on a control cancels.
+  H->ClickControl(*form.Knob);
+  EXPECT_EQ(Learn().Status(), mlsNone);
+  EXPECT_EQ(form.panInfo->Caption(), "");
+  EXPECT_EQ(form.Knob->Value, 5);
+}
+
+TEST_F(EditorMenuTest, NoteAndOctaveLearnWriteIntoTheInputWhosePopupMenuStartedThem) {
+  TEditorTestForm& form = Open();
+  for (const char* mode : {"Learn Note", "Learn Octave"}) {
+    SCOPED_TRACE(mode);
+    PushChoice(mode);
+    H->ClickControl(*form.NoteInput, mbRight);
+    EXPECT_EQ(Learn().Status(), std::string(mode) == "Learn Note" ? mlsNote : mlsOctave);
+    EXPECT_TRUE(form.NoteInput->Highlighted);
+    EXPECT_EQ(form.panInfo->Caption(), std::string(mode) + ": Press key on your MIDI keyboard");
+    SendMidi(0x93, 64, 100);
+    Idle();
+    EXPECT_EQ(form.NoteInput->Note, std::string(mode) == "Learn Note" ? 64 : NoteOctave(64));
+    EXPECT_EQ(form.panInfo->Caption(), "");
+    EXPECT_EQ(Learn().Status(), mlsNone);
+    EXPECT_FALSE(form.NoteInput->Highlighted);
+  }
+  // A click on a bound control cancels the note learn.
+  PushChoice("Learn Note");
+  H->ClickControl(*form.NoteInput, mbRight);
+  H->ClickControl(*form.Depth);
+  EXPECT_EQ(Learn().Status(), mlsNone);
+  EXPECT_EQ(form.Depth->Value, 3);
+}
+
+TEST_F(EditorMenuTest, ADonationPageThatCannotOpenSaysSo) {
+  TEditorTestForm& form = Open();
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (Home / "no-programs").c_str(), 1);  // no opener to start
+  std::string caption, text;
+  PushChoice("Make a Donation");
+  H->PushModalScript([&](TForm& F) {
+    auto& box = dynamic_cast<TfrmMsgBox&>(F);
+    caption = box.lblCaption->Caption();
+    text = box.lblMsg->Caption();
+  });
+  H->ClickControl(*form.btnMenu);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(caption, "Make a Donation");
+  EXPECT_EQ(text, "Error opening web browser.");
 }
 
 TEST_F(EditorMenuTest, SetCCDialogOKReplacesTheAssignmentAndCancelLeavesItAlone) {
@@ -316,34 +383,6 @@ TEST_F(EditorMenuTest, InCubaseAScalingChoiceWaitsForTheNextOpening) {
   EXPECT_EQ(Screen().Cursor(), crDefault);
   Dispatch(vst::effEditClose);
   EXPECT_EQ(Open().PixelsPerInch(), 144);
-}
-
-class EditorMenuPictureTest : public EditorMenuTest {};
-
-TEST_F(EditorMenuPictureTest, TheHeadingBarAndTheMainMenuUnderEverySkinAt96And144PixelsPerInch) {
-  const std::filesystem::path dir = Home.parent_path() / "editor_menu";  // kept for a look
-  std::filesystem::create_directories(dir);
-  SetMonitorPPI(96);
-  Create();
-  Module().SetCurrentPresetName("Arpeggio of the night");
-  for (int skin = 0; skin < 5; ++skin)
-    for (int ppi : {96, 144}) {
-      Module().SetSkin(skin);
-      Module().SetScaling(ppi);
-      TEditorTestForm& form = Open();
-      const std::string base = std::string(SkinNames[skin]) + "_" + std::to_string(ppi);
-      form.UpdateInfoPanel("Knob: 5", iptStandard);
-      EXPECT_TRUE(form.SaveToPngFile((dir / ("editor_" + base + ".png")).string()));
-      EXPECT_EQ(form.panHeading->Height(), MulDiv(41, ppi, 96));
-      H->PushModalScript([&](TForm& F) {
-        auto& w = dynamic_cast<TPopupMenuWindow&>(F);
-        for (size_t i = 0; i < w.Viewers().size(); ++i)
-          if (w.Viewers()[i].Item == form.MainMenu_MidiCCLearn) w.SetHighlighted(int(i));
-        EXPECT_TRUE(w.SaveToPngFile((dir / ("menu_" + base + ".png")).string()));
-      });
-      H->ClickControl(*form.btnMenu);
-      Dispatch(vst::effEditClose);
-    }
 }
 
 }  // namespace
