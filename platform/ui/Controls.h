@@ -235,6 +235,9 @@ class TWinControl : public TControl {
   virtual bool FocusOnClick() const { return false; }
   // Whether the control uses the arrow, tab or Enter keys itself instead of the dialog navigation.
   virtual bool WantsKey(int /*Key*/) const { return false; }
+  // Whether the control takes typed text (edits, memos): while it has the focus every printable key
+  // and its character are its own, and a letter or digit reaches a button's accelerator only with Alt.
+  virtual bool WantsTextInput() const { return false; }
   // Dialog navigation: the form's Enter, Escape and accelerator keys click controls that say so.
   virtual bool IsDefaultButton() const { return false; }
   virtual bool IsCancelButton() const { return false; }

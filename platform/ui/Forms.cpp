@@ -247,6 +247,13 @@ bool TForm::InputBlocked() const {
   return !stack.empty() && stack.back() != this;
 }
 
+void TForm::ActivateModalForm() {
+  TForm* modal = ModalStack().back();
+  // An open menu level keeps the input through its own grab and closes on a press elsewhere.
+  if (modal->IsPopup() || !modal->FNative || !modal->FVisible) return;
+  modal->FNative->Activate();
+}
+
 intptr_t TForm::Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
   TMessage m{Msg, WParam, LParam, 0};
   WndProc(m);
@@ -401,7 +408,10 @@ void TForm::Input(const TInputEvent& Event) {
 void TForm::HandleInput(const TInputEvent& Event) {
   switch (Event.Kind) {
     case ikActivate:
-      if (!FActive && FVisible) Activate();
+      // The window system gave the keyboard to a window that a modal form disables (a click on the
+      // editor behind a dialog): the dialog keeps it.
+      if (InputBlocked()) ActivateModalForm();
+      else if (!FActive && FVisible) Activate();
       return;
     case ikDeactivate:
       if (FActive) Deactivate();
@@ -419,7 +429,10 @@ void TForm::HandleInput(const TInputEvent& Event) {
     default:
       break;
   }
-  if (InputBlocked()) return;
+  if (InputBlocked()) {
+    if (Event.Kind == ikMouseDown) ActivateModalForm();
+    return;
+  }
   switch (Event.Kind) {
     case ikClose:
       Perform(WM_CLOSE, 0, 0);
@@ -562,7 +575,13 @@ void TForm::HandleKey(const TInputEvent& E) {
 
 bool TForm::DialogKey(int Key, TShiftState Shift) {
   TWinControl* focus = FActiveControl;
-  if (focus && focus->WantsKey(Key)) return false;
+  const bool letter = (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+  // Alt + letter is always a command; a plain letter is typing while the focus takes text (or the
+  // key itself), and Ctrl + letter is the focused control's shortcut, never an accelerator.
+  if (letter && !Shift.Has(ssAlt) &&
+      (Shift.Has(ssCtrl) || (focus && (focus->WantsTextInput() || focus->WantsKey(Key)))))
+    return false;
+  if (!letter && focus && focus->WantsKey(Key)) return false;
   std::vector<TWinControl*> list;
   GetTabOrderList(list);
   auto clickFirst = [&](auto pred) {
@@ -596,9 +615,7 @@ bool TForm::DialogKey(int Key, TShiftState Shift) {
     default:
       break;
   }
-  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
-    if (Shift.Has(ssAlt) || !focus || !focus->WantsKey(Key))
-      return clickFirst([Key](TWinControl* c) { return c->HasAccelerator(Key); });
+  if (letter) return clickFirst([Key](TWinControl* c) { return c->HasAccelerator(Key); });
   return false;
 }
 

@@ -128,6 +128,9 @@ class TForm : public TWinControl, private INativeWindowEvents {
   friend class TControl;
   void Paint(cairo_t* Cr) override;
   void Input(const TInputEvent& Event) override;
+  bool InputEnabled() const override { return !InputBlocked(); }
+  // Hands the activation (and the keyboard) to the modal form that disables this one.
+  void ActivateModalForm();
   void HandleInput(const TInputEvent& Event);
   void HandleMouse(const TInputEvent& Event);
   void HandleKey(const TInputEvent& Event);

@@ -61,6 +61,8 @@ class INativeWindowEvents {
   virtual ~INativeWindowEvents() = default;
   virtual void Paint(cairo_t* Cr) = 0;
   virtual void Input(const TInputEvent& Event) = 0;
+  // False while a modal window disables this one: a press on it does not take the keyboard focus.
+  virtual bool InputEnabled() const = 0;
 };
 
 struct TNativeWindowParams {

@@ -138,6 +138,8 @@ class TX11Backend : public TUiBackend {
   // next one back takes them over when it goes, and they are released when the last one goes.
   void PopupShown(TX11Window* W);
   void PopupGone(TX11Window* W);
+  // A shown popup holds the pointer and keyboard grabs.
+  bool PopupHoldsInput() const { return !FPopups.empty() && FGrabbed; }
   // The moment (server time) of the event being handled, while one is handled.
   void BeginEvent(Time T);
   void EndEvent();

@@ -371,6 +371,9 @@ void TX11Window::HandleEvent(XEvent& E) {
       if (E.xfocus.detail == NotifyPointer || Popup()) return;
       FFocused = true;
       if (FInputContext) XSetICFocus(FInputContext);
+      // The focus a press asked for arrives after the popup that press opened took the keyboard:
+      // the popup stays the active window, and the focus comes back here when its grab ends.
+      if (FBackend.PopupHoldsInput()) return;
       FBackend.SetActive(this);
       return;
     case FocusOut:
@@ -399,7 +402,8 @@ void TX11Window::HandleEvent(XEvent& E) {
       if (b.button > Button3) return;
       e.Button = b.button == Button1 ? mbLeft : b.button == Button3 ? mbRight : mbMiddle;
       if (E.type == ButtonPress) {
-        if (!FFocused) TakeFocus();
+        // A press on a window that a modal dialog disables leaves the keyboard with the dialog.
+        if (!FFocused && FEvents->InputEnabled()) TakeFocus();
         e.Kind = ikMouseDown;
         e.Shift = e.Shift | ShiftOf(e.Button);
       } else {
