@@ -155,13 +155,12 @@ class TControl : public TComponent {
   // Lets a control fit its size to its content (labels with AutoSize).
   virtual void AdjustSize() {}
   void RequestAlign();
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   friend class TWinControl;
   friend class TForm;
 
   TWinControl* FParent = nullptr;
-  TPopupMenu* FPopupMenu = nullptr;
+  TComponentRef<TPopupMenu> FPopupMenu;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
   bool FAlignWithMargins = false;
@@ -300,8 +299,6 @@ class EInvalidOperation : public std::runtime_error {
 
 // Ends the mouse capture of whatever control holds it.
 void ReleaseCapture();
-// Whether the control still exists: a handler may free the control whose event it handles.
-bool IsControlAlive(const TControl* Control);
 // The innermost windowed control of the layer's shown forms at a screen point; null when none is.
 TWinControl* FindVCLWindow(TPoint ScreenPos);
 // The innermost control of any kind there (graphic ones included).

@@ -59,13 +59,9 @@ TForm::~TForm() {
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
   DestroyComponents();
   while (ControlCount() > 0) delete Controls(ControlCount() - 1);
-  FActiveControl = nullptr;
-  FCapture = FMouseOver = FLastPressControl = FClickPending = nullptr;
   DestroyNativeWindow();
   auto& forms = FormList();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-  for (TForm* f : forms)
-    if (f->FPopupParent == this) f->FPopupParent = nullptr;
   auto& released = ReleasedForms();
   released.erase(std::remove(released.begin(), released.end(), this), released.end());
 }
@@ -90,15 +86,17 @@ void TForm::Release() {
   if (gDispatchDepth == 0) Dispatch([] {});
 }
 
+void TForm::SetPopupParent(TForm* Value) { FPopupParent = Value; }
+
 void TForm::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
-  TWinControl* old = FActiveControl;
+  const TComponentRef<TWinControl> old = FActiveControl;
+  const TComponentRef<TWinControl> next = Control;
   FActiveControl = Control;
-  if (old) {
-    old->DoExit();
-    old->Invalidate();
-  }
-  if (Control && FActiveControl == Control) {
+  if (old) old->DoExit();
+  if (old) old->Invalidate();
+  // The exit step may have moved the focus on, or freed the control.
+  if (next && FActiveControl == next) {
     Control->DoEnter();
     Control->Invalidate();
   }
@@ -200,7 +198,7 @@ void TForm::CreateNativeWindow() {
   TNativeWindowParams p;
   p.Bounds = BoundsRect();
   p.ParentHandle = FParentWindow;
-  TForm* owner = FPopupParent ? FPopupParent : (FModal ? Screen().ActiveForm() : nullptr);
+  TForm* owner = FPopupParent ? FPopupParent.Get() : (FModal ? Screen().ActiveForm() : nullptr);
   if (owner == this) owner = nullptr;
   p.TransientFor = owner ? owner->Handle() : 0;
   p.Borderless = FBorderStyle == bsNone;
@@ -382,9 +380,7 @@ void TForm::Deactivate() {
   if (OnDeactivate) OnDeactivate(this);
 }
 
-bool TForm::Contains(const TControl* Control) const {
-  return IsControlAlive(Control) && GetParentForm(Control) == this;
-}
+bool TForm::Contains(const TControl* Control) const { return Control && GetParentForm(Control) == this; }
 
 void TForm::ControlDestroyed(TControl* Control) {
   if (FActiveControl && IsSelfOrInside(FActiveControl, Control)) FActiveControl = nullptr;
@@ -464,10 +460,11 @@ void TForm::HandleInput(const TInputEvent& Event) {
 
 void TForm::TrackMouseOver(TControl* Control) {
   if (Control == FMouseOver) return;
-  TControl* old = FMouseOver;
+  const TComponentRef<TControl> old = FMouseOver;
+  const TComponentRef<TControl> next = Control;
   FMouseOver = Control;
   if (old) old->MouseLeave();
-  if (Control && FMouseOver == Control && Contains(Control)) Control->MouseEnter();
+  if (next && FMouseOver == next && Contains(next)) next->MouseEnter();
 }
 
 void TForm::HandleMouse(const TInputEvent& E) {
@@ -482,7 +479,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
   }
   const TPoint p{E.X, E.Y};
   TControl* hit = ControlAtPos(p);
-  TControl* target = FCapture ? FCapture : hit;
+  const TComponentRef<TControl> target = FCapture ? FCapture.Get() : hit;
   if (!target) return;
   const TPoint formOrigin = ClientOrigin(), targetOrigin = target->ClientOrigin();
   const int lx = p.X - (targetOrigin.X - formOrigin.X), ly = p.Y - (targetOrigin.Y - formOrigin.Y);
@@ -509,7 +506,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
       FLastPressPos = p;
       FLastPressWasDouble = isDouble;
       if (target->IsWindowed()) {
-        auto* w = static_cast<TWinControl*>(target);
+        auto* w = static_cast<TWinControl*>(target.Get());
         if (w->FocusOnClick() && w->CanFocus()) SetActiveControl(w);
       }
       if (!Contains(target)) return;
@@ -539,7 +536,8 @@ void TForm::HandleMouse(const TInputEvent& E) {
       if (FButtonsDown == 0) SetCaptureControl(nullptr);
       if (E.Button == mbRight && Contains(target)) {
         bool handled = false;
-        for (TControl* c = target; c && !handled; c = c->Parent()) c->DoContextPopup(Point(E.ScreenX, E.ScreenY), handled);
+        for (TComponentRef<TControl> c = target.Get(); c && !handled; c = c->Parent())
+          c->DoContextPopup(Point(E.ScreenX, E.ScreenY), handled);
       }
       return;
     }
@@ -549,7 +547,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
 }
 
 void TForm::HandleKey(const TInputEvent& E) {
-  TWinControl* target = FActiveControl ? FActiveControl : this;
+  const TComponentRef<TWinControl> target = FActiveControl ? FActiveControl.Get() : this;
   if (E.Kind == ikChar) {
     std::string ch = E.Text;
     if (FKeyPreview && target != this) {

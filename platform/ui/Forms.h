@@ -40,7 +40,7 @@ class TForm : public TWinControl, private INativeWindowEvents {
 
   // The form whose window owns this one's: the dialog stays above it.
   TForm* PopupParent() const { return FPopupParent; }
-  void SetPopupParent(TForm* Value) { FPopupParent = Value; }
+  void SetPopupParent(TForm* Value);
   // The host window the form is embedded in (0: a top-level form).
   uintptr_t ParentWindow() const { return FParentWindow; }
   void SetParentWindow(uintptr_t Value) { FParentWindow = Value; }
@@ -147,11 +147,13 @@ class TForm : public TWinControl, private INativeWindowEvents {
   bool FKeyPreview = false;
   int FPixelsPerInch = 96;
   bool FScaled = true;
-  TForm* FPopupParent = nullptr;
+  TComponentRef<TForm> FPopupParent;
   uintptr_t FParentWindow = 0;
-  TWinControl* FActiveControl = nullptr;
-  TControl* FCapture = nullptr;
-  TControl* FMouseOver = nullptr;
+  // The controls the dispatch keeps track of read null once freed: a handler may free the control
+  // whose event it handles.
+  TComponentRef<TWinControl> FActiveControl;
+  TComponentRef<TControl> FCapture;
+  TComponentRef<TControl> FMouseOver;
   bool FActive = false;
   bool FModal = false;
   bool FShown = false;
@@ -160,12 +162,12 @@ class TForm : public TWinControl, private INativeWindowEvents {
   bool FRedrawEnabled = true;
 
   // Double-click detection.
-  TControl* FLastPressControl = nullptr;
+  TComponentRef<TControl> FLastPressControl;
   TMouseButton FLastPressButton = mbLeft;
   uint64_t FLastPressTime = 0;
   TPoint FLastPressPos;
   bool FLastPressWasDouble = false;
-  TControl* FClickPending = nullptr;
+  TComponentRef<TControl> FClickPending;
   uint32_t FButtonsDown = 0;
 
   // The move by the caption.

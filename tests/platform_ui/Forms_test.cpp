@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,7 +28,14 @@ class TRecorder : public TCustomControl {
   }
   void MouseUp(TMouseButton, TShiftState S, int, int) override { Log.push_back(S.Has(ssLeft) ? "up +left" : "up"); }
   void MouseMove(TShiftState, int X, int Y) override { Log.push_back("move " + std::to_string(X) + "," + std::to_string(Y)); }
-  void Click() override { Log.push_back("click"); }
+  void Click() override {
+    Log.push_back("click");
+    if (AfterClick) {
+      const auto step = AfterClick;  // may free this control
+      step();
+    }
+  }
+  std::function<void()> AfterClick;
   void DblClick() override { Log.push_back("dblclick"); }
 };
 
@@ -346,6 +354,29 @@ TEST_F(FormsTest, AHandlerMayFreeTheControlWhoseEventItHandles) {
 }  // namespace
 
 namespace {
+
+TEST_F(FormsTest, AControlMadeWhereAFreedOneWasGetsNoneOfTheFreedOnesEvents) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* first = new TRecorder(&form);
+  first->SetParent(&form);
+  first->SetBounds(0, 0, 50, 50);
+  TRecorder* second = nullptr;
+  // The click replaces the control by a new one of its kind, which the allocator puts where the
+  // first one was: the rest of the click (its release) is the freed control's, not the new one's.
+  first->AfterClick = [&] {
+    delete first;
+    second = new TRecorder(&form);
+    second->SetParent(&form);
+    second->SetBounds(0, 0, 50, 50);
+  };
+  form.Show();
+  H->MouseDown(form, mbLeft, 10, 10);
+  H->MouseUp(form, mbLeft, 10, 10);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Log.empty());
+  EXPECT_FALSE(second->MouseCapture());
+}
 
 TEST_F(FormsTest, TheExceptionHandlerNeverRaisesItself) {
   EXPECT_NO_THROW(Application().HandleException(nullptr));  // outside any handler: nothing
