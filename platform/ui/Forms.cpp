@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Hints.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -174,10 +175,11 @@ void TForm::SetVisible(bool Value) {
     if (!FVisible) return;  // a show handler hid it again
     FNative->SetBounds(BoundsRect());
     FNative->SetVisible(true);
-    FNative->Activate();
+    if (!IsHintWindow()) FNative->Activate();
   } else {
     if (!FVisible) return;
     FVisible = false;
+    if (!IsHintWindow()) CancelHint();
     if (FNative) FNative->SetVisible(false);
     if (FActive) Deactivate();
     DoHide();
@@ -204,6 +206,7 @@ void TForm::CreateNativeWindow() {
   p.Borderless = FBorderStyle == bsNone;
   p.Modal = FModal;
   p.Popup = IsPopup();
+  p.Tooltip = IsHintWindow();
   p.Caption = Caption();
   FNative = UiBackend().CreateNativeWindow(p, this);
   FNative->SetRedraw(FRedrawEnabled);
@@ -402,6 +405,11 @@ void TForm::Input(const TInputEvent& Event) {
 }
 
 void TForm::HandleInput(const TInputEvent& Event) {
+  if (IsHintWindow()) return;
+  // A press, a key, the wheel or the pointer leaving the window ends the tooltip.
+  if (Event.Kind == ikMouseDown || Event.Kind == ikKeyDown || Event.Kind == ikMouseWheel ||
+      Event.Kind == ikMouseLeave || Event.Kind == ikDeactivate)
+    CancelHint();
   switch (Event.Kind) {
     case ikActivate:
       // The window system gave the keyboard to a window that a modal form disables (a click on the
@@ -486,6 +494,8 @@ void TForm::HandleMouse(const TInputEvent& E) {
   switch (E.Kind) {
     case ikMouseMove: {
       TrackMouseOver(hit);
+      const bool held = E.Shift.Has(ssLeft) || E.Shift.Has(ssRight) || E.Shift.Has(ssMiddle);
+      HintMouseOver(held ? nullptr : hit, Point(E.ScreenX, E.ScreenY));
       // The screen's cursor overrides; else the first control up from the one under the mouse that names one.
       TCursor cursor = Screen().Cursor();
       for (const TControl* c = hit; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();

@@ -73,6 +73,8 @@ class TForm : public TWinControl, private INativeWindowEvents {
   virtual bool CloseQuery();
   // A form that asks the window system for a popup window (a menu level): see TNativeWindowParams.
   virtual bool IsPopup() const { return false; }
+  // A form that shows a hint: a tooltip window, never active, taking no input.
+  virtual bool IsHintWindow() const { return false; }
   // Frees the form once its current event is handled.
   void Release();
 

@@ -69,6 +69,7 @@ class THeadlessWindow : public INativeWindow {
 
   bool Visible() const { return FVisible; }
   bool Popup() const { return FParams.Popup; }
+  bool Tooltip() const { return FParams.Tooltip; }
   TCursor Cursor() const { return FCursor; }
   TRect ScreenRect() const {
     const TPoint o = ClientOrigin();
@@ -203,6 +204,8 @@ void THeadlessBackend::MouseMove(TForm& Form, int X, int Y) {
   Send(*WindowOf(Form), e);
 }
 
+void THeadlessBackend::MouseLeave(TForm& Form) { Send(*WindowOf(Form), Event(ikMouseLeave)); }
+
 void THeadlessBackend::MouseDown(TForm& Form, TMouseButton Button, int X, int Y) {
   THeadlessWindow* w = WindowOf(Form);
   FButtons |= Bit(Button);
@@ -248,7 +251,7 @@ THeadlessWindow* THeadlessBackend::WindowAtScreen(TPoint P) const {
   for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
     if (*it != FActive) order.push_back(*it);
   for (THeadlessWindow* w : order)
-    if (w->Visible() && w->ScreenRect().Contains(P)) return w;
+    if (w->Visible() && !w->Tooltip() && w->ScreenRect().Contains(P)) return w;
   return nullptr;
 }
 

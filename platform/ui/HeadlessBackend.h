@@ -65,6 +65,8 @@ class THeadlessBackend : public TUiBackend {
 
   // Mouse in a form's client coordinates.
   void MouseMove(TForm& Form, int X, int Y);
+  // The pointer left the form's window.
+  void MouseLeave(TForm& Form);
   void MouseDown(TForm& Form, TMouseButton Button, int X, int Y);
   void MouseUp(TForm& Form, TMouseButton Button, int X, int Y);
   void Click(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);

@@ -76,6 +76,9 @@ struct TNativeWindowParams {
   // client coordinates outside its rectangle. A popup shown while another is shown takes that
   // input over; when it hides, the input goes back to the one shown before it.
   bool Popup = false;
+  // A tooltip: shown at exactly Bounds, undecorated, unmanaged and above the others; it takes no
+  // input and never the keyboard focus.
+  bool Tooltip = false;
   std::string Caption;
 };
 

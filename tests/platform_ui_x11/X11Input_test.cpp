@@ -14,6 +14,7 @@
 #include "editor/bkInputDlg.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StdCtrls.h"
@@ -191,6 +192,26 @@ TEST_F(X11Input, ADialogKeepsTheKeyboardWhenTheEditorBehindItIsClicked) {
   EXPECT_EQ(result, mrYes);
   Pump(100);
   EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(X11Input, AHintShowsAsATooltipThatTakesNeitherTheInputNorTheFocus) {
+  EditorButton->SetHint("Save the preset");
+  Xdo("mousemove " + At(CentreOf(*EditorButton)));
+  ASSERT_TRUE(PumpUntil([] { return ShownHintWindow() != nullptr; }, 3000));
+  Pump(100);
+  THintWindow* w = ShownHintWindow();
+  const TPoint o = w->ClientOrigin();
+  const TPoint pointer = CentreOf(*EditorButton);
+  EXPECT_NEAR(o.X, pointer.X, 2);
+  EXPECT_GT(o.Y, pointer.Y);
+  EXPECT_EQ(Host->Pixels(o.X + w->Width() / 2, o.Y + 1, 1, 1), std::vector<uint32_t>{0xFFFFE1})
+      << "the tooltip is on the screen, in the hint colour";
+  EXPECT_FALSE(Host->OthersHoldAGrab());
+  EXPECT_NE(Host->Focus(), w->Handle());
+  Xdo("click 1");  // the press is the button's, and ends the tooltip
+  EXPECT_TRUE(PumpUntil([&] { return !Log.empty(); }));
+  EXPECT_EQ(ShownHintWindow(), nullptr);
+  EXPECT_EQ(Log, std::vector<std::string>{"editor button"});
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ class TX11Window : public INativeWindow {
   bool Created() const { return FWindow != 0; }
   bool Embedded() const { return FParams.ParentHandle != 0; }
   bool Popup() const { return FParams.Popup && !Embedded(); }
+  // Popups and tooltips stand outside the window manager's care.
+  bool Unmanaged() const { return (FParams.Popup || FParams.Tooltip) && !Embedded(); }
   // Grabs the pointer (events outside reported to this window, relative to it) and the keyboard
   // for this popup; false when the server refuses (another program holds a grab).
   bool GrabInput();
