@@ -55,6 +55,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 
 TForm::~TForm() {
   BeginDestroy();
+  CancelHintOf(*this);
   if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
   auto& stack = ModalStack();
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
@@ -179,7 +180,7 @@ void TForm::SetVisible(bool Value) {
   } else {
     if (!FVisible) return;
     FVisible = false;
-    if (!IsHintWindow()) CancelHint();
+    CancelHintOf(*this);
     if (FNative) FNative->SetVisible(false);
     if (FActive) Deactivate();
     DoHide();

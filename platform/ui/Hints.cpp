@@ -25,8 +25,9 @@ struct THintState {
   TTimer* Timer = nullptr;
 
   void Hide() {
-    delete Window;
+    THintWindow* w = Window;
     Window = nullptr;
+    delete w;
   }
   void Restart(uint32_t Ms) {
     Timer->SetEnabled(false);
@@ -124,6 +125,11 @@ void HintMouseOver(TControl* Control, TPoint ScreenPos) {
   // Resting means not moving: each move starts the pause again until the tooltip shows.
   if (target && !s.Window && !s.Expired && !(ScreenPos == s.Pos)) s.Restart(HintPause);
   s.Pos = ScreenPos;
+}
+
+void CancelHintOf(const TForm& Form) {
+  const THintState& s = State();
+  if (s.Control && s.Control->ParentFormOf() == &Form) CancelHint();
 }
 
 void CancelHint() {

@@ -30,3 +30,5 @@ THintWindow* ShownHintWindow();
 // with a button held) at a screen point; CancelHint hides the tooltip and forgets the control.
 void HintMouseOver(TControl* Control, TPoint ScreenPos);
 void CancelHint();
+// The form hides or goes: a tooltip of one of its controls goes with it.
+void CancelHintOf(const TForm& Form);

@@ -96,6 +96,20 @@ TEST_F(HintsTest, LeavingPressingOrTypingHidesTheHint) {
   }
 }
 
+TEST_F(HintsTest, AFormFreedWithItsHintShownTakesTheTooltipAlong) {
+  auto* editor = new TForm(nullptr);
+  editor->SetBounds(400, 100, 200, 100);
+  auto* button = new TButton(editor);
+  button->SetParent(editor);
+  button->SetHint("Gone with the editor");
+  editor->Show();
+  H->MouseMove(*editor, 10, 10);
+  H->AdvanceTime(HintPause + 10);
+  ASSERT_EQ(Shown(), "Gone with the editor");
+  delete editor;  // as when the host closes the editor: nothing pumps afterwards
+  EXPECT_EQ(ShownHintWindow(), nullptr);
+}
+
 TEST_F(HintsTest, AControlFreedBeforeItsHintIsDueShowsNothing) {
   H->MouseMove(Form, 210, 20);
   delete Own;
