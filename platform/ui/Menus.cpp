@@ -114,20 +114,9 @@ TFont& PopupMenuFont() {
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
 
-TPopupMenu::~TPopupMenu() {
-  *FAlive = false;
-  CloseMenu();
-}
+TPopupMenu::~TPopupMenu() { CloseMenu(); }
 
-void TPopupMenu::SetPopupComponent(TComponent* Value) {
-  FPopupComponent = Value;
-  if (Value) Value->FreeNotification(this);
-}
-
-void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
-}
+void TPopupMenu::SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
 
 void TPopupMenu::DoPopup(TObject*) {
   if (OnPopup) OnPopup(this);
@@ -147,24 +136,24 @@ void TPopupMenu::Popup(int X, int Y) {
   FChosen = nullptr;
   // A handler run while the menu is open (a timer's) may free the menu; the open window closes
   // with it and nothing of the menu is touched afterwards.
-  const std::shared_ptr<bool> alive = FAlive;
+  const TComponentRef<TPopupMenu> alive(this);
   {
     TPopupMenuWindow window(*this, *FItems, nullptr);
     FWindow = &window;
     try {
       window.Run(Point(X, Y), X);
     } catch (...) {
-      if (*alive) FWindow = nullptr;
+      if (alive) FWindow = nullptr;
       throw;
     }
-    if (!*alive) return;
+    if (!alive) return;
     FWindow = nullptr;
   }
   TMenuItem* chosen = FChosen;
   FChosen = nullptr;
   DoClosePopup();
   // The close handler may have rebuilt the items: only an item still in the menu is clicked.
-  if (*alive && chosen && Contains(FItems.get(), chosen)) chosen->Click();
+  if (alive && chosen && Contains(FItems.get(), chosen)) chosen->Click();
 }
 
 bool TPopupMenu::Contains(const TMenuItem* Parent, const TMenuItem* Item) {

@@ -72,6 +72,9 @@ class THostWindow {
   // Whether another client holds the pointer or the keyboard: the server refuses this
   // connection a grab of either (one that it grants is released at once).
   bool OthersHoldAGrab() const;
+  // Gives keys of their own to key symbols the keyboard lacks ("eacute"), as a keyboard layout with
+  // those keys does (the test's typing tool would otherwise lend one a key only for a moment).
+  bool AddKeys(const std::vector<std::string>& Names);
   // This connection holds the pointer, as a program in the middle of a drag does.
   bool GrabPointer();
   void UngrabPointer();
