@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "arpeggiator/bkEditor.h"
 #include "core/bkCommon.h"
+#include "core/bkUserInterface.h"
 
 TPluginBrain::TPluginBrain(TVSTPluginBase* aVSTPlugin) : TPluginBrainBase(aVSTPlugin) {}
 
@@ -131,7 +133,7 @@ TVSTPlugin::~TVSTPlugin() = default;
 
 void TVSTPlugin::VSTModuleCreate() {
   SetUrlCheckVersion(CheckUpdateAddress(DicewalkWebSite));
-  // No editor form class yet: the host's editor open is answered 0.
+  SetEditorFormClass(EditorFormClassOf<TfrmEditor, TVSTPlugin>());
   CreatePluginBrain<TPluginBrain>();
   DoUpdateInfoPanel.store(false);
   FArp = std::make_unique<TArpeggiator>();
@@ -162,6 +164,17 @@ void TVSTPlugin::VSTModuleEditIdle() {
   TVSTPluginBase::VSTModuleEditIdle();
   // An empty standard text makes the editor show the input notes.
   if (EditorIsActive() && TakeUpdateInfoPanel()) Editor()->UpdateInfoPanel("", iptStandard);
+}
+
+void TVSTPlugin::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
+  if (EditorForm()) {
+    TVSTPluginBase::VSTModuleEditGetSize(Width, Height);
+    return;
+  }
+  ReadSettings();
+  const int ppi = Scaling() != 0 ? Scaling() : DefaultScaling(UserInterface().PrimaryMonitorPixelsPerInch());
+  Width = static_cast<int16_t>(MulDiv(TfrmEditor::DesignClientWidth, ppi, 96));
+  Height = static_cast<int16_t>(MulDiv(TfrmEditor::DesignClientHeight, ppi, 96));
 }
 
 // ---- Parameters ----
@@ -264,6 +277,17 @@ constexpr TRangeRow RangeRows[] = {
 };
 
 }  // namespace
+
+float TVSTPlugin::SpeedFactorOf(int Speed) {
+  std::lock_guard<std::mutex> lock(FSpeedTextGuard);
+  FSpeedText->SetSpeed(Speed);
+  return FSpeedText->VSTParameterValueToSpeedValue(Speed);
+}
+
+int TVSTPlugin::SpeedOfFactor(float Factor) {
+  std::lock_guard<std::mutex> lock(FSpeedTextGuard);
+  return FSpeedText->SpeedValueToVSTParameterValue(Factor);
+}
 
 std::string TVSTPlugin::GetParameterDisplayValue(const std::string& ParameterName,
                                                  TParameterDisplayType ParameterDisplayType) {
