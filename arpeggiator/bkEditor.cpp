@@ -1,6 +1,9 @@
 #include "arpeggiator/bkEditor.h"
 
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "arpeggiator/bkPlugin.h"
 #include "controls/bkCommonDraw.h"
@@ -19,6 +22,41 @@ struct TStripRow {
 // In the order of TDialStrip.
 constexpr TStripRow StripRows[DialStripCount] = {
     {"DIAL_LARGE", 101}, {"DIAL_LARGE_CENTER", 101}, {"DIAL_LARGE", 5}, {"DIAL_LARGE_CENTER", 201}};
+
+// Decoding the strips is most of the time an editor takes to open, so the pictures decoded once
+// serve every later window of the process, by resource name.
+class TStripCache {
+ public:
+  // Loads item Index of List as LoadStitchedPng does, decoding only what no window decoded before.
+  void Load(TStitchedImageList& List, int Index, const TStripRow& Row, int PPI) {
+    const std::string name = StitchedPngName(Row.BaseName, Row.Frames, PPI);
+    std::lock_guard<std::mutex> lock(FGuard);
+    auto found = FPictures.find(name);
+    if (found == FPictures.end()) {
+      LoadStitchedPng(List, Index, Row.BaseName, Row.Frames, PPI);
+      auto picture = std::make_unique<TBitmap>();
+      picture->Assign(List.Items(Index).Picture());
+      FPictures.emplace(name, std::move(picture));
+      return;
+    }
+    List.BeginUpdate();
+    TStitchedImageItem& item = List.Items(Index);
+    item.Assign(*found->second);
+    item.SetGlyphCount(Row.Frames);
+    item.SetStitchKind(skVertical);
+    List.Changed();
+    List.EndUpdate();
+  }
+
+ private:
+  std::mutex FGuard;
+  std::map<std::string, std::unique_ptr<TBitmap>> FPictures;
+};
+
+TStripCache& StripCache() {
+  static TStripCache cache;
+  return cache;
+}
 
 // The knobs' two rows on panControls, with their labels above them.
 constexpr int KnobRow1Top = 38, KnobRow1LabelTop = 15;
@@ -254,8 +292,7 @@ void TfrmEditor::inputTransposeGetTextMenu(TObject*, const std::string&, float V
 }
 
 void TfrmEditor::PPIChanged(int NewPPI) {
-  for (int i = 0; i < DialStripCount; ++i)
-    LoadStitchedPng(*GuiStitchedPNGList, i, StripRows[i].BaseName, StripRows[i].Frames, NewPPI);
+  for (int i = 0; i < DialStripCount; ++i) StripCache().Load(*GuiStitchedPNGList, i, StripRows[i], NewPPI);
 }
 
 void TfrmEditor::UpdateInfoPanel(const std::string& Text, TInfoPanelType InfoPanelType) {

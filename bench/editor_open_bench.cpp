@@ -1,7 +1,9 @@
 // Dicewalk's editor from the host's effEditOpen to its first painted frame, then effEditClose, at
 // 96 and 144 pixels per inch: headless (the drawing alone), and on the X server named by DISPLAY
 // inside a host's window (mapping, the server's expose and the drawing; skipped without one).
-// Each iteration is one open and close; the "open_to_paint_ms" counter is the open's share.
+// Each iteration is one open and close; the "open_to_paint_ms" counter is the open's share. The
+// first open of the process also decodes the dial strips (of 96 and of the density), which later
+// windows take decoded: BM_EditorFirstOpen runs first and measures that one open alone.
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +73,14 @@ void OpenAndClose(benchmark::State& State, vst::VstEffectRecord* Effect, void* P
   }
   State.counters["open_to_paint_ms"] = benchmark::Counter(openMs / double(State.iterations()));
 }
+
+void BM_EditorFirstOpenHeadless(benchmark::State& State) {
+  THeadlessBackend& h = InstallHeadlessBackend();
+  vst::VstEffectRecord* effect = CreateModule(144);
+  OpenAndClose(State, effect, reinterpret_cast<void*>(uintptr_t(0x77)), [&h] { h.PaintDue(); });
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+}
+BENCHMARK(BM_EditorFirstOpenHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EditorOpenCloseHeadless(benchmark::State& State) {
   THeadlessBackend& h = InstallHeadlessBackend();
