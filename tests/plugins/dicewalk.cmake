@@ -14,6 +14,13 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             SCRIPT dicewalk/loop_unbounded.vst ARGS --strict-time)
   brisklow_add_vsthost_test(NAME dicewalk_editor PLUGIN Dicewalk SCRIPT dicewalk/editor.vst
                             GOLDEN dicewalk/editor.golden)
+  # The editor's pictures under every skin at three densities, checked at the skin's colours; the
+  # pictures stay in the build tree for a look.
+  add_test(NAME plugins.dicewalk_skins
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/dicewalk/skins.sh $<TARGET_FILE:vsthost> $<TARGET_FILE:Dicewalk>
+                   ${CMAKE_CURRENT_BINARY_DIR}/dicewalk_skins)
+  set_tests_properties(plugins.dicewalk_skins PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK x11_pointer
+                       LABELS vsthost)
   brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
                             ARGS --threaded)
 
