@@ -7,9 +7,12 @@
 #include <utility>
 
 #include "controls/bkCommon.h"
+#include "controls/bkCommonDraw.h"
 #include "controls/bkDpiFont.h"
 #include "controls/bkVSTEditControlInterface.h"
 #include "platform/ui/Controls.h"
+
+class TVSTPluginBase;
 
 // Asks a gate event (OnBeforeMouseDown, OnBeforeMouseWheel, or the dial's own) whether the press
 // or the wheel message may go on: True without a handler.
@@ -41,7 +44,19 @@ std::string EnterValuePrompt(const std::string& Name, int MinValue, int MaxValue
 bool ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
                           float MinValue, float MaxValue);
 
-class TVSTPluginBase;
+// Holds a control's painting flag for one paint, so that a paint started from inside it is skipped
+// and the flag drops however the paint ends.
+class TbkPaintGuard {
+ public:
+  explicit TbkPaintGuard(bool& IsPainting) : FFlag(IsPainting) { FFlag = true; }
+  ~TbkPaintGuard() { FFlag = false; }
+  TbkPaintGuard(const TbkPaintGuard&) = delete;
+  TbkPaintGuard& operator=(const TbkPaintGuard&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
 // The Percent and PositiveSign flags of the module's parameter named Name (the look-up's error for
 // a name the module does not hold).
 void ReadParameterFlags(TVSTPluginBase* VSTPlugin, const std::string& Name, bool& Percent, bool& PositiveSign);
@@ -58,6 +73,11 @@ class TbkBoundControl : public TbkDpiFont<Base>, public IVSTEditControlInterface
   TbkBeforeMouseDownEvent OnBeforeMouseDown;
   TbkChangeEvent OnChange;
 
+  // The standard background on the control, for the forms that paint one around it.
+  void DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius) {
+    DrawRoundedBackground(this, Color, BorderWidth, BorderColor, BorderRadius);
+  }
+
  protected:
   // The press gate's question, with this control's parameter name.
   bool AskBeforeMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -68,4 +88,25 @@ class TbkBoundControl : public TbkDpiFont<Base>, public IVSTEditControlInterface
   }
 
   std::string FParameterName;
+};
+
+// A bound control that writes its parameter's value as a number: it reads the parameter's per-cent
+// and plus-sign flags when the editor initialises it.
+template <class Base>
+class TbkNumberControl : public TbkBoundControl<Base> {
+ public:
+  using TbkBoundControl<Base>::TbkBoundControl;
+
+  bool Parameter_Percent() const { return FParameter_Percent; }
+  void SetParameter_Percent(bool Value) { FParameter_Percent = Value; }
+  bool Parameter_PositiveSign() const { return FParameter_PositiveSign; }
+  void SetParameter_PositiveSign(bool Value) { FParameter_PositiveSign = Value; }
+
+  void Interface_InitControl(TVSTPluginBase* VSTPlugin) override {
+    ReadParameterFlags(VSTPlugin, this->FParameterName, FParameter_Percent, FParameter_PositiveSign);
+  }
+
+ protected:
+  bool FParameter_Percent = false;
+  bool FParameter_PositiveSign = false;
 };

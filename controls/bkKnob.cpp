@@ -8,13 +8,10 @@
 #include "platform/ui/Styles.h"
 
 TbkKnob::TbkKnob(TComponent* AOwner)
-    : TbkBoundControl<TCustomControl>(AOwner),
+    : TbkNumberControl<TCustomControl>(AOwner),
       Knob(new TbkKnobBase(this)),
       TextLabel(new TbkLabel(this)),
-      FPopup(this, [this] { PopupOpen(); },
-             [this] {
-               if (OnClosePopupMenu) OnClosePopupMenu(this, FParameterName, FPopup.Menu());
-             }) {
+      FPopup(this, FParameterName, [this] { PopupOpen(); }, OnClosePopupMenu) {
   Font().SetColor(clWindowText);
   Font().SetSize(8);
   Font().SetStyle(fsBold);
@@ -84,10 +81,6 @@ void TbkKnob::SetValue(float Value) {
   Knob->SetValue(Value);
 }
 
-void TbkKnob::Interface_InitControl(TVSTPluginBase* VSTPlugin) {
-  ReadParameterFlags(VSTPlugin, FParameterName, FParameter_Percent, FParameter_PositiveSign);
-}
-
 void TbkKnob::Interface_SetValue(float aValue) {
   if (aValue == FValue) return;
   NoChangeEvent = true;
@@ -149,17 +142,13 @@ void TbkKnob::PopupOpen() {
   if (!PopupMenuPopulated) {
     PopupMenuPopulated = true;
     FPopup.AddCommand("Enter Value...", [this] { EnterValue(); });
-    if (OnPopulatePopupMenu) OnPopulatePopupMenu(this, FParameterName, FPopup.Menu());
+    FPopup.Raise(OnPopulatePopupMenu);
   }
-  if (OnPopupPopupMenu) OnPopupPopupMenu(this, FParameterName, FPopup.Menu());
-}
-
-void TbkKnob::DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius) {
-  DrawRoundedBackground(this, Color, BorderWidth, BorderColor, BorderRadius);
+  FPopup.Raise(OnPopupPopupMenu);
 }
 
 void TbkKnob::Loaded() {
-  TbkBoundControl<TCustomControl>::Loaded();
+  TbkNumberControl<TCustomControl>::Loaded();
   if (ActiveSkin() != skinOther) {
     const TCustomStyleServices& style = StyleServices();
     const TColor panel = style.GetStyleColor(scPanel);
@@ -178,16 +167,16 @@ void TbkKnob::Paint() {
 
 void TbkKnob::Resize() {
   Knob->SetBounds(0, 0, Width(), Width());
-  TbkBoundControl<TCustomControl>::Resize();
+  TbkNumberControl<TCustomControl>::Resize();
 }
 
 void TbkKnob::ChangeScale(int M, int D) {
-  TbkBoundControl<TCustomControl>::ChangeScale(M, D);
+  TbkNumberControl<TCustomControl>::ChangeScale(M, D);
   Knob->SetBounds(0, 0, Width(), Width());
   TextLabel->SetFont(Font());
 }
 
 void TbkKnob::FontChanged() {
-  TbkBoundControl<TCustomControl>::FontChanged();
+  TbkNumberControl<TCustomControl>::FontChanged();
   TextLabel->SetFont(Font());
 }

@@ -18,7 +18,7 @@ struct TMouseInfo {
   void Reset() { Changed = IsPressed = false; }
 };
 
-class TbkKnob : public TbkBoundControl<TCustomControl> {
+class TbkKnob : public TbkNumberControl<TCustomControl> {
  public:
   explicit TbkKnob(TComponent* AOwner);
 
@@ -39,10 +39,6 @@ class TbkKnob : public TbkBoundControl<TCustomControl> {
   void SetWheelStep(float Value) { Knob->SetWheelStep(Value); }
   bool ShowLabel() const { return TextLabel->Visible(); }
   void SetShowLabel(bool Value) { TextLabel->SetVisible(Value); }
-  bool Parameter_Percent() const { return FParameter_Percent; }
-  void SetParameter_Percent(bool Value) { FParameter_Percent = Value; }
-  bool Parameter_PositiveSign() const { return FParameter_PositiveSign; }
-  void SetParameter_PositiveSign(bool Value) { FParameter_PositiveSign = Value; }
   float Value() const { return FValue; }
   // Clamped to Min..Max; the dial turns, and OnChange follows when its value changed.
   void SetValue(float Value);
@@ -52,13 +48,11 @@ class TbkKnob : public TbkBoundControl<TCustomControl> {
   TbkPopupMenu* Popup() const { return FPopup.Menu(); }
 
   float Interface_GetValue() override { return FValue; }
-  void Interface_InitControl(TVSTPluginBase* VSTPlugin) override;
   void Interface_SetValue(float aValue) override;
 
   void RefreshLabelCaption();
   // From the dial's double-click, the popup command and a double-click on the label.
   void EnterValue();
-  void DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius);
   // The platform's rescale of the knob and its children, then the font from its design height; the
   // dial stays square and the label, never loaded itself, ends with the knob's font.
   void ChangeScale(int M, int D) override;
@@ -86,8 +80,6 @@ class TbkKnob : public TbkBoundControl<TCustomControl> {
   void TakeDialValue();
 
   bool FDelayedUpdate = false;
-  bool FParameter_Percent = false;
-  bool FParameter_PositiveSign = false;
   float FValue = 0;
   bool NoChangeEvent = false;
   bool PopupMenuPopulated = false;

@@ -22,7 +22,7 @@ constexpr TNumericInputSkin kSkins[SkinCount] = {
 
 }  // namespace
 
-TbkNumericInput::TbkNumericInput(TComponent* AOwner) : TbkBoundControl<TCustomControl>(AOwner) {
+TbkNumericInput::TbkNumericInput(TComponent* AOwner) : TbkNumberControl<TCustomControl>(AOwner) {
   SetBounds(Left(), Top(), 42, 21);
   Font().SetColor(clWindowText);
   Font().SetSize(9);
@@ -69,12 +69,8 @@ void TbkNumericInput::SetValue(float Value) {
 }
 
 void TbkNumericInput::SetEnabled(bool Value) {
-  TbkBoundControl<TCustomControl>::SetEnabled(Value);
+  TbkNumberControl<TCustomControl>::SetEnabled(Value);
   Invalidate();
-}
-
-void TbkNumericInput::Interface_InitControl(TVSTPluginBase* VSTPlugin) {
-  ReadParameterFlags(VSTPlugin, FParameterName, FParameter_Percent, FParameter_PositiveSign);
 }
 
 void TbkNumericInput::Interface_SetValue(float aValue) {
@@ -84,17 +80,13 @@ void TbkNumericInput::Interface_SetValue(float aValue) {
   Invalidate();
 }
 
-void TbkNumericInput::DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius) {
-  DrawRoundedBackground(this, Color, BorderWidth, BorderColor, BorderRadius);
-}
-
 void TbkNumericInput::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TakeFocus(this);
   CanChangeValue = AskBeforeMouseDown(Button, Shift, X, Y);
   if (!CanChangeValue) return;
   if (RaiseDefaultValue(OnDefaultValue, this, Shift, FParameterName)) return;
   if (Button == mbLeft) MousePosY = Y;
-  TbkBoundControl<TCustomControl>::MouseDown(Button, Shift, X, Y);
+  TbkNumberControl<TCustomControl>::MouseDown(Button, Shift, X, Y);
 }
 
 void TbkNumericInput::MouseMove(TShiftState Shift, int X, int Y) {
@@ -106,25 +98,25 @@ void TbkNumericInput::MouseMove(TShiftState Shift, int X, int Y) {
     Invalidate();
     MousePosY = Y;
   }
-  TbkBoundControl<TCustomControl>::MouseMove(Shift, X, Y);
+  TbkNumberControl<TCustomControl>::MouseMove(Shift, X, Y);
 }
 
 void TbkNumericInput::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Screen().SetCursor(crDefault);
   MousePosY = -1;
-  TbkBoundControl<TCustomControl>::MouseUp(Button, Shift, X, Y);
+  TbkNumberControl<TCustomControl>::MouseUp(Button, Shift, X, Y);
 }
 
 bool TbkNumericInput::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
   if (!AskContinue(OnBeforeMouseWheel, this, Shift, WheelDelta, MousePos, FParameterName)) return false;
   if (IsMouseOverControl(this)) SetValue(FValue + SignedWheelStep(WheelDelta, NumericInputWheelDelta));
-  return TbkBoundControl<TCustomControl>::DoMouseWheel(Shift, WheelDelta, MousePos);
+  return TbkNumberControl<TCustomControl>::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 void TbkNumericInput::DblClick() {
   if (!DoubleClickAccepted(CanChangeValue)) return;
   EnterValue();
-  TbkBoundControl<TCustomControl>::DblClick();
+  TbkNumberControl<TCustomControl>::DblClick();
 }
 
 void TbkNumericInput::EnterValue() {
@@ -171,26 +163,20 @@ void TbkNumericInput::FillPopup() {
       if (OnGetTextMenu) OnGetTextMenu(this, FParameterName, static_cast<float>(I), text);
       return text;
     };
-    if (OnGetPopupGroup)
-      items.GroupCaption = [this](int I) {
-        std::string caption;
-        OnGetPopupGroup(this, FParameterName, I, caption);
-        return caption;
-      };
+    items.GroupCaption = FPopup->GroupCaptions(OnGetPopupGroup);
     items.Choose = [this](int I) { SetValue(static_cast<float>(I)); };
     FPopup->AddValueItems(items);
   }
-  if (OnPopulatePopupMenu) OnPopulatePopupMenu(this, FParameterName, FPopup->Menu());
+  FPopup->Raise(OnPopulatePopupMenu);
 }
 
 void TbkNumericInput::PopupOpen() {
   if (!PopupMenuPopulated) FillPopup();
-  if (FAutoCheckPopupByTag) FPopup->CheckValue(RoundToInt(FValue));
-  if (OnPopupPopupMenu) OnPopupPopupMenu(this, FParameterName, FPopup->Menu());
+  FPopup->Opened(FAutoCheckPopupByTag, RoundToInt(FValue), OnPopupPopupMenu);
 }
 
 void TbkNumericInput::Loaded() {
-  TbkBoundControl<TCustomControl>::Loaded();
+  TbkNumberControl<TCustomControl>::Loaded();
   if (const TNumericInputSkin* skin = ActiveSkinRow(kSkins)) {
     FColor = skin->Color;
     FColorBorder = skin->Border;
@@ -199,9 +185,5 @@ void TbkNumericInput::Loaded() {
     FColorTextDisabled = StyleServices().GetStyleFontColor(sfEditBoxTextDisabled);
   }
   if (FShowPopup)
-    FPopup = std::make_unique<TbkValuePopupMenu>(
-        this, [this] { PopupOpen(); },
-        [this] {
-          if (OnClosePopupMenu) OnClosePopupMenu(this, FParameterName, FPopup->Menu());
-        });
+    FPopup = std::make_unique<TbkValuePopupMenu>(this, FParameterName, [this] { PopupOpen(); }, OnClosePopupMenu);
 }

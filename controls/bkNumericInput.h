@@ -9,7 +9,7 @@
 #include "controls/bkBoundControl.h"
 #include "controls/bkValuePopupMenu.h"
 
-class TbkNumericInput : public TbkBoundControl<TCustomControl> {
+class TbkNumericInput : public TbkNumberControl<TCustomControl> {
  public:
   explicit TbkNumericInput(TComponent* AOwner);
 
@@ -27,10 +27,6 @@ class TbkNumericInput : public TbkBoundControl<TCustomControl> {
   void SetMaxValue(int Value);
   int MinValue() const { return FMinValue; }
   void SetMinValue(int Value);
-  bool Parameter_Percent() const { return FParameter_Percent; }
-  void SetParameter_Percent(bool Value) { FParameter_Percent = Value; }
-  bool Parameter_PositiveSign() const { return FParameter_PositiveSign; }
-  void SetParameter_PositiveSign(bool Value) { FParameter_PositiveSign = Value; }
   bool ShowPopup() const { return FShowPopup; }
   void SetShowPopup(bool Value) { FShowPopup = Value; }
   float Value() const { return FValue; }
@@ -46,10 +42,8 @@ class TbkNumericInput : public TbkBoundControl<TCustomControl> {
   std::string DisplayText();
 
   float Interface_GetValue() override { return FValue; }
-  void Interface_InitControl(TVSTPluginBase* VSTPlugin) override;
   void Interface_SetValue(float aValue) override;
 
-  void DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius);
   void EnterValue();
 
   TbkBeforeMouseWheelEvent OnBeforeMouseWheel;
@@ -85,7 +79,6 @@ class TbkNumericInput : public TbkBoundControl<TCustomControl> {
   bool FCenter = true;
   bool FHighlight = false;
   int FMaxValue = 100, FMinValue = 0;
-  bool FParameter_Percent = false, FParameter_PositiveSign = false;
   bool FShowPopup = true;
   float FValue = 0;
 

@@ -32,7 +32,7 @@ bool Store(T& Field, T Value) {
 
 }  // namespace
 
-TbkSlider::TbkSlider(TComponent* AOwner) : TbkBoundControl<TCustomControl>(AOwner) {
+TbkSlider::TbkSlider(TComponent* AOwner) : TbkNumberControl<TCustomControl>(AOwner) {
   SetBounds(Left(), Top(), 100, 24);
   SetColor(clWindow);
   Font().SetColor(clWindowText);
@@ -98,10 +98,6 @@ void TbkSlider::SetValueAlt(float Value) {
   RaiseChange(FParameterNameAlt);
 }
 
-void TbkSlider::Interface_InitControl(TVSTPluginBase* VSTPlugin) {
-  ReadParameterFlags(VSTPlugin, FParameterName, Parameter_Percent, Parameter_PositiveSign);
-}
-
 void TbkSlider::Interface_SetValue(float aValue) {
   ClampSingle(aValue, static_cast<float>(FMinValue), static_cast<float>(FMaxValue));
   if (aValue == FValue) return;
@@ -116,10 +112,6 @@ void TbkSlider::Interface_SetValueAlt(float aValue) {
   if (aValue == FValueAlt) return;
   FValueAlt = aValue;
   Invalidate();
-}
-
-void TbkSlider::DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius) {
-  DrawRoundedBackground(this, Color, BorderWidth, BorderColor, BorderRadius);
 }
 
 int TbkSlider::XToValue(int X) const {
@@ -171,12 +163,12 @@ void TbkSlider::MouseMove(TShiftState Shift, int X, int Y) {
     if (MouseDownInfo.AltDown) SetValueAlt(static_cast<float>(XToValue(X)) - FValue);
     else SetValue(static_cast<float>(XToValue(X)));
   }
-  TbkBoundControl<TCustomControl>::MouseMove(Shift, X, Y);
+  TbkNumberControl<TCustomControl>::MouseMove(Shift, X, Y);
 }
 
 void TbkSlider::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   MouseDownInfo.Clear();
-  TbkBoundControl<TCustomControl>::MouseUp(Button, Shift, X, Y);
+  TbkNumberControl<TCustomControl>::MouseUp(Button, Shift, X, Y);
 }
 
 bool TbkSlider::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
@@ -186,7 +178,7 @@ bool TbkSlider::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
     if (!Shift.Has(ssAlt)) SetValue(FValue + step);
     else if (HasAltParameter()) SetValueAlt(FValueAlt + step);
   }
-  return TbkBoundControl<TCustomControl>::DoMouseWheel(Shift, WheelDelta, MousePos);
+  return TbkNumberControl<TCustomControl>::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 void TbkSlider::DblClick() {
@@ -198,13 +190,13 @@ void TbkSlider::DblClick() {
   if (IsAltKeyDown()) EnterRandomValue();
   else EnterValue();
   NoMouseDown = true;
-  TbkBoundControl<TCustomControl>::DblClick();
+  TbkNumberControl<TCustomControl>::DblClick();
 }
 
 void TbkSlider::EnterValue() {
   float v = static_cast<float>(RoundToInt(FValue));
   const std::string prompt =
-      EnterValuePrompt(FParameterName, FMinValue, FMaxValue, Parameter_PositiveSign, Parameter_Percent);
+      EnterValuePrompt(FParameterName, FMinValue, FMaxValue, FParameter_PositiveSign, FParameter_Percent);
   if (ShowEnterValueDialog(this, "Enter Value", prompt, v, static_cast<float>(FMinValue),
                            static_cast<float>(FMaxValue)))
     SetValue(v);
@@ -214,7 +206,7 @@ void TbkSlider::EnterRandomValue() {
   if (!HasAltParameter()) return;
   const int top = FMaxValue - RoundToInt(FValue);
   float v = static_cast<float>(RoundToInt(FValueAlt));
-  const std::string prompt = EnterValuePrompt(FParameterNameAlt, 0, top, false, Parameter_Percent);
+  const std::string prompt = EnterValuePrompt(FParameterNameAlt, 0, top, false, FParameter_Percent);
   if (ShowEnterValueDialog(this, "Enter Random Value", prompt, v, 0, static_cast<float>(top))) SetValueAlt(v);
 }
 
@@ -234,23 +226,17 @@ void TbkSlider::PopupOpen() {
         if (OnGetTextMenu) OnGetTextMenu(this, FParameterName, static_cast<float>(I), text);
         return text;
       };
-      if (OnGetPopupGroup)
-        items.GroupCaption = [this](int I) {
-          std::string caption;
-          OnGetPopupGroup(this, FParameterName, I, caption);
-          return caption;
-        };
+      items.GroupCaption = FPopup->GroupCaptions(OnGetPopupGroup);
       items.Choose = [this](int I) { SetValue(static_cast<float>(I)); };
       FPopup->AddValueItems(items);
     }
-    if (OnPopulatePopupMenu) OnPopulatePopupMenu(this, FParameterName, FPopup->Menu());
+    FPopup->Raise(OnPopulatePopupMenu);
   }
-  if (FAutoCheckPopupByTag) FPopup->CheckValue(RoundToInt(FValue));
-  if (OnPopupPopupMenu) OnPopupPopupMenu(this, FParameterName, FPopup->Menu());
+  FPopup->Opened(FAutoCheckPopupByTag, RoundToInt(FValue), OnPopupPopupMenu);
 }
 
 void TbkSlider::Loaded() {
-  TbkBoundControl<TCustomControl>::Loaded();
+  TbkNumberControl<TCustomControl>::Loaded();
   if (const TSliderSkin* skin = ActiveSkinRow(kSkins)) {
     SetBorderColor(skin->Border != clNone ? skin->Border
                                           : StyleServices().GetStyleColor(scCategoryButtonsGradientBase));
@@ -260,20 +246,12 @@ void TbkSlider::Loaded() {
     SetColorValue(skin->Value);
   }
   if (FShowPopup)
-    FPopup = std::make_unique<TbkValuePopupMenu>(
-        this, [this] { PopupOpen(); },
-        [this] {
-          if (OnClosePopupMenu) OnClosePopupMenu(this, FParameterName, FPopup->Menu());
-        });
+    FPopup = std::make_unique<TbkValuePopupMenu>(this, FParameterName, [this] { PopupOpen(); }, OnClosePopupMenu);
 }
 
 void TbkSlider::Paint() {
   if (IsPainting) return;
-  IsPainting = true;
-  struct TEnd {
-    bool& Flag;
-    ~TEnd() { Flag = false; }
-  } end{IsPainting};
+  const TbkPaintGuard guard(IsPainting);
   const int w = Width(), h = Height(), bw = FBorderWidth;
   DrawControlBackground(Color(), bw, FBorderColor, 0);
   TCanvas& c = Canvas();

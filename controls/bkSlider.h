@@ -32,7 +32,7 @@ struct TMouseDownInfo {
 // A horizontal bar for a whole-numbered parameter: filled up to the value, the value written across
 // it, set by a click or a drag. Its second value, the random range above the value (Alt), is drawn
 // as a band after the bar and bound to a parameter of its own.
-class TbkSlider : public TbkBoundControl<TCustomControl>, public IVSTEditControlInterfaceAlt {
+class TbkSlider : public TbkNumberControl<TCustomControl>, public IVSTEditControlInterfaceAlt {
  public:
   explicit TbkSlider(TComponent* AOwner);
 
@@ -71,13 +71,11 @@ class TbkSlider : public TbkBoundControl<TCustomControl>, public IVSTEditControl
   TbkPopupMenu* Popup() const { return FPopup ? FPopup->Menu() : nullptr; }
 
   float Interface_GetValue() override { return FValue; }
-  void Interface_InitControl(TVSTPluginBase* VSTPlugin) override;
   void Interface_SetValue(float aValue) override;
   std::string Interface_GetParameterNameAlt() override { return FParameterNameAlt; }
   float Interface_GetValueAlt() override { return FValueAlt; }
   void Interface_SetValueAlt(float aValue) override;
 
-  void DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius);
   void EnterValue();
   void EnterRandomValue();
 
@@ -124,7 +122,6 @@ class TbkSlider : public TbkBoundControl<TCustomControl>, public IVSTEditControl
   TMouseDownInfo MouseDownInfo;
   float MouseDownValue = 0, MouseDownValueAlt = 0;
   bool NoMouseDown = false;
-  bool Parameter_Percent = false, Parameter_PositiveSign = false;
   bool PopupMenuPopulated = false;
   std::unique_ptr<TbkValuePopupMenu> FPopup;
 };

@@ -46,10 +46,6 @@ void TbkToggle::Interface_SetValue(float aValue) {
   Invalidate();
 }
 
-void TbkToggle::DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius) {
-  DrawRoundedBackground(this, Color, BorderWidth, BorderColor, BorderRadius);
-}
-
 void TbkToggle::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TakeFocus(this);
   if (!AskBeforeMouseDown(Button, Shift, X, Y)) return;
@@ -75,11 +71,7 @@ void TbkToggle::Loaded() {
 
 void TbkToggle::Paint() {
   if (IsPainting) return;
-  IsPainting = true;
-  struct TEnd {
-    bool& Flag;
-    ~TEnd() { Flag = false; }
-  } end{IsPainting};
+  const TbkPaintGuard guard(IsPainting);
   TCanvas& c = Canvas();
   c.Font() = Font();
   const int th = MeasureTextHeight(Font(), "");

@@ -27,7 +27,6 @@ class TbkToggle : public TbkBoundControl<TCustomControl> {
   void Interface_InitControl(TVSTPluginBase*) override {}
   void Interface_SetValue(float aValue) override;
 
-  void DrawControlBackground(TColor Color, int BorderWidth, TColor BorderColor, int BorderRadius);
 
   // Any button toggles; the press never reaches the layer's own press handling.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -31,11 +31,30 @@ std::string PadWithFigureSpaces(const std::string& Text, int Width) {
   return padded + Text;
 }
 
-TbkValuePopupMenu::TbkValuePopupMenu(TControl* Control, std::function<void()> OnOpen, std::function<void()> OnClose)
-    : FMenu(new TbkPopupMenu(Control)) {
+TbkValuePopupMenu::TbkValuePopupMenu(TControl* Control, const std::string& ParameterName, std::function<void()> OnOpen,
+                                     const TbkPopupPopupMenuEvent& OnClose)
+    : FControl(Control), FParameterName(ParameterName), FMenu(new TbkPopupMenu(Control)) {
   FMenu->OnPopup = [OnOpen = std::move(OnOpen)](TObject*) { OnOpen(); };
-  FMenu->OnClosePopup = [OnClose = std::move(OnClose)](TObject*) { OnClose(); };
+  FMenu->OnClosePopup = [this, &OnClose](TObject*) { Raise(OnClose); };
   Control->SetPopupMenu(FMenu);
+}
+
+void TbkValuePopupMenu::Raise(const TbkPopupPopupMenuEvent& Event) const {
+  if (Event) Event(FControl, FParameterName, FMenu);
+}
+
+std::function<std::string(int)> TbkValuePopupMenu::GroupCaptions(const TbkGetPopupGroupEvent& Event) const {
+  if (!Event) return nullptr;
+  return [this, &Event](int I) {
+    std::string caption;
+    Event(FControl, FParameterName, I, caption);
+    return caption;
+  };
+}
+
+void TbkValuePopupMenu::Opened(bool AutoCheck, int Value, const TbkPopupPopupMenuEvent& OnPopupPopupMenu) {
+  if (AutoCheck) CheckValue(Value);
+  Raise(OnPopupPopupMenu);
 }
 
 void TbkValuePopupMenu::Clear() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bkCommon.h"
 #include "controls/bkPopupMenu.h"
 
 // The characters (code points) of a UTF-8 text.
@@ -18,8 +19,9 @@ std::string PadWithFigureSpaces(const std::string& Text, int Width);
 class TbkValuePopupMenu {
  public:
   // The menu is owned by Control and becomes its context menu; OnOpen runs each time it opens
-  // (before it shows), OnClose each time it closed.
-  TbkValuePopupMenu(TControl* Control, std::function<void()> OnOpen, std::function<void()> OnClose);
+  // (before it shows), the control's OnClose (raised with its ParameterName) each time it closed.
+  TbkValuePopupMenu(TControl* Control, const std::string& ParameterName, std::function<void()> OnOpen,
+                    const TbkPopupPopupMenuEvent& OnClose);
 
   TbkPopupMenu* Menu() const { return FMenu; }
   // Frees every item, submenus and their items included.
@@ -41,8 +43,17 @@ class TbkValuePopupMenu {
   // Ticks the value items whose tag is Value and the submenus that hold them; all else unticked.
   void CheckValue(int Value);
 
+  // Raises one of the control's menu events (OnPopulatePopupMenu, OnPopupPopupMenu, ...).
+  void Raise(const TbkPopupPopupMenuEvent& Event) const;
+  // The control's OnGetPopupGroup as group captions; none without a handler.
+  std::function<std::string(int)> GroupCaptions(const TbkGetPopupGroupEvent& Event) const;
+  // The end of every opening of a value menu: the tick when AutoCheck, then OnPopupPopupMenu.
+  void Opened(bool AutoCheck, int Value, const TbkPopupPopupMenuEvent& OnPopupPopupMenu);
+
  private:
-  TbkPopupMenu* FMenu;  // owned by the control
+  TControl* FControl;
+  const std::string& FParameterName;  // the control's
+  TbkPopupMenu* FMenu;                // owned by the control
   std::vector<TMenuItem*> FCommands;
   std::vector<TMenuItem*> FGroups;
 };

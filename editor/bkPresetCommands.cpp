@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const char* PresetMask = "*.brisklowp";
 constexpr int MaxPresetNameLength = 50;
 
 // From construction to destruction the audio thread skips its blocks and the transport is off;
@@ -60,7 +59,7 @@ void Call(const std::function<void()>& Hook) {
 // ignores it would find them.
 std::vector<std::string> PresetFilesNamed(const std::string& Folder, const std::string& Name) {
   std::vector<std::string> all, found;
-  FindFiles(Folder + PresetMask, 0, all);
+  FindFiles(Folder + PresetFileMask, 0, all);
   for (const std::string& file : all)
     if (SameText(ExtractFileNameNoExt(file), Name)) found.push_back(Folder + file);
   return found;
@@ -79,7 +78,7 @@ void TPresetCommands::RefreshAfterLoad() {
 }
 
 void TPresetCommands::Init() {
-  if (ShowMsgBox(&FForm, "Initialize preset?", "Init", 36) == IUserInterface::IDNO) return;
+  if (ShowMsgBox(&FForm, "Initialize preset?", "Init", 36) == mrNo) return;
   InitPreset();
 }
 
@@ -142,7 +141,7 @@ void TPresetCommands::SavePreset() {
     const std::string file = FModule.PresetFileName(name);
     if (file.empty()) throw EFOpenError("Invalid preset name \"" + name + "\".");
     const std::vector<std::string> existing = PresetFilesNamed(FModule.PresetFolder(), name);
-    if (!existing.empty() && ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", 36) == IUserInterface::IDNO)
+    if (!existing.empty() && ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", 36) == mrNo)
       return;
     // The stream carries the new name, and the heading shows it.
     FModule.SetCurrentPresetName(name);

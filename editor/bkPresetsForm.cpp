@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* PresetMask = "*.brisklowp";
-
 TbkSpeedButton* CreateButton(TfrmPresets& Form, TWinControl* Parent, const char* Name, const char* Caption, int Left) {
   auto* b = new TbkSpeedButton(&Form);
   b->SetName(Name);
@@ -143,7 +141,7 @@ void TfrmPresets::FormShow(TObject*) {
 void TfrmPresets::RefreshList() {
   lstPresets->Clear();
   FileList.clear();
-  FindFiles(FFolder + PresetMask, 0, FileList);
+  FindFiles(FFolder + PresetFileMask, 0, FileList);
   lstPresets->Items().BeginUpdate();
   for (size_t i = 0; i < FileList.size(); ++i) lstPresets->AddItem(ExtractFileNameNoExt(FileList[i]), static_cast<int>(i));
   lstPresets->Items().EndUpdate();

@@ -16,6 +16,9 @@
 #include "editor/bkBaseForm.h"
 #include "platform/ui/Timer.h"
 
+// The preset files of a folder.
+inline constexpr const char* PresetFileMask = "*.brisklowp";
+
 class TfrmPresets : public TBaseForm {
  public:
   TfrmPresets(TComponent* AOwner, TForm* AParentForm, bool ACenter);

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/bkKnob.h"
+#include "controls/bkNumericInput.h"
+#include "controls/bkSlider.h"
+#include "core/bkVSTPluginBaseDM.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/HeadlessBackend.h"
 
 namespace {
 
@@ -49,6 +54,44 @@ TEST(ControlContract, FoundByCastAmongOwnedComponentsAndOwnedByTheForm) {
     EXPECT_FALSE(freed);
   }
   EXPECT_TRUE(freed);
+}
+
+}  // namespace
+
+namespace {
+
+// The knob, the slider and the numeric input take the per-cent and plus-sign flags of the
+// parameter they are bound to; a name the module does not hold fails as the look-up does.
+TEST(ControlContract, InitControlReadsTheParametersDisplayFlags) {
+  InstallHeadlessBackend();
+  TVSTPluginBase plugin;  // without presets: nothing is read or written
+  plugin.AfterConstruction();
+  plugin.ParameterData()->Add("Gate", true, 100, false, false, true, false);
+  plugin.ParameterData()->Add("Shift", true, 0, true, false, false, true);
+  TComponent form(nullptr);
+  auto* knob = new TbkKnob(&form);
+  auto* slider = new TbkSlider(&form);
+  auto* input = new TbkNumericInput(&form);
+  auto check = [&](auto* c) {
+    c->SetParameterName("Gate");
+    c->Interface_InitControl(&plugin);
+    EXPECT_TRUE(c->Parameter_Percent());
+    EXPECT_FALSE(c->Parameter_PositiveSign());
+    c->SetParameterName("Shift");
+    c->Interface_InitControl(&plugin);
+    EXPECT_FALSE(c->Parameter_Percent());
+    EXPECT_TRUE(c->Parameter_PositiveSign());
+    c->SetParameterName("Missing");
+    try {
+      c->Interface_InitControl(&plugin);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "TVSTParameterValues.FindByName - No match: Missing");
+    }
+  };
+  check(knob);
+  check(slider);
+  check(input);
 }
 
 }  // namespace

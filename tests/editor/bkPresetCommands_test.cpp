@@ -213,8 +213,10 @@ TEST_F(PresetCommandsTest, LoadCancelledDropsTheNameOnlyWhenItsFileWasDeleted) {
   TTestPlugin& p = Module();
   WritePreset(p, "Mine.brisklowp", 20.0f, "Mine");
   Browse("");
+  H->MouseMove(*Form, 30, 30);  // the click that closed the browser lands on the editor
   Commands->LoadPreset();
   EXPECT_TRUE(InUsersState(p));
+  EXPECT_EQ(H->FlushCount(), 1) << "the pending mouse events of the editor are dropped";
 
   Browse("", [this](TfrmPresets& B) {
     B.lstPresets->SetItemIndex(0);
