@@ -66,12 +66,19 @@ void TbkKnob::SetImageList(TStitchedImageList* Value) {
 // The knob's own value follows a new range at once, whether or not the dial's value moves.
 void TbkKnob::SetMin(float Value) {
   Knob->SetMin(Value);
-  FValue = std::clamp(FValue, Min(), std::max(Min(), Max()));
+  KeepInRange();
 }
 
 void TbkKnob::SetMax(float Value) {
   Knob->SetMax(Value);
-  FValue = std::clamp(FValue, Min(), std::max(Min(), Max()));
+  KeepInRange();
+}
+
+void TbkKnob::KeepInRange() {
+  const float clamped = std::clamp(FValue, Min(), std::max(Min(), Max()));
+  if (clamped == FValue) return;
+  FValue = clamped;
+  RefreshLabelCaption();
 }
 
 void TbkKnob::SetValue(float Value) {
@@ -101,7 +108,8 @@ void TbkKnob::RefreshLabelCaption() {
 
 void TbkKnob::TakeDialValue() {
   FValue = Knob->Value();
-  if (!NoChangeEvent) RaiseChange(FParameterName);
+  // The form's description setting the range is no change of the user's.
+  if (!NoChangeEvent && !IsLoading()) RaiseChange(FParameterName);
   RefreshLabelCaption();
 }
 

@@ -78,6 +78,8 @@ class TbkKnob : public TbkNumberControl<TCustomControl> {
   void PopupOpen();
   // Takes the dial's value as the knob's, tells of the change and refreshes the label.
   void TakeDialValue();
+  // Clamps the knob's value silently into a new range.
+  void KeepInRange();
 
   bool FDelayedUpdate = false;
   float FValue = 0;

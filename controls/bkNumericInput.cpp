@@ -158,11 +158,8 @@ void TbkNumericInput::FillPopup() {
     items.Max = FMaxValue;
     if (OnPopulatePopupMenuGetMinMax) OnPopulatePopupMenuGetMinMax(this, items.Min, items.Max);
     items.Width = CharacterCount(IntToStrSigned(FMaxValue, false)) + (FParameter_Percent ? 1 : 0);
-    items.Text = [this](int I) {
-      std::string text = ValueText(I, FParameter_PositiveSign, FParameter_Percent);
-      if (OnGetTextMenu) OnGetTextMenu(this, FParameterName, static_cast<float>(I), text);
-      return text;
-    };
+    items.Text = FPopup->ItemTexts(
+        [this](int I) { return ValueText(I, FParameter_PositiveSign, FParameter_Percent); }, OnGetTextMenu);
     items.GroupCaption = FPopup->GroupCaptions(OnGetPopupGroup);
     items.Choose = [this](int I) { SetValue(static_cast<float>(I)); };
     FPopup->AddValueItems(items);

@@ -221,11 +221,7 @@ void TbkSlider::PopupOpen() {
       items.Max = FMaxValue;
       items.Min = FMinValue;
       items.Width = CharacterCount(std::to_string(FMaxValue));
-      items.Text = [this](int I) {
-        std::string text = IntToStrSigned(I, false);
-        if (OnGetTextMenu) OnGetTextMenu(this, FParameterName, static_cast<float>(I), text);
-        return text;
-      };
+      items.Text = FPopup->ItemTexts([](int I) { return IntToStrSigned(I, false); }, OnGetTextMenu);
       items.GroupCaption = FPopup->GroupCaptions(OnGetPopupGroup);
       items.Choose = [this](int I) { SetValue(static_cast<float>(I)); };
       FPopup->AddValueItems(items);

@@ -43,6 +43,15 @@ void TbkValuePopupMenu::Raise(const TbkPopupPopupMenuEvent& Event) const {
   if (Event) Event(FControl, FParameterName, FMenu);
 }
 
+std::function<std::string(int)> TbkValuePopupMenu::ItemTexts(std::function<std::string(int)> Text,
+                                                             const TbkGetTextMenuEvent& OnGetTextMenu) const {
+  return [this, Text = std::move(Text), &OnGetTextMenu](int I) {
+    std::string text = Text(I);
+    if (OnGetTextMenu) OnGetTextMenu(FControl, FParameterName, static_cast<float>(I), text);
+    return text;
+  };
+}
+
 std::function<std::string(int)> TbkValuePopupMenu::GroupCaptions(const TbkGetPopupGroupEvent& Event) const {
   if (!Event) return nullptr;
   return [this, &Event](int I) {

@@ -45,6 +45,10 @@ class TbkValuePopupMenu {
 
   // Raises one of the control's menu events (OnPopulatePopupMenu, OnPopupPopupMenu, ...).
   void Raise(const TbkPopupPopupMenuEvent& Event) const;
+  // The value items' captions: Text of each value, then the control's OnGetTextMenu when assigned
+  // (the slider's text event has the same form).
+  std::function<std::string(int)> ItemTexts(std::function<std::string(int)> Text,
+                                            const TbkGetTextMenuEvent& OnGetTextMenu) const;
   // The control's OnGetPopupGroup as group captions; none without a handler.
   std::function<std::string(int)> GroupCaptions(const TbkGetPopupGroupEvent& Event) const;
   // The end of every opening of a value menu: the tick when AutoCheck, then OnPopupPopupMenu.

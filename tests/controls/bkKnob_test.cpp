@@ -269,6 +269,20 @@ TEST_F(KnobTest, SettersReachTheDialAndTheLabelAndTheValueIsClamped) {
   EXPECT_FLOAT_EQ(form.Knob->Value(), -10);
 }
 
+TEST_F(KnobTest, TheDescriptionsRangeTellsNoChange) {
+  TKnobForm form;
+  TFakeEditor editor;
+  editor.Bind(*form.Knob);
+  form.Knob->SetMin(1);  // the dial's value moves up to it
+  form.Knob->SetMax(5);
+  form.Open();
+  EXPECT_FLOAT_EQ(form.Knob->Value(), 1);
+  EXPECT_EQ(form.Knob->ValueLabel()->Caption(), "1");
+  EXPECT_TRUE(editor.Changes.empty());
+  form.Knob->SetMin(2);
+  EXPECT_EQ(form.Knob->ValueLabel()->Caption(), "2");
+}
+
 TEST_F(KnobTest, ThePopupMenuOffersEnterValueAndTellsOfEachOpening) {
   TKnobForm form;
   form.Open();

@@ -148,7 +148,8 @@ TEST_F(EditorBaseTest, AFixedScalingRescalesAtShowAndTheDensityPollLeavesIt) {
 }
 
 TEST_F(EditorBaseTest, AutoScalingFollowsTheMonitorWithinHalfASecond) {
-  SetMonitorPPI(96);
+  H->SetMonitors({THeadlessBackend::MakeMonitor(1, Rect(0, 0, 1920, 1080), true, 96),
+                  THeadlessBackend::MakeMonitor(2, Rect(1920, 0, 3840, 1080), false, 144)});
   Create();
   Module().SetScaling(96);  // stored, so the editor's opening reads Auto back
   Module().SetScaling(0);
@@ -156,14 +157,14 @@ TEST_F(EditorBaseTest, AutoScalingFollowsTheMonitorWithinHalfASecond) {
   EXPECT_EQ(form.PixelsPerInch(), 96);
   EXPECT_TRUE(TEditorTestHost::SizeRequests.empty());
 
-  // The editor dragged to a denser monitor.
-  SetMonitorPPI(144);
+  // The host's window, and the editor in it, dragged to the denser monitor.
+  H->SetHostWindowOrigin(HostWindow, Point(2000, 100));
   Wait(500);
   EXPECT_EQ(form.PixelsPerInch(), 144);
   EXPECT_EQ(TEditorTestHost::SizeRequests, (std::vector<std::pair<int, int>>{{984, 594}}));
 
-  // A density between the steps snaps to the nearest one below the next; it keeps differing from
-  // the form's, and each poll then finds nothing to do.
+  // A density between the steps snaps to its step; it keeps differing from the form's, and each
+  // poll then finds nothing to do.
   SetMonitorPPI(130);
   Wait(1500);
   EXPECT_EQ(form.PixelsPerInch(), 120);

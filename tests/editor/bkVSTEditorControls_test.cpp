@@ -1,6 +1,7 @@
-// The editor base with the maker's own controls, on the test editor: a drag on the knob reaches the
-// parameter only across a rounding step, the reset gesture, a click while learning, and pictures
-// of the editor and its main menu under every skin at 96 and 144 pixels per inch.
+// The editor base with the maker's own controls, on the test editor: drags reach the parameter
+// only across a rounding step, the reset gesture, the slider's two parameters, host automation
+// shown by every kind of control, a click while learning, and pictures of the editor and its main
+// menu under every skin at 96 and 144 pixels per inch.
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
@@ -67,6 +68,43 @@ TEST_F(EditorControlsTest, TheSliderChangesItsValueAndItsRandomRangeEachAsAParam
   Idle();
   EXPECT_EQ(form.sldSwing->Value(), 40);
   EXPECT_EQ(form.sldSwing->ValueAlt(), 5);
+}
+
+TEST_F(EditorControlsTest, TheNumericInputToggleAndDropDownShowAutomationAndSendTheUsersChanges) {
+  TfrmTestEditor& form = Open();
+  Effect->setParameter(Effect, tepOctave, 0.75f);
+  Effect->setParameter(Effect, tepLatch, 1);
+  Effect->setParameter(Effect, tepMode, 1);
+  Idle();
+  EXPECT_EQ(form.nmiOctave->Value(), 1);
+  EXPECT_TRUE(form.tglLatch->Checked());
+  EXPECT_EQ(form.ddmMode->Value(), 2);
+  EXPECT_EQ(form.ddmMode->Caption(), "Gamma");
+
+  // A drag on the number: each message an eighth, taken once the rounded value moves.
+  TEditorTestHost::Automated.clear();
+  const TPoint n = THeadlessBackend::CenterOf(*form.nmiOctave);
+  H->MouseDown(form, mbLeft, n.X, n.Y);
+  for (int i = 1; i <= 3; ++i) H->MouseMove(form, n.X, n.Y - i);
+  EXPECT_EQ(Parameter("Octave").Value(), 1);
+  H->MouseMove(form, n.X, n.Y - 4);
+  H->MouseUp(form, mbLeft, n.X, n.Y - 4);
+  EXPECT_EQ(Parameter("Octave").Value(), 1.5f);
+  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepOctave, 0.875f}));
+  EXPECT_EQ(form.panInfo->Caption(), "Octave: +2");
+  H->AdvanceTime(1000);
+
+  H->ClickControl(*form.tglLatch);
+  EXPECT_EQ(Parameter("Latch").Value(), 0);
+  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepLatch, 0.0f}));
+  EXPECT_EQ(form.panInfo->Caption(), "Latch: Off");
+
+  PushChoice("Alpha");
+  H->ClickControl(*form.ddmMode);
+  EXPECT_EQ(Parameter("Mode").Value(), 0);
+  EXPECT_EQ(form.ddmMode->Caption(), "Alpha");
+  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepMode, 0.0f}));
+  EXPECT_EQ(form.panInfo->Caption(), "Mode: Alpha");
 }
 
 TEST_F(EditorControlsTest, AKnobClickedWhileLearningBecomesTheTargetAndKeepsItsValue) {

@@ -8,15 +8,18 @@ namespace {
 struct TParameterRow {
   const char* Name;
   float Min, Max, Default;
-  bool Percent, Alt;
+  bool Percent = false, Alt = false, Bool = false, PlusSign = false;
 };
 
 constexpr TParameterRow Rows[TestEditorParameterCount] = {
-    {"Gate", 0, 200, 100, true, false},
-    {"Swing", 0, 100, 50, false, false},
+    {"Gate", 0, 200, 100, true},
+    {"Swing", 0, 100, 50},
     {"Swing Range", 0, 100, 0, false, true},
-    {"Shown Gate", 0, 1, 0, false, false},
-    {"Shown Info", 0, 1, 0, false, false},
+    {"Octave", -2, 2, 0, false, false, false, true},
+    {"Latch", 0, 1, 0, false, false, true},
+    {"Mode", 0, 2, 1},
+    {"Shown Gate", 0, 1, 0},
+    {"Shown Info", 0, 1, 0},
 };
 
 }  // namespace
@@ -56,6 +59,30 @@ TfrmTestEditor::TfrmTestEditor(TTestEditorPlugin& AVSTPlugin) : TVSTEditorMenu(A
   sldSwing->SetShowPopup(true);
   BindControlEvents(*sldSwing);
 
+  nmiOctave = new TbkNumericInput(this);
+  nmiOctave->SetName("nmiOctave");
+  nmiOctave->SetParent(panMain);
+  nmiOctave->SetBounds(320, 40, 50, 24);
+  nmiOctave->SetParameterName("Octave");
+  nmiOctave->SetMinValue(-2);
+  nmiOctave->SetMaxValue(2);
+  BindControlEvents(*nmiOctave);
+
+  tglLatch = new TbkToggle(this);
+  tglLatch->SetName("tglLatch");
+  tglLatch->SetParent(panMain);
+  tglLatch->SetBounds(390, 42, 80, 20);
+  tglLatch->SetParameterName("Latch");
+  tglLatch->SetCaption("Latch");
+  BindControlEvents(*tglLatch);
+
+  ddmMode = new TbkDropdownMenu(this);
+  ddmMode->SetName("ddmMode");
+  ddmMode->SetParent(panMain);
+  ddmMode->SetBounds(490, 40, 100, 24);
+  ddmMode->SetParameterName("Mode");
+  BindControlEvents(*ddmMode);
+
   FinishLoading();
 }
 
@@ -65,6 +92,9 @@ TControl* TfrmTestEditor::ControlOf(int ParameterIndex) {
   switch (ParameterIndex) {
     case tepGate: return knbGate;
     case tepSwing: return sldSwing;
+    case tepOctave: return nmiOctave;
+    case tepLatch: return tglLatch;
+    case tepMode: return ddmMode;
     default: return nullptr;
   }
 }
@@ -88,9 +118,13 @@ TTestEditorPlugin::TTestEditorPlugin() {
 }
 
 void TTestEditorPlugin::RegisterParameters() {
-  for (const TParameterRow& row : Rows)
-    if (row.Alt) ParameterData()->AddAlt(row.Name, true, row.Default, false, false, row.Percent, false);
-    else ParameterData()->Add(row.Name, true, row.Default, false, false, row.Percent, false);
+  for (const TParameterRow& row : Rows) {
+    TVSTParameterDataItem& item =
+        row.Alt ? ParameterData()->AddAlt(row.Name, true, row.Default, false, row.Bool, row.Percent, row.PlusSign)
+                : ParameterData()->Add(row.Name, true, row.Default, false, row.Bool, row.Percent, row.PlusSign);
+    if (std::string(row.Name) == "Mode")
+      for (const char* text : {"Alpha", "Beta", "Gamma"}) item.Choices().Add(text, item.Choices().Count());
+  }
 }
 
 std::string TTestEditorPlugin::GetParameterDisplayValue(const std::string& ParameterName, TParameterDisplayType Type) {

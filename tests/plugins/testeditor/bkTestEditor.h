@@ -9,15 +9,20 @@
 // main menu's "MIDI CC Learn"; index VendorPressControl with a parameter index as value: a left
 // click on that parameter's control).
 
+#include "controls/bkDropdownMenu.h"
 #include "controls/bkKnob.h"
+#include "controls/bkNumericInput.h"
 #include "controls/bkSlider.h"
+#include "controls/bkToggle.h"
 #include "editor/bkVSTEditorMenu.h"
 #include "platform/ui/StitchedImageList.h"
 
 class TTestEditorPlugin;
 
 // Parameter indexes, as the host sees them.
-enum TTestEditorParameter { tepGate, tepSwing, tepSwingRange, tepShownGate, tepShownInfo, TestEditorParameterCount };
+enum TTestEditorParameter {
+  tepGate, tepSwing, tepSwingRange, tepOctave, tepLatch, tepMode, tepShownGate, tepShownInfo, TestEditorParameterCount
+};
 
 class TfrmTestEditor : public TVSTEditorMenu {
  public:
@@ -26,6 +31,9 @@ class TfrmTestEditor : public TVSTEditorMenu {
   TStitchedImageList* Strips = nullptr;
   TbkKnob* knbGate = nullptr;
   TbkSlider* sldSwing = nullptr;  // "Swing", with "Swing Range" as its random range
+  TbkNumericInput* nmiOctave = nullptr;
+  TbkToggle* tglLatch = nullptr;
+  TbkDropdownMenu* ddmMode = nullptr;
 
   void PPIChanged(int NewPPI) override;
   // The control bound to the parameter of that index, or null.
