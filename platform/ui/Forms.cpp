@@ -99,8 +99,8 @@ void TForm::SetActiveControl(TWinControl* Control) {
   if (old) old->Invalidate();
   // The exit step may have moved the focus on, or freed the control.
   if (next && FActiveControl == next) {
-    Control->DoEnter();
-    Control->Invalidate();
+    next->DoEnter();
+    if (next) next->Invalidate();
   }
 }
 
@@ -551,8 +551,12 @@ void TForm::HandleMouse(const TInputEvent& E) {
       if (FButtonsDown == 0) SetCaptureControl(nullptr);
       if (E.Button == mbRight && Contains(target)) {
         bool handled = false;
-        for (TComponentRef<TControl> c = target.Get(); c && !handled; c = c->Parent())
+        // Up the parents until one handles it; a control freed by its own menu ends the walk.
+        for (TComponentRef<TControl> c = target.Get(); c && !handled;) {
+          const TComponentRef<TControl> parent = c->Parent();
           c->DoContextPopup(Point(E.ScreenX, E.ScreenY), handled);
+          c = c ? parent.Get() : nullptr;
+        }
       }
       return;
     }

@@ -200,7 +200,7 @@ bool PopupContextMenu(TControl* Control, TPopupMenu* Menu, TPoint MousePos) {
 // TPopupMenuWindow
 
 TPopupMenuWindow::TPopupMenuWindow(TPopupMenu& Menu, TMenuItem& ParentItem, TPopupMenuWindow* ParentLevel)
-    : TForm(nullptr), FMenu(Menu), FParentItem(ParentItem), FParentLevel(ParentLevel) {
+    : TForm(nullptr), FMenu(&Menu), FParentItem(ParentItem), FParentLevel(ParentLevel) {
   SetBorderStyle(bsNone);
   SetName("PopupMenuWindow");
   FMenuFont = PopupMenuFont();
@@ -296,14 +296,14 @@ int TPopupMenuWindow::ItemAt(TPoint P) const {
 void TPopupMenuWindow::OpenSubmenu(int Index, bool ByKey) {
   if (FSubmenu || Index < 0) return;
   TMenuItem* item = FViewers[static_cast<size_t>(Index)].Item;
-  if (!item->IsSubmenu() || !item->Enabled()) return;
+  if (!item->IsSubmenu() || !item->Enabled() || !FMenu) return;
   const TRect r = FViewers[static_cast<size_t>(Index)].BoundsRect;
   const TPoint topRight = ClientToScreen(Point(Width() - 2, r.Top - 2));
   TEnd end = peCancelAll;
   TPoint forward;
   bool press = false;
   {
-    TPopupMenuWindow child(FMenu, *item, this);
+    TPopupMenuWindow child(*FMenu, *item, this);
     child.FHighlightFirst = ByKey;
     FSubmenu = &child;
     try {
@@ -345,7 +345,7 @@ void TPopupMenuWindow::ActivateItem(int Index, bool ByKey) {
     return;
   }
   // Each parent level ends in turn when this one reports the choice.
-  FMenu.FChosen = item;
+  if (FMenu) FMenu->FChosen = item;
   Finish(peChosen);
 }
 

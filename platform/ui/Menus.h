@@ -188,7 +188,7 @@ class TPopupMenuWindow : public TForm {
   void DrawItem(TCanvas& Canvas, const TMenuItemViewer& Viewer, const TRect& R, bool Highlighted);
   void MoveHighlight(int Step);
 
-  TPopupMenu& FMenu;
+  TComponentRef<TPopupMenu> FMenu;  // null once the menu is freed while open
   TMenuItem& FParentItem;
   TPopupMenuWindow* FParentLevel;
   TPopupMenuWindow* FSubmenu = nullptr;

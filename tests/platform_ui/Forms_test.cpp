@@ -348,6 +348,19 @@ TEST_F(FormsTest, AHandlerMayFreeTheControlWhoseEventItHandles) {
   other->SetFocus();
   H->PressKey(form, VK_TAB);
   EXPECT_EQ(form.ControlCount(), 0);
+  // A control freed by its context step ends the walk up its parents.
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 0, 100, 100);
+  auto* inner = new TButton(&form);
+  inner->SetParent(panel);
+  inner->SetBounds(10, 10, 50, 50);
+  inner->OnContextPopup = [&](TObject*, TPoint, bool&) { delete inner; };
+  int panelAsked = 0;
+  panel->OnContextPopup = [&](TObject*, TPoint, bool&) { ++panelAsked; };
+  H->Click(form, 20, 20, mbRight);
+  EXPECT_EQ(panel->ControlCount(), 0);
+  EXPECT_EQ(panelAsked, 0);
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -1,6 +1,7 @@
 // Keyboard and pointer as a user drives them on a real server: text typed key by key into the text
 // dialog stays in its edit, a drop-down menu opened by a press stays open while and after the
-// button is held, and a dialog keeps the keyboard when the editor behind it is clicked.
+// button is held, a dialog keeps the keyboard when the editor behind it is clicked, and a hint
+// shows as a tooltip that takes neither the input nor the focus.
 #include "platform/ui/x11/X11Backend.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,7 @@ class X11Input : public ::testing::Test {
     ASSERT_TRUE(InstallX11Backend());
     Host = std::make_unique<THostWindow>(40, 30, 500, 400);
     ASSERT_TRUE(Host->Connected());
-    Editor = std::make_unique<TForm>(nullptr);
-    Editor->SetBorderStyle(bsNone);
-    Editor->SetColor(clBlue);
-    Editor->SetParentWindow(Host->Handle());
-    Editor->SetBounds(0, 0, 500, 400);
+    Editor = NewEmbeddedEditor(*Host, 500, 400);
     // The editor's focused button, which a stray space or Return would press.
     EditorButton = new TButton(Editor.get());
     EditorButton->SetParent(Editor.get());

@@ -286,3 +286,12 @@ std::string THostWindow::RootText(const char* Name) const {
   if (data) XFree(data);
   return out;
 }
+
+std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int Height) {
+  auto editor = std::make_unique<TForm>(nullptr);
+  editor->SetBorderStyle(bsNone);
+  editor->SetColor(clBlue);
+  editor->SetParentWindow(Host.Handle());
+  editor->SetBounds(0, 0, Width, Height);
+  return editor;
+}

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/UiTypes.h"
 
 struct _XDisplay;
@@ -103,3 +105,7 @@ class THostWindow {
   _XDisplay* D = nullptr;
   XWindow W = 0;
 };
+
+// The plug-in's side: a borderless blue editor form placed at 0,0 of the host's window at the
+// given size, not shown yet.
+std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int Height);
