@@ -110,6 +110,11 @@ TVSTPlugin::TVSTPlugin() {
   SetNumOutputs(2);
   SetSampleRate(44100.0f);
   SetIORatio(1.0f);
+  // Set with the description rather than by the create handler, which runs after every
+  // constructor: a module derived from this one (a test host's) keeps an editor of its own.
+  SetEditorFormClass(EditorFormClassOf<TfrmEditor, TVSTPlugin>());
+  SetEditorWidth(TfrmEditor::DesignClientWidth);
+  SetEditorHeight(TfrmEditor::DesignClientHeight);
 
   for (const TParameterRow& row : ParameterRows) {
     TVSTParameterProperty& p = AddParameterProperty(row.Name);
@@ -133,7 +138,6 @@ TVSTPlugin::~TVSTPlugin() = default;
 
 void TVSTPlugin::VSTModuleCreate() {
   SetUrlCheckVersion(CheckUpdateAddress(DicewalkWebSite));
-  SetEditorFormClass(EditorFormClassOf<TfrmEditor, TVSTPlugin>());
   CreatePluginBrain<TPluginBrain>();
   DoUpdateInfoPanel.store(false);
   FArp = std::make_unique<TArpeggiator>();
@@ -171,10 +175,11 @@ void TVSTPlugin::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
     TVSTPluginBase::VSTModuleEditGetSize(Width, Height);
     return;
   }
+  // The design size comes in: the window opens at the scaling of the settings.
   ReadSettings();
   const int ppi = Scaling() != 0 ? Scaling() : DefaultScaling(UserInterface().PrimaryMonitorPixelsPerInch());
-  Width = static_cast<int16_t>(MulDiv(TfrmEditor::DesignClientWidth, ppi, 96));
-  Height = static_cast<int16_t>(MulDiv(TfrmEditor::DesignClientHeight, ppi, 96));
+  Width = static_cast<int16_t>(MulDiv(Width, ppi, 96));
+  Height = static_cast<int16_t>(MulDiv(Height, ppi, 96));
 }
 
 // ---- Parameters ----

@@ -118,7 +118,8 @@ class TVSTPlugin : public TVSTPluginBase {
   void VSTModuleDestroy() override;
   void VSTModuleSampleRateChange(float SampleRate) override;
   void VSTModuleEditIdle() override;
-  // Before the editor exists, the size it will open at: the design size at the current scaling.
+  // Before the editor exists, the size it will open at: the design size (EditorWidth and
+  // EditorHeight) at the scaling of the settings.
   void VSTModuleEditGetSize(int16_t& Width, int16_t& Height) override;
   void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
                                    uint32_t SampleFrames) override;
