@@ -26,6 +26,13 @@ if(TARGET Dicewalk AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
                             ARGS --threaded)
 
+  # Under the sanitizers, what the window layer keeps for the life of the process is not a leak of
+  # the module's (lsan.supp); the editor's own open and close cycles are checked in-process.
+  get_property(dicewalk_tests DIRECTORY PROPERTY TESTS)
+  list(FILTER dicewalk_tests INCLUDE REGEX "^plugins\\.dicewalk_")
+  set_property(TEST ${dicewalk_tests} APPEND PROPERTY
+               ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/dicewalk/lsan.supp:fast_unwind_on_malloc=0")
+
   # Ardour's scanner, when installed, must take Dicewalk for what it is; skipped otherwise.
   brisklow_add_ardour_scan_test(NAME dicewalk_ardour_scan PLUGIN Dicewalk CHECKS
     "the name Dicewalk" "name=\"Dicewalk\""
