@@ -23,6 +23,12 @@ if(TARGET Dicewalk AND TARGET vsthost)
                    ${CMAKE_CURRENT_BINARY_DIR}/dicewalk_skins)
   set_tests_properties(plugins.dicewalk_skins PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK x11_pointer
                        LABELS vsthost)
+  # The editor in vsthost worked with the server's pointer while the script waits.
+  add_test(NAME plugins.dicewalk_xinput
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/dicewalk/xinput.sh $<TARGET_FILE:vsthost> $<TARGET_FILE:Dicewalk>
+                   ${CMAKE_CURRENT_LIST_DIR}/dicewalk/xinput.vst ${CMAKE_CURRENT_BINARY_DIR}/dicewalk_xinput)
+  set_tests_properties(plugins.dicewalk_xinput PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK x11_pointer
+                       LABELS vsthost)
   brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
                             ARGS --threaded)
 
