@@ -316,6 +316,12 @@ TEST_F(DicewalkEditorTest, PicturesUnderEverySkinAtEachDensityShowTheSkinAndFitT
         if (label && label->Parent() != form.panHeading) ExpectTextFits(*label, label->Caption());
         if (const auto* knob = dynamic_cast<const TbkKnob*>(form.Components(i)))
           ExpectTextFits(*knob->ValueLabel(), knob->ValueLabel()->Caption());
+        // Every choice fits its drop-down menu beside the arrow (12 pixels at 96).
+        if (const auto* menu = dynamic_cast<const TbkDropdownMenu*>(form.Components(i)))
+          for (int c = 0; c < menu->Choices()->Count(); ++c)
+            EXPECT_LE(MeasureTextWidth(menu->Font(), menu->Choices()->Items(c).Text()),
+                      menu->Width() - 2 * MulDiv(12, ppi, 96))
+                << menu->Choices()->Items(c).Text();
         if (const auto* toggle = dynamic_cast<const TbkToggle*>(form.Components(i)))
           EXPECT_LE(MulDiv(17, ppi, 96) + MeasureTextWidth(toggle->Font(), toggle->Caption()), toggle->Width());
       }
