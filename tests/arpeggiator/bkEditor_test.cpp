@@ -266,13 +266,18 @@ TEST_F(DicewalkEditorTest, TheInfoPanelShowsTheNotesHeldOrLatched) {
   EXPECT_EQ(form.panInfo->Caption(), "Gate: 100%");
   Wait(2600);
   EXPECT_EQ(form.panInfo->Caption(), "C3 - G3");
+  // A window opened while notes are latched shows them at once.
+  Dispatch(vst::effEditClose);
+  TfrmEditor& reopened = Open(false);
+  EXPECT_EQ(reopened.panInfo->Caption(), "C3 - G3");
+  Wait(100);
   // Latch off lets the notes go.
   Effect->setParameter(Effect, dpLatch, 0);
   SendMidi(0x90, 64, 100);
   SendMidi(0x80, 64, 0);
   Wait(2600);
   EXPECT_EQ(Module().InputNotesText(), "");
-  EXPECT_EQ(form.panInfo->Caption(), "");
+  EXPECT_EQ(reopened.panInfo->Caption(), "");
 }
 
 // A one-line text fits its control in the control's font.
