@@ -67,6 +67,7 @@ class TCustomEdit : public TWinControl {
   void DoExit() override;
   bool FocusOnClick() const override { return true; }
   bool WantsKey(int Key) const override;
+  bool WantsTextInput() const override { return true; }
 
  protected:
   // Fires OnChange; runs after every change of the text.

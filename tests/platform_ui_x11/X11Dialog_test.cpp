@@ -38,11 +38,7 @@ class X11Dialog : public ::testing::Test {
     ASSERT_TRUE(InstallX11Backend());
     Host = std::make_unique<THostWindow>(50, 50, 500, 400);
     ASSERT_TRUE(Host->Connected());
-    Editor = std::make_unique<TForm>(nullptr);
-    Editor->SetBorderStyle(bsNone);
-    Editor->SetColor(clBlue);
-    Editor->SetParentWindow(Host->Handle());
-    Editor->SetBounds(0, 0, 500, 400);
+    Editor = NewEmbeddedEditor(*Host, 500, 400);
     Editor->Show();
     Pump(200);
     Errors = X11ErrorCount();

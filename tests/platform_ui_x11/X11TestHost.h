@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/UiTypes.h"
 
 struct _XDisplay;
@@ -84,6 +86,9 @@ class THostWindow {
   // Whether another client holds the pointer or the keyboard: the server refuses this
   // connection a grab of either (one that it grants is released at once).
   bool OthersHoldAGrab() const;
+  // Gives keys of their own to key symbols the keyboard lacks ("eacute"), as a keyboard layout with
+  // those keys does (the test's typing tool would otherwise lend one a key only for a moment).
+  bool AddKeys(const std::vector<std::string>& Names);
   // This connection holds the pointer, as a program in the middle of a drag does.
   bool GrabPointer();
   void UngrabPointer();
@@ -112,3 +117,7 @@ class THostWindow {
   _XDisplay* D = nullptr;
   XWindow W = 0;
 };
+
+// The plug-in's side: a borderless blue editor form placed at 0,0 of the host's window at the
+// given size, not shown yet.
+std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int Height);
