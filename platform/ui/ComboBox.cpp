@@ -60,8 +60,10 @@ void TCustomComboBox::CloseUp() {
 void TCustomComboBox::ListSelect(int Index) {
   if (Index < 0 || Index >= Count() || Index == FItemIndex) return;
   SetItemIndex(Index);
+  // A change handler may free the combo box.
+  const TComponentRef<TCustomComboBox> alive(this);
   Change();
-  if (IsControlAlive(this) && !DroppedDown()) Click();
+  if (alive && !DroppedDown()) Click();
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value) {
@@ -91,8 +93,9 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
 }
 
 void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const TComponentRef<TCustomComboBox> alive(this);
   TWinControl::MouseDown(Button, Shift, X, Y);
-  if (Button == mbLeft && IsControlAlive(this)) SetDroppedDown(!DroppedDown());
+  if (Button == mbLeft && alive) SetDroppedDown(!DroppedDown());
 }
 
 void TCustomComboBox::KeyDown(int& Key, TShiftState Shift) {
