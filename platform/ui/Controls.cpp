@@ -245,7 +245,10 @@ void TControl::MouseLeave() {
 void TControl::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
 void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+  const TComponentRef<TControl> self = this;
   if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+  // A handler that freed the control took the request with it.
+  if (!self) Handled = true;
   if (!Handled) Handled = PopupContextMenu(this, FPopupMenu, MousePos);
 }
 
