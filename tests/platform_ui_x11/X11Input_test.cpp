@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/bkMenuButton.h"
 #include "editor/bkInputDlg.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
@@ -108,9 +108,11 @@ TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
 }
 
 TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHeld) {
-  auto* button = new TSpeedButton(Editor.get());
+  // The editor heading's menu button, which drops the main menu.
+  auto* button = new TbkMenuButton(Editor.get());
   button->SetParent(Editor.get());
-  button->SetBounds(10, 10, 26, 26);
+  button->SetLeft(10);
+  button->SetTop(10);
   TPopupMenu menu(Editor.get());
   for (const char* caption : {"One", "Two"}) {
     auto* item = new TMenuItem(&menu);
@@ -124,6 +126,7 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
   Pump(50);
 
   bool openWhileHeld = false, shownWhileHeld = false, openAfterRelease = false;
+  int glyphWhileHeld = -1;
   auto shown = [&] {
     // The menu's window is on the screen: its picture, not the editor's blue, under its centre.
     TPopupMenuWindow* w = menu.Window();
@@ -136,6 +139,7 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
           [&] {
             openWhileHeld = menu.Showing();
             shownWhileHeld = shown();
+            glyphWhileHeld = button->ImageIndex();
             Xdo("mouseup 1");
           },
           [&] {
@@ -152,6 +156,8 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
   EXPECT_TRUE(shownWhileHeld) << "the menu's window is on the screen while the button is held";
   EXPECT_TRUE(openAfterRelease) << "the release of the opening press leaves the menu open";
   EXPECT_EQ(Log, (std::vector<std::string>{"popup", "close", "click Two"}));
+  EXPECT_EQ(glyphWhileHeld, 1) << "the pressed glyph while the menu is open";
+  EXPECT_EQ(button->ImageIndex(), 0);
   EXPECT_FALSE(button->Pressed());
 }
 
