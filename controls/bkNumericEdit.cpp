@@ -48,7 +48,7 @@ class TChangeDetached {
 
 }  // namespace
 
-TbkNumericEdit::TbkNumericEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+TbkNumericEdit::TbkNumericEdit(TComponent* AOwner) : TbkDpiFont<TCustomEdit>(AOwner) {
   SetWidth(73);
   SetAlignment(taRightJustify);
   FDecimals = 2;
@@ -146,14 +146,8 @@ void TbkNumericEdit::SetEnabled(bool Value) {
 }
 
 void TbkNumericEdit::Loaded() {
-  TCustomEdit::Loaded();
+  TbkDpiFont<TCustomEdit>::Loaded();
   OldColor = Color();
-  FDpi.Loaded(Font());
-}
-
-void TbkNumericEdit::ChangeScale(int M, int D) {
-  TCustomEdit::ChangeScale(M, D);
-  FDpi.ChangeScale(M, D, Font());
 }
 
 void TbkNumericEdit::Change() {

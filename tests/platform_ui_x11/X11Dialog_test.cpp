@@ -148,8 +148,9 @@ TEST_F(X11Dialog, ClosingADialogByTheWindowManagerCancelsIt) {
   timer.SetInterval(200);
   int ticks = 0;
   timer.SetOnTimer([&](TObject*) {
-    if (ticks++ == 0) Xdo("key --window " + std::to_string(dialog.Handle()) + " alt+F4");
-    if (ticks > 20) dialog.SetModalResult(mrAbort);
+    // The window manager may take a while to manage the window on a loaded machine: ask again.
+    if (ticks++ % 5 == 0) Xdo("key --window " + std::to_string(dialog.Handle()) + " alt+F4");
+    if (ticks > 100) dialog.SetModalResult(mrAbort);
   });
   EXPECT_EQ(dialog.ShowModal(), mrCancel);
 }
