@@ -28,29 +28,21 @@ namespace {
 std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
 TPoint CentreOf(const TControl& C) { return C.ClientToScreen(Point(C.Width() / 2, C.Height() / 2)); }
 
-class X11Input : public ::testing::Test {
+class X11Input : public TX11EditorTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
-    ASSERT_TRUE(InstallX11Backend());
-    Host = std::make_unique<THostWindow>(40, 30, 500, 400);
-    ASSERT_TRUE(Host->Connected());
-    Editor = NewEmbeddedEditor(*Host, 500, 400);
+    ASSERT_NO_FATAL_FAILURE(OpenHost(40, 30, 500, 400));
     // The editor's focused button, which a stray space or Return would press.
     EditorButton = new TButton(Editor.get());
     EditorButton->SetParent(Editor.get());
     EditorButton->SetBounds(380, 360, 100, 25);
     EditorButton->OnClick = [this](TObject*) { Log.push_back("editor button"); };
-    Editor->Show();
-    Pump(150);
-    Errors = X11ErrorCount();
+    ShowEditor();
   }
   void TearDown() override {
-    Editor.reset();
-    if (!Host) return;
-    Pump(20);
-    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
-    EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
+    TX11EditorTest::TearDown();
+    if (Host) EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
   }
 
   // Runs Steps one every 150 ms from the timers of whatever loop runs (a dialog's, a menu's),
@@ -74,9 +66,6 @@ class X11Input : public ::testing::Test {
     return next == Steps.size();
   }
 
-  unsigned long Errors = 0;
-  std::unique_ptr<THostWindow> Host;
-  std::unique_ptr<TForm> Editor;
   TButton* EditorButton = nullptr;
   std::vector<std::string> Log;
 };

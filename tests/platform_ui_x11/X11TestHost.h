@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -50,6 +51,17 @@ inline void Pump(int Ms) { PumpUntil([] { return false; }, Ms); }
 inline void Xdo(const std::string& Args) {
   const std::string command = "xdotool " + Args + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The standard output of a command of the test's tools (xdotool, xwininfo).
+inline std::string Capture(const std::string& Command) {
+  std::string out;
+  if (FILE* p = popen(Command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  return out;
 }
 
 // For the tests that need a window manager: starts one on the private display server; it ends
@@ -109,3 +121,19 @@ class THostWindow {
 // The plug-in's side: a borderless blue editor form placed at 0,0 of the host's window at the
 // given size, not shown yet.
 std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int Height);
+
+// A test with a host's window and the plug-in's editor in it. TearDown frees the editor and checks
+// that the server refused none of our requests since the editor was shown.
+class TX11EditorTest : public ::testing::Test {
+ protected:
+  // Installs the X11 backend, opens the host's window and makes the editor at the window's size
+  // (not shown yet: the test adds its controls first). Call through ASSERT_NO_FATAL_FAILURE.
+  void OpenHost(int X, int Y, int Width, int Height);
+  // Shows the editor, lets it settle and starts counting the server's refusals.
+  void ShowEditor(int SettleMs = 150);
+  void TearDown() override;
+
+  unsigned long Errors = 0;
+  std::unique_ptr<THostWindow> Host;
+  std::unique_ptr<TForm> Editor;
+};

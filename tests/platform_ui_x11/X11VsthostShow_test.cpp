@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "tests/platform_ui_x11/X11TestHost.h"
@@ -14,16 +13,6 @@
 extern char** environ;
 
 namespace {
-
-std::string Capture(const std::string& Command) {
-  std::string out;
-  if (FILE* p = popen(Command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
 
 TEST(X11VsthostShow, TheEditorGrowsOnAClickAndClosesWithItsWindow) {
   SKIP_WITHOUT_DISPLAY();
