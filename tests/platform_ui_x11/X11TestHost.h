@@ -53,7 +53,7 @@ inline void Xdo(const std::string& Args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// The standard output of a command of the test's tools (xdotool, xwininfo).
+// What a shell command prints (xdotool's answers).
 inline std::string Capture(const std::string& Command) {
   std::string out;
   if (FILE* p = popen(Command.c_str(), "r")) {
