@@ -1,5 +1,16 @@
-// The library's entry: the host's VSTPluginMain (also exported as main) creates a Dicewalk module.
+// The library's entry: the host's VSTPluginMain (also exported as main) creates a Dicewalk module,
+// whose editor draws on the X server when there is one.
 #include "arpeggiator/bkPlugin.h"
+#include "platform/ui/x11/X11Backend.h"
 #include "platform/vst/VSTModuleMain.h"
 
-BRISKLOW_VST_ENTRY(TVSTPlugin);
+namespace {
+
+class TDicewalkX11Plugin : public TVSTPlugin {
+ public:
+  TDicewalkX11Plugin() { InstallX11Backend(); }
+};
+
+}  // namespace
+
+BRISKLOW_VST_ENTRY(TDicewalkX11Plugin);

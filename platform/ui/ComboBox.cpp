@@ -59,10 +59,11 @@ void TCustomComboBox::CloseUp() {
 
 void TCustomComboBox::ListSelect(int Index) {
   if (Index < 0 || Index >= Count() || Index == FItemIndex) return;
-  const TComponentRef<TCustomComboBox> self = this;  // the change handler may free the box
   SetItemIndex(Index);
+  // A change handler may free the combo box.
+  const TComponentRef<TCustomComboBox> alive(this);
   Change();
-  if (self && !DroppedDown()) Click();
+  if (alive && !DroppedDown()) Click();
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value) {
@@ -92,9 +93,9 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
 }
 
 void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  const TComponentRef<TCustomComboBox> self = this;
+  const TComponentRef<TCustomComboBox> alive(this);
   TWinControl::MouseDown(Button, Shift, X, Y);
-  if (Button == mbLeft && self) SetDroppedDown(!DroppedDown());
+  if (Button == mbLeft && alive) SetDroppedDown(!DroppedDown());
 }
 
 void TCustomComboBox::KeyDown(int& Key, TShiftState Shift) {
