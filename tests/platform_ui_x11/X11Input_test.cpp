@@ -1,7 +1,8 @@
 // Keyboard and pointer as a user drives them on a real server: text typed key by key into the text
-// dialog stays in its edit, a drop-down menu opened by a press stays open while and after the
-// button is held, a dialog keeps the keyboard when the editor behind it is clicked, and a hint
-// shows as a tooltip that takes neither the input nor the focus.
+// dialog stays in its edit, and into a dialog's memo in the memo; a drop-down menu opened by a
+// press stays open while and after the button is held; a dialog keeps the keyboard when the
+// editor behind it is clicked; and a hint shows as a tooltip that takes neither the input nor the
+// focus.
 #include "platform/ui/x11/X11Backend.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor/bkInputDlg.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StdCtrls.h"
@@ -105,6 +108,38 @@ TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
   EXPECT_EQ(text, "H\xC3\xA9llo w\xC3\xB6rld");
   Pump(100);
   EXPECT_TRUE(Log.empty()) << "no key of the dialog's pressed the editor's button";
+}
+
+TEST_F(X11Input, TextTypedKeyByKeyStaysInTheMemoOfADialogWithAccelerators) {
+  TForm dialog(nullptr);
+  dialog.SetBorderStyle(bsNone);
+  dialog.SetPopupParent(Editor.get());
+  dialog.SetBounds(100, 100, 300, 150);
+  auto* memo = new TMemo(&dialog);
+  memo->SetParent(&dialog);
+  memo->SetBounds(10, 10, 280, 90);
+  for (auto [caption, result, left] : {std::tuple{"&OK", mrOk, 10}, std::tuple{"&Cancel", mrCancel, 100}}) {
+    auto* b = new TButton(&dialog);
+    b->SetParent(&dialog);
+    b->SetBounds(left, 110, 80, 25);
+    b->SetCaption(caption);
+    b->SetModalResult(result);
+  }
+  TModalResult result = mrNone;
+  std::string typed;
+  const bool allSteps = Drive([&] { result = dialog.ShowModal(); },
+      {
+          [&] { memo->SetFocus(); },
+          [] { Xdo("key o k space c Return"); },
+          [&] {
+            typed = memo->Text();
+            Xdo("key alt+c");  // with Alt the letter is the accelerator
+          },
+      },
+      [&] { return result != mrNone; }, [&] { dialog.SetModalResult(mrAbort); });
+  EXPECT_TRUE(allSteps) << "a typed key pressed a button";
+  EXPECT_EQ(typed, "ok c\r\n");
+  EXPECT_EQ(result, mrCancel);
 }
 
 TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHeld) {
