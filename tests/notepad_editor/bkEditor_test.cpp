@@ -8,10 +8,13 @@
 #include <mutex>
 #include <vector>
 
+#include "controls/bkCommonDraw.h"
+#include "core/bkCommon.h"
 #include "notepad/bkOverlay.h"
 #include "notepad/bkPlugin.h"
 #include "notepad/bkPreferences.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Menus.h"
@@ -113,6 +116,8 @@ class NotepadEditorTest : public ::testing::Test {
 TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunkOnceAChange) {
   TfrmEditor& e = Open();
   EXPECT_TRUE(e.txtNotes->ReadOnly());
+  // The stored "Consolas" counts as installed: its free face draws the notes, not Arial's.
+  EXPECT_EQ(e.txtNotes->Font().Name(), "Consolas");
   EXPECT_EQ(e.txtNotes->Text(), "first line\r\nsecond line\r\nthird line");
   const int automations = THostRecord::Automations;
   ClickAt(e, 14, [&](TfrmOverlay& o) {
@@ -276,9 +281,7 @@ TEST_F(NotepadEditorTest, PreferencesTakeEveryValueBackWriteTheFileAndCloseTheOv
       auto& p = dynamic_cast<TfrmPreferences&>(F);
       EXPECT_EQ(p.txtSizeWidth->Value(), 3000);
       EXPECT_EQ(p.cboFontSize->Text(), "11");
-      if (Screen().Fonts().size() > 0 && p.cboFontName->IndexOf("Arial") >= 0) {
-        EXPECT_EQ(p.cboFontName->Text(), "Arial");
-      }
+      EXPECT_EQ(p.cboFontName->Text(), "Arial");
       // Typed into the height key by key, letters and a space are masked away and press nothing.
       p.txtSizeHeight->SetFocus();
       p.txtSizeHeight->SelectAll();
@@ -296,6 +299,7 @@ TEST_F(NotepadEditorTest, PreferencesTakeEveryValueBackWriteTheFileAndCloseTheOv
   });
   EXPECT_EQ(c.WindowWidth(), 1600);
   EXPECT_EQ(c.WindowHeight(), 470);
+  EXPECT_EQ(c.FontName(), "Arial");
   EXPECT_EQ(c.FontSize(), 11);
   EXPECT_TRUE(c.AutoScale());
   EXPECT_EQ(c.ColorBorder(), RGB(1, 2, 3));
@@ -358,6 +362,12 @@ TEST_F(NotepadEditorTest, Pictures) {
       EXPECT_TRUE(o.SaveToPngFile((Pictures() / ("overlay_" + std::to_string(ppi) + ".png")).string()));
       H->PushModalScript([&](TForm& F) {
         EXPECT_TRUE(F.SaveToPngFile((Pictures() / ("preferences_" + std::to_string(ppi) + ".png")).string()));
+        // "Auto Scale" fits beside its box in the face that stands in for Segoe UI.
+        const TbkToggle& t = *dynamic_cast<TfrmPreferences&>(F).chkAutoScale;
+        TCanvas c;
+        c.Font() = t.Font();
+        const int box = RoundToInt(MeasureTextHeight(t.Font(), "") * 0.8);
+        EXPECT_LE(box + MulDiv(4, t.PixelsPerInch(), 96) + c.TextWidth(t.Caption()), t.Width()) << ppi;
       });
       o.popMenu_Preferences->Click();
     });
