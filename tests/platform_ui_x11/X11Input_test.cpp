@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "editor/bkInputDlg.h"
@@ -77,6 +76,20 @@ class X11Input : public ::testing::Test {
     return next == Steps.size();
   }
 
+  // A borderless dialog over the editor.
+  void PlaceDialog(TForm& Dialog, int Left, int Top, int Width, int Height) {
+    Dialog.SetBorderStyle(bsNone);
+    Dialog.SetPopupParent(Editor.get());
+    Dialog.SetBounds(Left, Top, Width, Height);
+  }
+  static void AddButton(TForm& Dialog, const char* Caption, TModalResult Result, int Left, int Top) {
+    auto* b = new TButton(&Dialog);
+    b->SetParent(&Dialog);
+    b->SetBounds(Left, Top, 80, 25);
+    b->SetCaption(Caption);
+    b->SetModalResult(Result);
+  }
+
   unsigned long Errors = 0;
   std::unique_ptr<THostWindow> Host;
   std::unique_ptr<TForm> Editor;
@@ -112,19 +125,12 @@ TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
 
 TEST_F(X11Input, TextTypedKeyByKeyStaysInTheMemoOfADialogWithAccelerators) {
   TForm dialog(nullptr);
-  dialog.SetBorderStyle(bsNone);
-  dialog.SetPopupParent(Editor.get());
-  dialog.SetBounds(100, 100, 300, 150);
+  PlaceDialog(dialog, 100, 100, 300, 150);
   auto* memo = new TMemo(&dialog);
   memo->SetParent(&dialog);
   memo->SetBounds(10, 10, 280, 90);
-  for (auto [caption, result, left] : {std::tuple{"&OK", mrOk, 10}, std::tuple{"&Cancel", mrCancel, 100}}) {
-    auto* b = new TButton(&dialog);
-    b->SetParent(&dialog);
-    b->SetBounds(left, 110, 80, 25);
-    b->SetCaption(caption);
-    b->SetModalResult(result);
-  }
+  AddButton(dialog, "&OK", mrOk, 10, 110);
+  AddButton(dialog, "&Cancel", mrCancel, 100, 110);
   TModalResult result = mrNone;
   std::string typed;
   const bool allSteps = Drive([&] { result = dialog.ShowModal(); },
@@ -193,19 +199,9 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
 TEST_F(X11Input, ADialogKeepsTheKeyboardWhenTheEditorBehindItIsClicked) {
   if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
   TForm dialog(nullptr);
-  dialog.SetBorderStyle(bsNone);
-  dialog.SetPopupParent(Editor.get());
-  dialog.SetBounds(300, 250, 200, 100);
-  auto* yes = new TButton(&dialog);
-  yes->SetParent(&dialog);
-  yes->SetBounds(20, 40, 70, 25);
-  yes->SetCaption("&Yes");
-  yes->SetModalResult(mrYes);
-  auto* no = new TButton(&dialog);
-  no->SetParent(&dialog);
-  no->SetBounds(110, 40, 70, 25);
-  no->SetCaption("&No");
-  no->SetModalResult(mrNo);
+  PlaceDialog(dialog, 300, 250, 200, 100);
+  AddButton(dialog, "&Yes", mrYes, 20, 40);
+  AddButton(dialog, "&No", mrNo, 110, 40);
   TModalResult result = mrNone;
   uintptr_t focusAfterClick = 0;
   const TPoint e = Host->Origin();
