@@ -8,44 +8,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
-// ---------------------------------------------------------------------------------------------
-
-TPreferencesToggle::TPreferencesToggle(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
-
-void TPreferencesToggle::Click() {
-  SetChecked(!FChecked);
-  TCustomControl::Click();
-}
-
-void TPreferencesToggle::KeyDown(int& Key, TShiftState Shift) {
-  TCustomControl::KeyDown(Key, Shift);
-  if (Key == VK_SPACE) {
-    Key = 0;
-    Click();
-  }
-}
-
-void TPreferencesToggle::Paint() {
-  TCanvas& c = FCanvas;
-  const int box = std::min(Height(), MulDiv(16, Font().PixelsPerInch(), 96));
-  const int top = (Height() - box) / 2;
-  c.Brush() = TBrush{clWindow, bsSolid};
-  c.FillRect(Rect(0, top, box, top + box));
-  c.Pen() = TPen{Focused() ? clHighlight : clBtnShadow, 1};
-  c.FrameRect(Rect(0, top, box, top + box));
-  if (FChecked) {
-    const int in = std::max(3, box / 4);
-    c.Brush() = TBrush{clHighlight, bsSolid};
-    c.FillRect(Rect(in, top + in, box - in, top + box - in));
-  }
-  c.Font() = Font();
-  c.Brush().Style = bsClear;
-  TRect t = Rect(box + box / 2, 0, Width(), Height());
-  c.DrawText(Caption(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-}
-
-// ---------------------------------------------------------------------------------------------
-
 TfrmPreferences::TfrmPreferences(TForm* AParentForm) : TBaseForm(&Application(), AParentForm, true) {
   SetName("frmPreferences");
   SetCaption("Preferences");
@@ -107,7 +69,7 @@ TfrmPreferences::TfrmPreferences(TForm* AParentForm) : TBaseForm(&Application(),
   spbSizeHeight->OnUpClick = [this](TObject*) { txtSizeHeight->SetAsInteger(txtSizeHeight->AsInteger() + 20); };
   spbSizeHeight->OnDownClick = [this](TObject*) { txtSizeHeight->SetAsInteger(txtSizeHeight->AsInteger() - 20); };
 
-  chkAutoScale = new TPreferencesToggle(this);
+  chkAutoScale = new TbkToggle(this);
   chkAutoScale->SetName("chkAutoScale");
   chkAutoScale->SetParent(panMain);
   chkAutoScale->SetBounds(242, 189, 98, 20);

@@ -7,28 +7,12 @@
 #include "controls/bkNumericEdit.h"
 #include "controls/bkOfficeColorButton.h"
 #include "controls/bkPanel.h"
+#include "controls/bkToggle.h"
 #include "controls/bkWindowCaption.h"
 #include "editor/bkBaseForm.h"
 #include "platform/ui/StdCtrls.h"
 
 class TConfig;
-
-// The "Auto Scale" switch: a box that a click, Space or its caption's key turns on and off.
-class TPreferencesToggle : public TCustomControl {
- public:
-  explicit TPreferencesToggle(TComponent* AOwner);
-  bool Checked() const { return FChecked; }
-  void SetChecked(bool Value) { FChecked = Value; Invalidate(); }
-  void Click() override;
-  void KeyDown(int& Key, TShiftState Shift) override;
-  bool FocusOnClick() const override { return true; }
-
- protected:
-  void Paint() override;
-
- private:
-  bool FChecked = false;
-};
 
 class TfrmPreferences : public TBaseForm {
  public:
@@ -42,7 +26,7 @@ class TfrmPreferences : public TBaseForm {
   TbkOfficeColorButton *clbColorText = nullptr, *clbColorBackground = nullptr, *clbColorBorder = nullptr;
   TbkNumericEdit *txtSizeWidth = nullptr, *txtSizeHeight = nullptr;
   TSpinButton *spbSizeWidth = nullptr, *spbSizeHeight = nullptr;
-  TPreferencesToggle* chkAutoScale = nullptr;
+  TbkToggle* chkAutoScale = nullptr;
   TButton* btnClose = nullptr;
 
   // The values of C shown (steps 3 to 7 of the round trip), and taken back into C.

@@ -4,7 +4,9 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,4 +93,26 @@ std::string ResolvedFontFamily(const TFont& Font) {
   pango_font_description_free(d);
   g_object_unref(context);
   return family;
+}
+
+std::vector<std::string> PluginFontFamilies() {
+  std::vector<std::string> families;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+  if (FcFontSet* set = FcFontList(PluginFontConfig(), pattern, os)) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+        families.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pattern);
+  const auto has = [&](const char* Name) { return std::find(families.begin(), families.end(), Name) != families.end(); };
+  for (const auto& a : Aliases)
+    if (has(a.Face) && !has(a.Family)) families.emplace_back(a.Family);
+  std::sort(families.begin(), families.end());
+  families.erase(std::unique(families.begin(), families.end()), families.end());
+  return families;
 }

@@ -9,6 +9,7 @@
 // looks as before.
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/Font.h"
 
@@ -21,3 +22,6 @@ PangoFontMap* PluginFontMap();
 FcConfig* PluginFontConfig();
 // The family of the face that text in Font is drawn with.
 std::string ResolvedFontFamily(const TFont& Font);
+// The families text can be drawn in, sorted: every family of the configuration, and each Windows
+// family whose free face is among them (a stored "Consolas" is a font the notes can show).
+std::vector<std::string> PluginFontFamilies();

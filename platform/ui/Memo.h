@@ -74,8 +74,9 @@ class TCustomMemo : public TWinControl {
   void DoContextPopup(TPoint MousePos, bool& Handled) override;
   void DoExit() override;
   bool FocusOnClick() const override { return true; }
-  // Every key but Tab and Escape is the text's: typing a letter never clicks a dialog's accelerator.
+  // Every key but Tab and Escape is the text's (Enter makes a line, the arrows move the caret).
   bool WantsKey(int Key) const override { return Key != VK_TAB && Key != VK_ESCAPE; }
+  // Typed text is the memo's, read-only or not: a plain letter or space never presses a button.
   bool WantsTextInput() const override { return true; }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 

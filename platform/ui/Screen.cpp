@@ -1,10 +1,9 @@
 #include "platform/ui/Screen.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <climits>
 
+#include "platform/ui/FontMap.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -102,22 +101,7 @@ TPoint TScreen::CursorPos() {
 }
 
 const std::vector<std::string>& TScreen::Fonts() {
-  if (!FFonts.empty()) return FFonts;
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, os);
-  if (set) {
-    for (int i = 0; i < set->nfont; ++i) {
-      FcChar8* family = nullptr;
-      if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
-        FFonts.emplace_back(reinterpret_cast<const char*>(family));
-    }
-    FcFontSetDestroy(set);
-  }
-  FcObjectSetDestroy(os);
-  FcPatternDestroy(pattern);
-  std::sort(FFonts.begin(), FFonts.end());
-  FFonts.erase(std::unique(FFonts.begin(), FFonts.end()), FFonts.end());
+  if (FFonts.empty()) FFonts = PluginFontFamilies();
   return FFonts;
 }
 

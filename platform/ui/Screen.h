@@ -54,7 +54,8 @@ class TScreen {
   bool GetCursorPos(TPoint& Pos);
   TPoint CursorPos();
 
-  // Installed font family names, sorted.
+  // Installed font family names, sorted: those the plug-in's own font configuration draws
+  // (PluginFontFamilies).
   const std::vector<std::string>& Fonts();
 
  private:

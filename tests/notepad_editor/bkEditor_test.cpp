@@ -8,14 +8,18 @@
 #include <mutex>
 #include <vector>
 
+#include "controls/bkCommonDraw.h"
+#include "core/bkCommon.h"
 #include "notepad/bkOverlay.h"
 #include "notepad/bkPlugin.h"
 #include "notepad/bkPreferences.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Styles.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "tests/platform_os/TestFolder.h"
@@ -112,6 +116,8 @@ class NotepadEditorTest : public ::testing::Test {
 TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunkOnceAChange) {
   TfrmEditor& e = Open();
   EXPECT_TRUE(e.txtNotes->ReadOnly());
+  // The stored "Consolas" counts as installed: its free face draws the notes, not Arial's.
+  EXPECT_EQ(e.txtNotes->Font().Name(), "Consolas");
   EXPECT_EQ(e.txtNotes->Text(), "first line\r\nsecond line\r\nthird line");
   const int automations = THostRecord::Automations;
   ClickAt(e, 14, [&](TfrmOverlay& o) {
@@ -126,6 +132,19 @@ TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunk
     Type(o, "\xC3\xA9\xCE\xB1");  // é, α
     EXPECT_EQ(Plugin().GetNotes(), "first line\r\nse\xC3\xA9\xCE\xB1" "cond line\r\nthird line");
     EXPECT_EQ(THostRecord::Automations, automations + 2);
+    // Keys as the keyboard gives them (key-down, character, key-up) are the text's, a space and a
+    // letter that a button of the form takes as its accelerator among them.
+    auto* save = new TButton(&o);
+    save->SetParent(&o);
+    save->SetBounds(0, 0, 40, 20);
+    save->SetCaption("&Save");
+    int saves = 0;
+    save->OnClick = [&](TObject*) { ++saves; };
+    H->TypeKeys(" s");
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(Plugin().GetNotes(), "first line\r\nse\xC3\xA9\xCE\xB1 s" "cond line\r\nthird line");
+    EXPECT_EQ(THostRecord::Automations, automations + 4);
+    delete save;
     // A selection is not kept; the caret is.
     int key = VK_LEFT;
     o.txtNotes->KeyDown(key, TShiftState() | ssShift);
@@ -136,7 +155,7 @@ TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunk
   });
   EXPECT_EQ(frmOverlay(), nullptr);
   EXPECT_EQ(e.txtNotes->Text(), Plugin().GetNotes());
-  EXPECT_EQ(e.txtNotes->SelStart(), 15);
+  EXPECT_EQ(e.txtNotes->SelStart(), 17);
   EXPECT_EQ(e.txtNotes->SelLength(), 0);
 }
 
@@ -262,18 +281,25 @@ TEST_F(NotepadEditorTest, PreferencesTakeEveryValueBackWriteTheFileAndCloseTheOv
       auto& p = dynamic_cast<TfrmPreferences&>(F);
       EXPECT_EQ(p.txtSizeWidth->Value(), 3000);
       EXPECT_EQ(p.cboFontSize->Text(), "11");
-      if (Screen().Fonts().size() > 0 && p.cboFontName->IndexOf("Arial") >= 0) {
-        EXPECT_EQ(p.cboFontName->Text(), "Arial");
-      }
+      EXPECT_EQ(p.cboFontName->Text(), "Arial");
+      // Typed into the height key by key, letters and a space are masked away and press nothing.
+      p.txtSizeHeight->SetFocus();
+      p.txtSizeHeight->SelectAll();
+      H->TypeKeys("c4 5x0");
+      EXPECT_EQ(p.txtSizeHeight->Text(), "450");
+      EXPECT_EQ(p.ModalResult(), mrNone);
       p.spbSizeHeight->OnUpClick(p.spbSizeHeight);
       p.clbColorBorder->SetSelectedColor(RGB(1, 2, 3));
-      p.chkAutoScale->Click();
-      H->TypeText(p, "\r");  // Enter closes; Escape would not
+      H->ClickControl(*p.chkAutoScale);
+      EXPECT_TRUE(p.chkAutoScale->Checked());
+      H->TypeKeys("\r");  // Enter closes; Escape would not
     });
     o.popMenu_Preferences->Click();
     EXPECT_EQ(o.ModalResult(), mrCancel);
   });
   EXPECT_EQ(c.WindowWidth(), 1600);
+  EXPECT_EQ(c.WindowHeight(), 470);
+  EXPECT_EQ(c.FontName(), "Arial");
   EXPECT_EQ(c.FontSize(), 11);
   EXPECT_TRUE(c.AutoScale());
   EXPECT_EQ(c.ColorBorder(), RGB(1, 2, 3));
@@ -336,6 +362,12 @@ TEST_F(NotepadEditorTest, Pictures) {
       EXPECT_TRUE(o.SaveToPngFile((Pictures() / ("overlay_" + std::to_string(ppi) + ".png")).string()));
       H->PushModalScript([&](TForm& F) {
         EXPECT_TRUE(F.SaveToPngFile((Pictures() / ("preferences_" + std::to_string(ppi) + ".png")).string()));
+        // "Auto Scale" fits beside its box in the face that stands in for Segoe UI.
+        const TbkToggle& t = *dynamic_cast<TfrmPreferences&>(F).chkAutoScale;
+        TCanvas c;
+        c.Font() = t.Font();
+        const int box = RoundToInt(MeasureTextHeight(t.Font(), "") * 0.8);
+        EXPECT_LE(box + MulDiv(4, t.PixelsPerInch(), 96) + c.TextWidth(t.Caption()), t.Width()) << ppi;
       });
       o.popMenu_Preferences->Click();
     });

@@ -5,7 +5,9 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
@@ -68,6 +70,16 @@ TEST(FontMap, TheWindowsFamiliesResolveToMetricCloseFreeFaces) {
   const int tahoma = canvas.TextWidth("The preset could not be read.");
   canvas.Font() = FontOf("DejaVu Sans");
   EXPECT_LT(tahoma, canvas.TextWidth("The preset could not be read."));
+}
+
+// The list of installed families (the preferences' font list, the notes' check of the stored
+// name) holds each Windows family the configuration draws with a free face, beside the system's.
+TEST(FontMap, TheFamiliesListedIncludeTheWindowsFamiliesDrawnByFreeFaces) {
+  const std::vector<std::string> families = PluginFontFamilies();
+  for (const char* name : {"Arial", "Consolas", "Segoe UI", "Tahoma", "Liberation Mono", "DejaVu Sans"})
+    EXPECT_NE(std::find(families.begin(), families.end(), name), families.end()) << name;
+  EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+  EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
 }
 
 // How much ink Text takes, black on white, in Font: the sum of every pixel's darkness.

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
@@ -119,10 +120,12 @@ TEST_F(FormsTest, FocusFollowsTabOrderClicksAndEnterClicksTheFocusedButton) {
   EXPECT_THROW(buttons[1]->SetFocus(), EInvalidOperation);
 }
 
-// A text dialog as the system builds them: an edit, OK ("&OK", the default) and Cancel ("&Cancel").
+// A text dialog as the system builds them: a text control (an edit, or a memo as the notepad's
+// overlay has), OK ("&OK", the default) and Cancel ("&Cancel").
+template <class TText = TEdit>
 struct TTextDialog {
   TForm Form{nullptr};
-  TEdit* Edit = new TEdit(&Form);
+  TText* Edit = new TText(&Form);
   TButton* OK = new TButton(&Form);
   TButton* Cancel = new TButton(&Form);
   TTextDialog() {
@@ -142,15 +145,18 @@ struct TTextDialog {
   }
 };
 
-TEST_F(FormsTest, TypingIntoAnEditTypesEveryKeyAndOnlyAltLettersReachTheAccelerators) {
+// Return in an edit is the default button's; in a memo it makes a line.
+template <class TText>
+void TypeIntoTextDialog(THeadlessBackend& H, bool ReturnIsText) {
   struct TCase {
     bool FocusOnEdit;
     bool Alt;
     const char* Keys;
-    const char* Text;     // the edit's text afterwards
+    const char* Text;     // the text control's text afterwards
     TModalResult Result;  // the button pressed, by its result
   } cases[] = {
       {true, false, "H\xC3\xA9llo w\xC3\xB6rld, c 1", "H\xC3\xA9llo w\xC3\xB6rld, c 1", mrNone},
+      {true, false, "ok c", "ok c", mrNone},
       {true, true, "c", "", mrCancel},
       {true, true, "o", "", mrOk},
       {false, false, "c", "", mrCancel},  // a button has the focus: the letter is its accelerator
@@ -158,32 +164,43 @@ TEST_F(FormsTest, TypingIntoAnEditTypesEveryKeyAndOnlyAltLettersReachTheAccelera
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Keys);
-    TTextDialog d;
+    TTextDialog<TText> d;
     d.Form.Show();
     (c.FocusOnEdit ? static_cast<TWinControl*>(d.Edit) : d.OK)->SetFocus();
     d.Edit->SetText("");
-    H->HoldKey(VK_MENU, c.Alt);
-    H->TypeKeys(c.Keys);
-    H->HoldKey(VK_MENU, false);
+    H.HoldKey(VK_MENU, c.Alt);
+    H.TypeKeys(c.Keys);
+    H.HoldKey(VK_MENU, false);
     EXPECT_EQ(d.Edit->Text(), c.Text);
     EXPECT_EQ(d.Form.ModalResult(), c.Result);
   }
 
-  // Ctrl + letter is the edit's (Ctrl+A selects all), never an accelerator.
-  TTextDialog d;
+  // Ctrl + letter is the text control's (Ctrl+A selects all), never an accelerator.
+  TTextDialog<TText> d;
   d.Form.Show();
   d.Edit->SetFocus();
   d.Edit->SetText("abc");
-  H->HoldKey(VK_CONTROL, true);
-  H->PressKey(d.Form, 'C');
+  H.HoldKey(VK_CONTROL, true);
+  H.PressKey(d.Form, 'C');
   d.OK->SetFocus();
-  H->PressKey(d.Form, 'C');
-  H->HoldKey(VK_CONTROL, false);
+  H.PressKey(d.Form, 'C');
+  H.HoldKey(VK_CONTROL, false);
   EXPECT_EQ(d.Form.ModalResult(), mrNone);
-  // Return in the edit is the default button's.
   d.Edit->SetFocus();
-  H->TypeKeys("\r");
-  EXPECT_EQ(d.Form.ModalResult(), mrOk);
+  H.TypeKeys("\r");
+  EXPECT_EQ(d.Form.ModalResult(), ReturnIsText ? mrNone : mrOk);
+  EXPECT_EQ(d.Edit->Text().find("\r\n") != std::string::npos, ReturnIsText) << d.Edit->Text();
+}
+
+TEST_F(FormsTest, TypingIntoATextControlTypesEveryKeyAndOnlyAltLettersReachTheAccelerators) {
+  {
+    SCOPED_TRACE("edit");
+    TypeIntoTextDialog<TEdit>(*H, false);
+  }
+  {
+    SCOPED_TRACE("memo");
+    TypeIntoTextDialog<TMemo>(*H, true);
+  }
 }
 
 TEST_F(FormsTest, AModalDialogKeepsTheKeyboardWhenTheWindowBehindItIsActivated) {
@@ -194,7 +211,7 @@ TEST_F(FormsTest, AModalDialogKeepsTheKeyboardWhenTheWindowBehindItIsActivated) 
   int editorClicks = 0;
   editorButton->OnClick = [&](TObject*) { ++editorClicks; };
   editor.Show();
-  TTextDialog d;
+  TTextDialog<> d;
   d.Form.SetBounds(50, 50, 300, 100);
   d.OK->SetCaption("&Yes");
   d.OK->SetModalResult(mrYes);

@@ -1,7 +1,8 @@
 // Keyboard and pointer as a user drives them on a real server: text typed key by key into the text
-// dialog stays in its edit, a drop-down menu opened by a press stays open while and after the
-// button is held, a dialog keeps the keyboard when the editor behind it is clicked, and a hint
-// shows as a tooltip that takes neither the input nor the focus.
+// dialog stays in its edit, and into a dialog's memo in the memo; a drop-down menu opened by a
+// press stays open while and after the button is held; a dialog keeps the keyboard when the
+// editor behind it is clicked; and a hint shows as a tooltip that takes neither the input nor the
+// focus.
 #include "platform/ui/x11/X11Backend.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "editor/bkInputDlg.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StdCtrls.h"
@@ -66,6 +68,20 @@ class X11Input : public TX11EditorTest {
     return next == Steps.size();
   }
 
+  // A borderless dialog over the editor.
+  void PlaceDialog(TForm& Dialog, int Left, int Top, int Width, int Height) {
+    Dialog.SetBorderStyle(bsNone);
+    Dialog.SetPopupParent(Editor.get());
+    Dialog.SetBounds(Left, Top, Width, Height);
+  }
+  static void AddButton(TForm& Dialog, const char* Caption, TModalResult Result, int Left, int Top) {
+    auto* b = new TButton(&Dialog);
+    b->SetParent(&Dialog);
+    b->SetBounds(Left, Top, 80, 25);
+    b->SetCaption(Caption);
+    b->SetModalResult(Result);
+  }
+
   TButton* EditorButton = nullptr;
   std::vector<std::string> Log;
 };
@@ -94,6 +110,31 @@ TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
   EXPECT_EQ(text, "H\xC3\xA9llo w\xC3\xB6rld");
   Pump(100);
   EXPECT_TRUE(Log.empty()) << "no key of the dialog's pressed the editor's button";
+}
+
+TEST_F(X11Input, TextTypedKeyByKeyStaysInTheMemoOfADialogWithAccelerators) {
+  TForm dialog(nullptr);
+  PlaceDialog(dialog, 100, 100, 300, 150);
+  auto* memo = new TMemo(&dialog);
+  memo->SetParent(&dialog);
+  memo->SetBounds(10, 10, 280, 90);
+  AddButton(dialog, "&OK", mrOk, 10, 110);
+  AddButton(dialog, "&Cancel", mrCancel, 100, 110);
+  TModalResult result = mrNone;
+  std::string typed;
+  const bool allSteps = Drive([&] { result = dialog.ShowModal(); },
+      {
+          [&] { memo->SetFocus(); },
+          [] { Xdo("key o k space c Return"); },
+          [&] {
+            typed = memo->Text();
+            Xdo("key alt+c");  // with Alt the letter is the accelerator
+          },
+      },
+      [&] { return result != mrNone; }, [&] { dialog.SetModalResult(mrAbort); });
+  EXPECT_TRUE(allSteps) << "a typed key pressed a button";
+  EXPECT_EQ(typed, "ok c\r\n");
+  EXPECT_EQ(result, mrCancel);
 }
 
 TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHeld) {
@@ -153,19 +194,9 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
 TEST_F(X11Input, ADialogKeepsTheKeyboardWhenTheEditorBehindItIsClicked) {
   if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
   TForm dialog(nullptr);
-  dialog.SetBorderStyle(bsNone);
-  dialog.SetPopupParent(Editor.get());
-  dialog.SetBounds(300, 250, 200, 100);
-  auto* yes = new TButton(&dialog);
-  yes->SetParent(&dialog);
-  yes->SetBounds(20, 40, 70, 25);
-  yes->SetCaption("&Yes");
-  yes->SetModalResult(mrYes);
-  auto* no = new TButton(&dialog);
-  no->SetParent(&dialog);
-  no->SetBounds(110, 40, 70, 25);
-  no->SetCaption("&No");
-  no->SetModalResult(mrNo);
+  PlaceDialog(dialog, 300, 250, 200, 100);
+  AddButton(dialog, "&Yes", mrYes, 20, 40);
+  AddButton(dialog, "&No", mrNo, 110, 40);
   TModalResult result = mrNone;
   uintptr_t focusAfterClick = 0;
   const TPoint e = Host->Origin();

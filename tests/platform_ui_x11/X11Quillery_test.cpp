@@ -69,7 +69,7 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   ASSERT_TRUE(waitFor(40, 20, SteelGrey)) << "the editor did not show";
   Xdo("mousemove --window " + id + " 40 20 click 1");  // into the notes: the overlay opens
   ASSERT_TRUE(waitFor(0, 0, Cream)) << "the overlay did not open";
-  Xdo("type --delay 60 'ab\xD0\xB6'");
+  Xdo("type --delay 60 'a b\xD0\xB6'");
   // A compose sequence through the input method: Compose, apostrophe, e gives U+00E9.
   Xdo("key --delay 80 Multi_key apostrophe e");
   Pump(300);
@@ -83,17 +83,20 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   Xdo("key --delay 60 ctrl+a ctrl+c");
   // The editor takes the keys in its own time (a loaded machine is slow): ask until it answers.
   std::string pasted;
-  for (int i = 0; i < 20 && pasted != "text:ab\xD0\xB6\xC3\xA9 from peer\n"; ++i) {
+  for (int i = 0; i < 20 && pasted != "text:a b\xD0\xB6\xC3\xA9 from peer\n"; ++i) {
     Pump(150);
     pasted = Capture(std::string(CLIPBOARD_PEER) + " paste-text -");
   }
-  EXPECT_EQ(pasted, "text:ab\xD0\xB6\xC3\xA9 from peer\n");
-  // A click on another program's window closes the overlay; typing then changes nothing.
+  EXPECT_EQ(pasted, "text:a b\xD0\xB6\xC3\xA9 from peer\n");
+  // A click on another program's window closes the overlay and reaches that window (the overlay
+  // holds no grab); typing then changes nothing.
   THostWindow other(700, 100, 200, 200);
+  other.WatchPresses();
   Pump(200);
   // Held as long as a person holds a click: the overlay looks at the buttons every 100 ms.
   Xdo("mousemove 750 150 mousedown 1 sleep 0.25 mouseup 1");
   EXPECT_TRUE(waitFor(0, 0, SteelGrey)) << "the overlay stayed open";
+  EXPECT_EQ(other.Presses(), 1) << "the press did not reach the window under the pointer";
   Xdo("type --delay 60 'z'");
   // Opened again, Ctrl+Q closes it.
   Xdo("mousemove --window " + id + " 40 20 click 1");
@@ -106,10 +109,10 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   const std::string out = ReadFile(dir / "out.txt");
   const std::string notes = ReadFile(dir / "notes.bin");
-  EXPECT_NE(notes.find(std::string("ab\xD0\xB6\xC3\xA9 from peer") + '\0'), std::string::npos) << out;
+  EXPECT_NE(notes.find(std::string("a b\xD0\xB6\xC3\xA9 from peer") + '\0'), std::string::npos) << out;
   size_t automations = 0;
   for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
-  EXPECT_EQ(automations, 5u) << out;
+  EXPECT_EQ(automations, 6u) << out;
 }
 
 }  // namespace

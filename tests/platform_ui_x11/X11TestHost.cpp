@@ -155,6 +155,17 @@ bool THostWindow::Exists(XWindow Of) const {
   return ok;
 }
 
+void THostWindow::WatchPresses() {
+  XSelectInput(D, W, StructureNotifyMask | ButtonPressMask);
+  XSync(D, False);
+}
+
+int THostWindow::Presses() {
+  XSync(D, False);
+  for (XEvent e; XCheckTypedWindowEvent(D, W, ButtonPress, &e);) ++FPresses;
+  return FPresses;
+}
+
 bool THostWindow::GrabPointer() {
   const unsigned mask = ButtonPressMask | ButtonReleaseMask;
   const bool ok = XGrabPointer(D, W, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;

@@ -89,6 +89,10 @@ class THostWindow {
   // Gives keys of their own to key symbols the keyboard lacks ("eacute"), as a keyboard layout with
   // those keys does (the test's typing tool would otherwise lend one a key only for a moment).
   bool AddKeys(const std::vector<std::string>& Names);
+  // Counts the button presses the server gives the window from now on (a program that watches
+  // its own clicks; the server lets one client at a time watch a window's presses).
+  void WatchPresses();
+  int Presses();
   // This connection holds the pointer, as a program in the middle of a drag does.
   bool GrabPointer();
   void UngrabPointer();
@@ -116,6 +120,7 @@ class THostWindow {
  private:
   _XDisplay* D = nullptr;
   XWindow W = 0;
+  int FPresses = 0;
 };
 
 // The plug-in's side: a borderless blue editor form placed at 0,0 of the host's window at the
