@@ -1,5 +1,7 @@
-// The library's entry: the host's VSTPluginMain (also exported as main) creates a Dicewalk module.
+// The library's entry: the host's VSTPluginMain (also exported as main) installs the editor's services
+// and creates a Dicewalk module.
 #include "arpeggiator/bkPlugin.h"
+#include "editor/bkEditorServices.h"
 #include "platform/vst/VSTModuleMain.h"
 
-BRISKLOW_VST_ENTRY(TVSTPlugin);
+BRISKLOW_VST_ENTRY(TVSTPlugin, InstallEditorServices);
