@@ -22,7 +22,8 @@ ARDOUR.LuaAPI.set_processor_param (chord, 1, release)
 S.add (track, "Dicewalk", ARDOUR.PluginType.LXVST, -1)
 local log = S.shmem (S.add (track, "Brisklow Test Event Log", ARDOUR.PluginType.Lua, -1))
 
-S.roll (release + 4 * step)
+-- Three seconds: the arpeggio, its release and a long silence after it.
+S.roll (3 * rate)
 
 -- The log, in the order Ardour handed the events over.
 local events = {}
