@@ -21,7 +21,7 @@ end
 function S.start_engine (rate, block)
 	local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
 	assert (backend, "the dummy backend is not available")
-	backend:set_driver ("10x Speed")
+	backend:set_driver ("50x Speed")
 	backend:set_device_name ("Silence")
 	backend:set_sample_rate (rate)
 	backend:set_buffer_size (block)
