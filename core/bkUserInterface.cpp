@@ -31,6 +31,16 @@ void TRecordingUserInterface::ApplyStyle(const std::string& StyleName) {
   FStyleName = StyleName;
 }
 
+void TRecordingUserInterface::SetApplicationTitle(const std::string& Title) {
+  std::lock_guard Lock(FGuard);
+  FApplicationTitle = Title;
+}
+
+std::string TRecordingUserInterface::ApplicationTitle() const {
+  std::lock_guard Lock(FGuard);
+  return FApplicationTitle;
+}
+
 int TRecordingUserInterface::MessageCount() const {
   std::lock_guard Lock(FGuard);
   return FMessageCount;

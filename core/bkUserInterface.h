@@ -38,6 +38,9 @@ class IUserInterface {
   // The visual style in use for the whole library, and applying one by name (raises on failure).
   virtual std::string ActiveStyleName() = 0;
   virtual void ApplyStyle(const std::string& StyleName) = 0;
+  // The application's title, which a message box with an empty caption shows: the product's name,
+  // given by the module when it is created.
+  virtual void SetApplicationTitle(const std::string& Title) = 0;
 };
 
 // The stand-in: shows nothing and answers OK (Yes for a question that asks Yes or No).
@@ -59,6 +62,8 @@ class TRecordingUserInterface : public IUserInterface {
   void SetPrimaryMonitorPixelsPerInch(int Value) { FPixelsPerInch.store(Value); }
   std::string ActiveStyleName() override;
   void ApplyStyle(const std::string& StyleName) override;
+  void SetApplicationTitle(const std::string& Title) override;
+  std::string ApplicationTitle() const;
 
   int MessageCount() const;
   TMessage LastMessage() const;
@@ -69,6 +74,7 @@ class TRecordingUserInterface : public IUserInterface {
   int FMessageCount = 0;
   TMessage FLastMessage;
   std::string FStyleName = "Vudaro";
+  std::string FApplicationTitle;
   std::atomic<int> FPixelsPerInch{96};
 };
 

@@ -6,6 +6,7 @@
 #include "core/bkMidiCC.h"
 #include "core/bkMidiLearn.h"
 #include "core/bkRandom.h"
+#include "core/bkUserInterface.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/FileSystem.h"
 
@@ -63,6 +64,8 @@ void TVSTPluginBase::VSTModuleCreate() {
 }
 
 void TVSTPluginBase::AfterConstruction() {
+  // Before anything here can show a message: a box without a caption shows the product's name.
+  UserInterface().SetApplicationTitle(ProductName());
   // A create handler that failed half-way still leaves a module the host can drive.
   if (!FMidiCCList) FMidiCCList = std::make_unique<TMidiCCList>();
   if (!FParameterData) FParameterData = std::make_unique<TVSTParameterData>(this);

@@ -40,6 +40,8 @@ TbkLabel* CreateInputDialogPrompt(TBaseForm& Form, TbkPanel* Panel) {
   Prompt->SetParent(Panel);
   Prompt->SetLeft(14);
   Prompt->SetTop(50);
+  // A label on the dialog's ground, not a band in the skin's colour.
+  Prompt->SetTransparent(true);
   Prompt->Font().SetName("Segoe UI");
   Prompt->Font().SetHeight(-13);
   Prompt->Font().SetStyle(fsBold);

@@ -90,25 +90,42 @@ void TfrmMsgBox::CreateComponents() {
 }
 
 void TfrmMsgBox::SetProps(const std::string& MsgCaption, const std::string& MsgText, int Flags) {
-  const int ppi = PixelsPerInch();
-  auto S = [ppi](int X) { return MulDiv(X, ppi, 96); };
+  FFlags = Flags;
+  FMeasureWidth = Width();
+  FMeasurePPI = PixelsPerInch();
+  lblCaption->SetCaption(MsgCaption);
+  lblMsg->SetCaption(MsgText);
+  LayOut(FMeasurePPI);
+}
+
+void TfrmMsgBox::ChangeScale(int M, int D) {
+  TBaseForm::ChangeScale(M, D);
+  // The fonts do not scale in proportion (a 13-pixel face becomes 20 pixels at 144, not 19.5), so
+  // text measured at one density can need more room at another: the box is laid out again in the
+  // fonts it now shows.
+  if (FMeasurePPI > 0) LayOut(MulDiv(FLayoutPPI, M, D));
+}
+
+void TfrmMsgBox::LayOut(int PPI) {
+  FLayoutPPI = PPI;
+  auto S = [PPI](int X) { return MulDiv(X, PPI, 96); };
 
   std::vector<TbkButton*> row;
-  for (TModalResult answer : ButtonRow(Flags))
+  for (TModalResult answer : ButtonRow(FFlags))
     for (TbkButton* b : {btnYes, btnNo, btnCancel, btnOK, btnRetry})
       if (b->ModalResult() == answer) row.push_back(b);
-  FCloseAnswer = SafeAnswer(Flags);
+  FCloseAnswer = SafeAnswer(FFlags);
 
   const int n = static_cast<int>(row.size());
   const int buttonWidth = btnYes->Width(), buttonHeight = btnYes->Height();
   const int rowWidth = n * buttonWidth + S(10) * (n - 1);
 
-  lblCaption->SetCaption(MsgCaption);
-  const int captionWidth = MeasureTextWidth(lblCaption->Font(), "   " + MsgCaption + "   ") +
+  const std::string& caption = lblCaption->Caption();
+  const int captionWidth = MeasureTextWidth(lblCaption->Font(), "   " + caption + "   ") +
                            lblCaption->Margins().Left + lblCaption->Margins().Right;
 
-  const TRect text = MeasureTextRect(lblMsg->Font(), MsgText, Width());
-  lblMsg->SetCaption(MsgText);
+  // The text wraps at the width the form had when the props were set, brought to this density.
+  const TRect text = MeasureTextRect(lblMsg->Font(), lblMsg->Caption(), MulDiv(FMeasureWidth, PPI, FMeasurePPI));
   lblMsg->SetBounds(lblMsg->Left(), lblMsg->Top(), text.Width() + S(2), text.Height() + S(40));
 
   int w = 2 * lblMsg->Left() + lblMsg->Width();

@@ -26,8 +26,10 @@ class TfrmMsgBox : public TBaseForm {
   TbkButton* btnOK = nullptr;
   TbkButton* btnRetry = nullptr;
 
-  // Chooses the buttons by Flags and lays the box out for the caption and the text.
+  // Chooses the buttons by Flags and lays the box out for the caption and the text; a rescale lays
+  // it out again at the new density.
   void SetProps(const std::string& MsgCaption, const std::string& MsgText, int Flags);
+  void ChangeScale(int M, int D) override;
   // Drags the box while the left button is held.
   void lblCaptionMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 
@@ -44,7 +46,14 @@ class TfrmMsgBox : public TBaseForm {
   void CreateComponents();
   // The answers of the buttons the flags choose, left to right.
   static std::vector<TModalResult> ButtonRow(int Flags);
+  // Sizes the label, the button row and the form for the caption and the text in the fonts shown
+  // now, at PPI pixels per inch.
+  void LayOut(int PPI);
   TModalResult FCloseAnswer = mrOk;
+  int FFlags = 0;
+  int FMeasureWidth = 0;  // the form's width when the props were set, at FMeasurePPI
+  int FMeasurePPI = 0;    // 0 until the props are set
+  int FLayoutPPI = 0;
 };
 
 // Creates the box over ParentForm (may be null), shows it modally, frees it in every case and

@@ -81,6 +81,10 @@ std::string TWindowUserInterface::ActiveStyleName() { return StyleServices().Nam
 
 void TWindowUserInterface::ApplyStyle(const std::string& StyleName) { TStyleManager::SetStyle(StyleName); }
 
+void TWindowUserInterface::SetApplicationTitle(const std::string& Title) {
+  if (Application().Title() != Title) Application().SetTitle(Title);
+}
+
 TWindowUserInterface& WindowUserInterface() {
   // Never freed, like the application: a late host thread may still leave a notice.
   static TWindowUserInterface* instance = new TWindowUserInterface();

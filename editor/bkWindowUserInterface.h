@@ -28,6 +28,9 @@ class TWindowUserInterface : public IUserInterface {
   int PrimaryMonitorPixelsPerInch() override;
   std::string ActiveStyleName() override;
   void ApplyStyle(const std::string& StyleName) override;
+  // Every module of the library gives the same name, so only the first one writes it, before any
+  // window of the library exists.
+  void SetApplicationTitle(const std::string& Title) override;
 
   // Shows the waiting notices, oldest first. On the user-interface thread (the application's pump).
   void ShowQueuedMessages();

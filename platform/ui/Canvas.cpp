@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/FontMap.h"
 #include "platform/ui/Styles.h"
 
 namespace {
@@ -34,11 +35,24 @@ cairo_t* ScratchContext() {
   return scratch.cr;
 }
 
+// One pango context of the plug-in's font map for each thread that draws, brought to the
+// transformation of the cairo context it lays out for.
+PangoContext* LayoutContext(cairo_t* Cr) {
+  thread_local struct Context {
+    PangoContext* c = [] {
+      PangoContext* context = pango_font_map_create_context(PluginFontMap());
+      ApplyFontOptions(context);
+      return context;
+    }();
+    ~Context() { g_object_unref(c); }
+  } context;
+  pango_cairo_update_context(Cr ? Cr : ScratchContext(), context.c);
+  return context.c;
+}
+
 // A layout for Text in Font; with Prefix, "&x" underlines x and "&&" stands for "&".
 PangoLayout* CreateLayout(cairo_t* Cr, const TFont& Font, const std::string& Text, bool Prefix) {
-  PangoLayout* layout = pango_cairo_create_layout(Cr ? Cr : ScratchContext());
-  ApplyFontOptions(pango_layout_get_context(layout));
-  pango_layout_context_changed(layout);
+  PangoLayout* layout = pango_layout_new(LayoutContext(Cr));
   PangoFontDescription* d = Font.CreateDescription();
   pango_layout_set_font_description(layout, d);
   pango_font_description_free(d);

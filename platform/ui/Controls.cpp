@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/ui/Forms.h"
@@ -167,7 +168,19 @@ void TControl::SetCaption(const std::string& Value) {
 }
 
 void TControl::Invalidate() {
-  if (TForm* form = ParentFormOf()) form->InvalidateForm();
+  // Only the control's rectangle on its form, cut to the client area of each control around it:
+  // a control that changes repaints itself and what lies over or under it, not the whole form.
+  TRect r = Bounds(0, 0, FWidth, FHeight);
+  const TControl* c = this;
+  for (; c->FParent; c = c->FParent) {
+    r = IntersectRect(Bounds(r.Left + c->FLeft, r.Top + c->FTop, r.Width(), r.Height()),
+                      Bounds(0, 0, c->FParent->FWidth, c->FParent->FHeight));
+    if (r.IsEmpty()) return;
+  }
+  if (auto* form = dynamic_cast<TForm*>(const_cast<TControl*>(c))) {
+    if (c == this) form->InvalidateForm();
+    else form->InvalidateRect(r);
+  }
 }
 
 void TControl::BringToFront() {
@@ -475,9 +488,15 @@ void TWinControl::PaintTo(TCanvas& Canvas) {
   cairo_t* cr = Canvas.Context();
   if (!cr) return;
   PaintWindow(Canvas);
+  // Children wholly outside what is being repainted are not drawn at all.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  const TRect clip = Rect(static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
+                          static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2)));
   for (int pass = 0; pass < 2; ++pass) {
     for (TControl* c : FControls) {
       if (c->IsWindowed() != (pass == 1) || !c->Visible() || c->Width() <= 0 || c->Height() <= 0) continue;
+      if (IntersectRect(c->BoundsRect(), clip).IsEmpty()) continue;
       cairo_save(cr);
       cairo_translate(cr, c->Left(), c->Top());
       cairo_rectangle(cr, 0, 0, c->Width(), c->Height());

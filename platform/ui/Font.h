@@ -2,7 +2,8 @@
 // A font as the form library describes it: a face name, a height in pixels (negative: the character
 // height without internal leading, the form descriptions' form) or a size in points at the font's
 // pixels per inch, a style and a colour. Drawing and measuring go through pango; face names that
-// Linux lacks ("Segoe UI", "Tahoma", "Consolas") resolve through fontconfig's substitutes.
+// Linux lacks ("Segoe UI", "Tahoma", "Arial", "Consolas") resolve through the plug-in's own font
+// configuration (FontMap.h).
 
 #include <functional>
 #include <string>

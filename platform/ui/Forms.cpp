@@ -323,6 +323,10 @@ void TForm::InvalidateForm() {
   if (FNative && FRedrawEnabled) FNative->Invalidate();
 }
 
+void TForm::InvalidateRect(const TRect& R) {
+  if (FNative && FRedrawEnabled && !R.IsEmpty()) FNative->InvalidateRect(R);
+}
+
 void TForm::PaintToBitmap(TBitmap& Bitmap) {
   Bitmap.SetPixelFormat(pf24bit);
   Bitmap.SetSize(Width(), Height());

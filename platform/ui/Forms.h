@@ -97,8 +97,9 @@ class TForm : public TWinControl, private INativeWindowEvents {
   void PaintToBitmap(TBitmap& Bitmap);
   bool SaveToPngFile(const std::string& FileName);
 
-  // Called by controls when they need drawing.
+  // Called by controls when they need drawing: the whole form, or a rectangle of its client area.
   void InvalidateForm();
+  void InvalidateRect(const TRect& R);
   TControl* CaptureControl() const { return FCapture; }
   void SetCaptureControl(TControl* Control);
 

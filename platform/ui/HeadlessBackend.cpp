@@ -20,6 +20,7 @@ class THeadlessWindow : public INativeWindow {
   THeadlessWindow(THeadlessBackend& Owner, const TNativeWindowParams& Params, INativeWindowEvents* Events, uintptr_t Handle)
       : FOwner(&Owner), FParams(Params), FEvents(Events), FHandle(Handle) {}
   ~THeadlessWindow() override {
+    if (FPicture) cairo_surface_destroy(FPicture);
     if (!FOwner) return;
     auto& list = FOwner->FWindows;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -30,7 +31,10 @@ class THeadlessWindow : public INativeWindow {
   void Detach() { FOwner = nullptr; }
 
   uintptr_t Handle() const override { return FHandle; }
-  void SetBounds(const TRect& Bounds) override { FParams.Bounds = Bounds; }
+  void SetBounds(const TRect& Bounds) override {
+    if (Bounds.Width() != FParams.Bounds.Width() || Bounds.Height() != FParams.Bounds.Height()) FDirty.AddAll();
+    FParams.Bounds = Bounds;
+  }
   void SetVisible(bool Visible) override {
     FVisible = Visible;
     if (!Visible && FOwner && FOwner->FActive == this) {
@@ -40,7 +44,28 @@ class THeadlessWindow : public INativeWindow {
   }
   void SetCaption(const std::string& Caption) override { FParams.Caption = Caption; }
   void Invalidate() override {
+    FDirty.AddAll();
     if (FRedraw && FOwner) ++FOwner->FInvalidateCount;
+  }
+  void InvalidateRect(const TRect& R) override {
+    FDirty.Add(R);
+    if (FRedraw && FOwner) ++FOwner->FInvalidateCount;
+  }
+  // Draws what is due into the window's picture, clipped to it, as a window system would.
+  void PaintIfDue() {
+    if (FDirty.Empty() || !FRedraw || !FVisible) return;
+    const int w = FParams.Bounds.Width(), h = FParams.Bounds.Height();
+    if (w <= 0 || h <= 0) return;
+    if (!FPicture || cairo_image_surface_get_width(FPicture) != w || cairo_image_surface_get_height(FPicture) != h) {
+      if (FPicture) cairo_surface_destroy(FPicture);
+      FPicture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      FDirty.AddAll();
+    }
+    cairo_t* cr = cairo_create(FPicture);
+    FDirty.ClipAndClear(cr);
+    FEvents->Paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(FPicture);
   }
   void SetRedraw(bool Enabled) override { FRedraw = Enabled; }
   void Activate() override {
@@ -83,6 +108,8 @@ class THeadlessWindow : public INativeWindow {
   bool FVisible = false;
   bool FRedraw = true;
   TCursor FCursor = crDefault;
+  TDirtyArea FDirty;
+  cairo_surface_t* FPicture = nullptr;
 };
 
 THeadlessBackend::THeadlessBackend() {
@@ -111,6 +138,13 @@ std::unique_ptr<INativeWindow> THeadlessBackend::CreateNativeWindow(const TNativ
 }
 
 void THeadlessBackend::ProcessMessages() { Application().ProcessTimers(); }
+
+void THeadlessBackend::PaintDue() {
+  // A paint may show or hide windows; each one still there is drawn once.
+  const std::vector<THeadlessWindow*> windows = FWindows;
+  for (THeadlessWindow* w : windows)
+    if (std::find(FWindows.begin(), FWindows.end(), w) != FWindows.end()) w->PaintIfDue();
+}
 
 void THeadlessBackend::RunModalLoop(TForm& Form) {
   if (!FModalScripts.empty()) {

@@ -104,6 +104,9 @@ class THeadlessBackend : public TUiBackend {
   // The cursor the form's window shows now.
   TCursor WindowCursor(TForm& Form);
   int InvalidateCount() const { return FInvalidateCount; }
+  // Draws every shown window whose drawing is due, as the window system's pump does: the parts
+  // invalidated since its last paint (all of it the first time and after a resize).
+  void PaintDue();
   int FlushCount() const { return FFlushCount; }
 
  private:

@@ -116,7 +116,7 @@ void TCustomListBox::Clear() { FItems.Clear(); }
 void TCustomListBox::SetItemHeight(int Value) {
   if (Value < 1 || Value == FItemHeight) return;
   FItemHeight = Value;
-  ClampTop();
+  KeepCurrentInView();
   Invalidate();
 }
 
@@ -314,8 +314,13 @@ void TCustomListBox::DragDrop(TObject* Source, int X, int Y) {
 }
 
 void TCustomListBox::Resize() {
-  ClampTop();
+  KeepCurrentInView();
   TWinControl::Resize();
+}
+
+void TCustomListBox::KeepCurrentInView() {
+  ClampTop();
+  if (FItemIndex >= 0) MakeVisible(FItemIndex);
 }
 
 void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {

@@ -131,6 +131,9 @@ class TCustomListBox : public TWinControl {
   TRect ScrollBarRect() const;
   void MakeVisible(int Index);
   void ClampTop();
+  // After a change of the rows a page holds (a new size or item height, as when rescaled to
+  // another density): the current item stays in view.
+  void KeepCurrentInView();
 
   TListBoxStrings FItems;
   int FItemIndex = -1;

@@ -504,7 +504,7 @@ void TPopupMenuWindow::PaintWindow(TCanvas& Canvas) {
     TCanvas& c = FPicture.Canvas();
     c.Brush() = TBrush{clMenu, bsSolid};
     c.FillRect(ClientRect());
-    c.Pen() = TPen{TStyleManager::IsCustomStyleActive() ? StyleServices().GetStyleColor(scBorder) : clBtnShadow, 1};
+    c.Pen() = TPen{PopupMenuEdgeColor(), 1};
     c.Brush().Style = bsClear;
     c.Rectangle(ClientRect());
     for (size_t i = 0; i < FViewers.size(); ++i) {

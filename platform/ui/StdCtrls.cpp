@@ -201,8 +201,11 @@ void TButton::PaintWindow(TCanvas& Canvas) {
   const TRect r = ClientRect();
   Canvas.Brush() = TBrush{FaceColor(down, enabled), bsSolid};
   Canvas.Pen() = TPen{Focused() || FDefault ? clHighlight : clBtnShadow, Focused() ? 2 : 1};
+  // Under a skin the focused button and the default one are framed in the skin's button text, so
+  // the default button stands out while the focus is in an edit.
   if (TStyleManager::IsCustomStyleActive())
-    Canvas.Pen().Color = Focused() ? StyleServices().GetStyleFontColor(sfButtonTextFocused) : StyleServices().GetStyleColor(scBorder);
+    Canvas.Pen().Color = Focused() || FDefault ? StyleServices().GetStyleFontColor(sfButtonTextFocused)
+                                               : StyleServices().GetStyleColor(scBorder);
   Canvas.Rectangle(r);
   Canvas.Font() = Font();
   Canvas.Font().SetColor(ButtonTextColor(down, enabled));

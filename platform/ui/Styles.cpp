@@ -1,5 +1,6 @@
 #include "platform/ui/Styles.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <strings.h>
 
@@ -138,6 +139,21 @@ bool TStyleManager::TrySetStyle(const std::string& Name) {
 
 bool TStyleManager::IsCustomStyleActive() { return !Active()->IsSystemStyle(); }
 const TCustomStyleServices& TStyleManager::ActiveStyle() { return *Active(); }
+
+int GreyLevel(TColor C) {
+  const TColor rgb = ColorToRGB(C);
+  return (299 * GetRValue(rgb) + 587 * GetGValue(rgb) + 114 * GetBValue(rgb)) / 1000;
+}
+
+TColor PopupMenuEdgeColor() {
+  if (!TStyleManager::IsCustomStyleActive()) return clBtnShadow;
+  // Apart by a fifth of the grey scale: the light skins' borders are, the dark skins' are not.
+  constexpr int standOut = 48;
+  const TCustomStyleServices& style = StyleServices();
+  const TColor border = style.GetStyleColor(scBorder);
+  if (std::abs(GreyLevel(border) - GreyLevel(clMenu)) >= standOut) return border;
+  return style.GetStyleFontColor(sfMenuItemTextDisabled);
+}
 
 TColor ColorToRGB(TColor C) {
   if (C == clNone || C == clDefault) return C;

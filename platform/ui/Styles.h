@@ -78,5 +78,12 @@ class TStyleManager {
 
 inline const TCustomStyleServices& StyleServices() { return TStyleManager::ActiveStyle(); }
 
+// The grey level of a colour (0 to 255), as the eye weighs red, green and blue.
+int GreyLevel(TColor C);
+// The one-pixel edge of a popup menu: under a custom style its border colour where that stands out
+// from the menu's ground, else (the dark skins, whose border is barely darker than the menu and
+// vanishes on a dark editor) the menu's disabled-text colour, a mid tone that shows on both.
+TColor PopupMenuEdgeColor();
+
 // A colour's RGB value: system colours through the active style, clNone and clDefault unchanged.
 TColor ColorToRGB(TColor C);

@@ -14,6 +14,15 @@ TUiBackend& UiBackend() {
   return *Current();
 }
 
+void TDirtyArea::ClipAndClear(cairo_t* Cr) {
+  if (!FAll) {
+    cairo_rectangle(Cr, FPart.Left, FPart.Top, FPart.Width(), FPart.Height());
+    cairo_clip(Cr);
+  }
+  FAll = false;
+  FPart = TRect{};
+}
+
 void SetUiBackend(std::unique_ptr<TUiBackend> Backend) { Current() = std::move(Backend); }
 
 THeadlessBackend& InstallHeadlessBackend() {

@@ -9,7 +9,8 @@
 //   INativeWindowEvents until it is destroyed. Coordinates in events are client coordinates of the
 //   form, with the screen position alongside.
 // - Paint: the backend calls Events->Paint(cr) with a cairo context whose origin is the client's
-//   top-left corner whenever the window needs drawing (after Invalidate, exposure, resize).
+//   top-left corner whenever the window needs drawing (after Invalidate, exposure, resize), clipped
+//   to what needs it: the rectangles invalidated since the last paint, as one rectangle.
 // - Timers live in the layer (TApplication); a backend calls Application().ProcessTimers() from its
 //   pump, and in a modal loop it waits no longer than Application().MsUntilNextTimer().
 // - Every call into the layer from a backend goes through the layer's own dispatch, which catches
@@ -77,6 +78,21 @@ struct TNativeWindowParams {
   std::string Caption;
 };
 
+// What of a native window needs drawing: all of it, or the rectangles invalidated since its last
+// paint, kept as the one rectangle that holds them.
+class TDirtyArea {
+ public:
+  bool Empty() const { return !FAll && FPart.IsEmpty(); }
+  void AddAll() { FAll = true; }
+  void Add(const TRect& R) { FPart = UnionRect(FPart, R); }
+  // Clips Cr to the area and empties it, as a paint of it begins.
+  void ClipAndClear(cairo_t* Cr);
+
+ private:
+  bool FAll = true;  // a new window is drawn whole
+  TRect FPart;
+};
+
 // One native window of a shown form.
 class INativeWindow {
  public:
@@ -85,7 +101,8 @@ class INativeWindow {
   virtual void SetBounds(const TRect& Bounds) = 0;  // same coordinates as TNativeWindowParams
   virtual void SetVisible(bool Visible) = 0;
   virtual void SetCaption(const std::string& Caption) = 0;
-  virtual void Invalidate() = 0;                    // ask for a Paint soon
+  virtual void Invalidate() = 0;                    // ask for a Paint of the whole window soon
+  virtual void InvalidateRect(const TRect& R) = 0;  // ask for a Paint of R (client coordinates) soon
   virtual void SetRedraw(bool Enabled) = 0;         // while off, invalidations are held back
   virtual void Activate() = 0;                      // raise and give the keyboard focus
   virtual void SetCursor(TCursor Cursor) = 0;

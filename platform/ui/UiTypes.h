@@ -88,6 +88,19 @@ struct TRect {
 inline TRect Rect(int32_t L, int32_t T, int32_t R, int32_t B) { return TRect{L, T, R, B}; }
 inline TRect Bounds(int32_t L, int32_t T, int32_t W, int32_t H) { return TRect{L, T, L + W, T + H}; }
 inline TPoint Point(int32_t X, int32_t Y) { return TPoint{X, Y}; }
+// The common part of two rectangles (empty when they do not meet).
+inline TRect IntersectRect(const TRect& A, const TRect& B) {
+  const TRect r{A.Left > B.Left ? A.Left : B.Left, A.Top > B.Top ? A.Top : B.Top,
+                A.Right < B.Right ? A.Right : B.Right, A.Bottom < B.Bottom ? A.Bottom : B.Bottom};
+  return r.IsEmpty() ? TRect{} : r;
+}
+// The smallest rectangle holding both (an empty one adds nothing).
+inline TRect UnionRect(const TRect& A, const TRect& B) {
+  if (A.IsEmpty()) return B.IsEmpty() ? TRect{} : B;
+  if (B.IsEmpty()) return A;
+  return TRect{A.Left < B.Left ? A.Left : B.Left, A.Top < B.Top ? A.Top : B.Top,
+               A.Right > B.Right ? A.Right : B.Right, A.Bottom > B.Bottom ? A.Bottom : B.Bottom};
+}
 
 enum TShiftStateItem : uint32_t {
   ssShift = 1u << 0,

@@ -21,6 +21,7 @@
 #include "core/bkMemoryStreamChunk.h"
 #include "core/bkMidiCC.h"
 #include "core/bkPresetStream.h"
+#include "core/bkUserInterface.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "tests/platform_os/TestFolder.h"
 
@@ -495,6 +496,15 @@ TEST(DicewalkStartUp, InitPresetInTheDataFolderLoads) {
   // The engine holds the preset's values from the start, before any block.
   EXPECT_EQ(host.Plugin->Arp().Octaves(), 4);
   EXPECT_TRUE(host.Plugin->Arp().Latch());
+}
+
+TEST(DicewalkStartUp, TitlesTheApplicationWithTheProductsName) {
+  FreshHome("Title");
+  TRecordingUserInterface recording;
+  SetUserInterface(&recording);
+  { TDicewalkHost host; }
+  SetUserInterface(nullptr);
+  EXPECT_EQ(recording.ApplicationTitle(), "Dicewalk");
 }
 
 // ---- Latch ----

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "controls/bkCommonDraw.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
 
@@ -25,6 +27,26 @@ class SkinTest : public ::testing::Test {
     ASSERT_NE(tmp, nullptr);
     Dir = std::filesystem::path(tmp) / Name;
     std::filesystem::create_directories(Dir);
+  }
+
+  // The one-line Text (an ampersand marks the accelerator) fits Control in its font: neither wrapped
+  // nor clipped.
+  static void ExpectTextFits(const TControl& Control, const std::string& Text) {
+    std::string shown;
+    for (size_t i = 0; i < Text.size(); ++i) {
+      if (Text[i] == '&' && i + 1 < Text.size()) ++i;  // "&x" shows x, "&&" shows "&"
+      shown += Text[i];
+    }
+    SCOPED_TRACE(Control.Name() + " \"" + shown + "\"");
+    EXPECT_LE(MeasureTextWidth(Control.Font(), shown), Control.Width());
+    EXPECT_LE(MeasureTextHeight(Control.Font(), shown), Control.Height());
+  }
+
+  // A parent form at PPI pixels per inch for the dialogs to take their density from.
+  static void ShowParentAt(TForm& Parent, int PPI) {
+    Parent.SetPixelsPerInch(PPI);
+    Parent.SetBounds(0, 0, 1200, 900);
+    Parent.Show();
   }
 
   THeadlessBackend* H = nullptr;

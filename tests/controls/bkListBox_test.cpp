@@ -174,13 +174,19 @@ TEST_F(bkListBoxTest, WithoutRearrangeDragAndCtrlArrowsArePlain) {
   EXPECT_EQ(Order(), "p0:100 p1:101 p2:102 p3:103 ");
 }
 
-TEST_F(bkListBoxTest, ItemHeightFollowsTheFontAndTheResolution) {
-  TForm f(nullptr);
-  auto* b = new TbkListBox(&f);
-  b->SetParent(&f);
+// A box of its own font, 13 pixels, on Form, loaded.
+TbkListBox* LoadedBox(TForm& Form) {
+  auto* b = new TbkListBox(&Form);
+  b->SetParent(&Form);
   b->SetParentFont(false);
   b->Font().SetHeight(-13);
-  f.FinishLoading();
+  Form.FinishLoading();
+  return b;
+}
+
+TEST_F(bkListBoxTest, ItemHeightFollowsTheFontAndTheResolution) {
+  TForm f(nullptr);
+  TbkListBox* b = LoadedBox(f);
   EXPECT_EQ(b->ItemHeight(), MeasureTextHeight(b->Font(), "") + 4);
   b->ChangeScale(144, 96);
   EXPECT_EQ(b->Font().Height(), -20);
@@ -189,3 +195,23 @@ TEST_F(bkListBoxTest, ItemHeightFollowsTheFontAndTheResolution) {
 }
 
 }  // namespace
+
+// The rows of a page do not scale in proportion (the item height follows the font), so a rescale
+// can leave fewer rows than before: the current item stays in view all the same.
+TEST(bkListBoxScale, TheCurrentItemStaysInViewAtEveryDensity) {
+  InstallHeadlessBackend();
+  for (const int ppi : {120, 144, 168, 192}) {
+    SCOPED_TRACE(ppi);
+    TForm f(nullptr);
+    TbkListBox* b = LoadedBox(f);
+    b->SetBounds(0, 0, 200, 10 * b->ItemHeight() + 2);  // ten rows exactly
+    for (int i = 0; i < 30; ++i) b->AddItem("preset " + std::to_string(i));
+    b->SetTopIndex(5);
+    b->SetItemIndex(14);
+    ASSERT_EQ(b->TopIndex(), 5);  // the current item is the last row shown
+    f.ScaleBy(ppi, 96);
+    const TRect r = b->ItemRect(b->ItemIndex());
+    EXPECT_GE(r.Top, 1);
+    EXPECT_LE(r.Bottom, b->Height() - 1);
+  }
+}

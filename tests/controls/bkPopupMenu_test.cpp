@@ -122,6 +122,10 @@ TEST_F(PopupMenuTest, PicturesUnderEverySkin) {
       w.PaintToBitmap(picture);
       EXPECT_TRUE(picture.SaveToPngFile((dir / (std::string("PopupMenu_") + skin + ".png")).string()));
       EXPECT_EQ(picture.Pixel(w.Width() / 2, w.Viewers()[2].BoundsRect.Top), ColorToRGB(clMenu));
+      // The edge shows on the menu's ground and on the editor's behind it.
+      const int edge = GreyLevel(picture.Pixel(0, w.Height() / 2));
+      EXPECT_GE(std::abs(edge - GreyLevel(clMenu)), 48);
+      EXPECT_GE(std::abs(edge - GreyLevel(StyleServices().GetStyleColor(scPanel))), 48);
     });
     menu.Popup(20, 20);
   }

@@ -8,6 +8,7 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
 #include "tests/controls/SkinFixture.h"
+#include "tests/editor/InputDialogPictures.h"
 
 namespace {
 
@@ -84,23 +85,13 @@ TEST_F(InputDlgNumericTest, TheSpinButtonSitsAtTheEditsRightAndStepsWholeNumbers
   EXPECT_FLOAT_EQ(value, 3.0f);
 }
 
-TEST_F(InputDlgNumericTest, PicturesUnderEverySkin) {
-  std::filesystem::path dir;
-  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("inputdlg", dir));
-  for (const char* skin : SkinNames) {
-    SCOPED_TRACE(skin);
-    TStyleManager::SetStyle(skin);
-    H->PushModalScript([&](TForm& F) {
-      auto& dlg = dynamic_cast<TfrmInputDlgNumeric&>(F);
-      const std::string file = (dir / (std::string("InputNumber_") + skin + ".png")).string();
-      ASSERT_TRUE(dlg.SaveToPngFile(file));
-      TBitmap picture;
-      dlg.PaintToBitmap(picture);
-      EXPECT_EQ(picture.Pixel(8, dlg.Height() / 2), ColorToRGB(dlg.panMain->Color()));
-    });
+class InputDlgNumericPictures : public InputDialogPictureTest {};
+
+TEST_F(InputDlgNumericPictures, UnderEverySkinAt96And144PixelsPerInch) {
+  CheckPictures<TfrmInputDlgNumeric>("InputNumber", [](TForm& Parent) {
     float value = 120;
-    InputNumberDialog(nullptr, "Enter Value", "Tempo (BPM):", value, 1, 20, 300);
-  }
+    InputNumberDialog(&Parent, "Enter Value", "Tempo (BPM):", value, 1, 20, 300);
+  });
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
 #include "tests/controls/SkinFixture.h"
+#include "tests/editor/InputDialogPictures.h"
 
 namespace {
 
 class InputDlgTest : public SkinTest {};
+class InputDlgPictures : public InputDialogPictureTest {};
 
 TEST_F(InputDlgTest, OKIsEnabledOnlyForTextBeyondBlanksUnlessEmptyIsAccepted) {
   struct TCase {
@@ -76,25 +78,11 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEnds) {
   EXPECT_EQ(TrimBlanks("é"), "é");
 }
 
-// Pictures of the dialog under every skin, kept in the build tree for a look.
-TEST_F(InputDlgTest, PicturesUnderEverySkin) {
-  std::filesystem::path dir;
-  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("inputdlg", dir));
-  for (const char* skin : SkinNames) {
-    SCOPED_TRACE(skin);
-    TStyleManager::SetStyle(skin);
-    H->PushModalScript([&](TForm& F) {
-      auto& dlg = dynamic_cast<TfrmInputDlg&>(F);
-      const std::string file = (dir / (std::string("InputText_") + skin + ".png")).string();
-      ASSERT_TRUE(dlg.SaveToPngFile(file));
-      TBitmap picture;
-      dlg.PaintToBitmap(picture);
-      EXPECT_EQ(picture.Pixel(8, dlg.Height() / 2), ColorToRGB(dlg.panMain->Color()));
-      EXPECT_EQ(picture.Pixel(14, 14), ColorToRGB(dlg.lblTitle->Color()));
-    });
+TEST_F(InputDlgPictures, UnderEverySkinAt96And144PixelsPerInch) {
+  CheckPictures<TfrmInputDlg>("InputText", [](TForm& Parent) {
     std::string text = "Bass & Lead";
-    InputTextDialog(nullptr, "Save Preset", "Preset name:", text, 0, false);
-  }
+    InputTextDialog(&Parent, "Save Preset", "Preset name:", text, 0, false);
+  });
 }
 
 }  // namespace

@@ -165,6 +165,34 @@ TEST_F(MsgBoxTest, TheBoxTakesItsParentsDensityAndCentresOnIt) {
        "btnYes");
 }
 
+// The fonts round to whole pixels at each density, so the box is laid out in the fonts it shows:
+// the text wrapped at the label's width takes no more lines than the box was laid out for.
+TEST_F(MsgBoxTest, TheTextFitsItsLinesAtEveryDensity) {
+  const char* texts[] = {
+      "The preset \"Bass & Lead\" could not be read.\r\n\r\nDo you want to try again?",
+      "Error loading preset.\r\n\r\n\"The file is not a preset of this plug-in.\"",
+      "Overwrite the preset \"Init\"?",
+  };
+  for (const int ppi : {96, 120, 144, 168, 192}) {
+    TForm parent(nullptr);
+    parent.SetPixelsPerInch(ppi);
+    parent.SetBounds(0, 0, 1200, 900);
+    parent.Show();
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::to_string(ppi) + " " + text);
+      Show(&parent, text, "Load Preset", 36,
+           [&](TfrmMsgBox& B) {
+             ASSERT_EQ(B.PixelsPerInch(), ppi);
+             const int laidOut = B.btnYes->Top() - B.lblMsg->Top() - MulDiv(40, ppi, 96);
+             EXPECT_EQ(MeasureTextRect(B.lblMsg->Font(), text, B.lblMsg->Width()).Height(), laidOut);
+             EXPECT_GE(B.lblMsg->Height(), laidOut);
+             EXPECT_LE(B.lblMsg->Left() + B.lblMsg->Width(), B.Width());
+           },
+           "btnNo");
+    }
+  }
+}
+
 TEST_F(MsgBoxTest, TheCaptionDragsTheBoxOnlyWhileTheLeftButtonIsHeld) {
   Show(nullptr, "Text", "Caption", 0,
        [&](TfrmMsgBox& B) {
@@ -208,33 +236,40 @@ TEST_F(MsgBoxTest, EveryRowUnderEverySkinShowsTheSkinsBackgroundFrameAndCaptionS
     int Flags;
     const char* Name;
   } rows[] = {{0, "ok"}, {1, "okcancel"}, {3, "yesnocancel"}, {36, "yesno"}, {5, "retrycancel"}};
+  for (const int ppi : {96, 144})
   for (const char* skin : SkinNames) {
     TStyleManager::SetStyle(skin);
+    TForm parent(nullptr);
+    ShowParentAt(parent, ppi);
     for (const auto& row : rows) {
-      SCOPED_TRACE(std::string(skin) + " " + row.Name);
-      const std::string file = (dir / (std::string(skin) + "_" + row.Name + ".png")).string();
-      Show(nullptr, "The preset \"Bass & Lead\" could not be read.\r\n\r\nDo you want to try again?", "Load Preset",
+      SCOPED_TRACE(std::string(skin) + " " + row.Name + " " + std::to_string(ppi));
+      const std::string file = (dir / (std::string(skin) + "_" + row.Name + "_" + std::to_string(ppi) + ".png")).string();
+      Show(&parent, "The preset \"Bass & Lead\" could not be read.\r\n\r\nDo you want to try again?", "Load Preset",
            row.Flags,
            [&](TfrmMsgBox& B) {
+             ExpectTextFits(*B.lblCaption, B.lblCaption->Caption());
+             for (TbkButton* b : {B.btnYes, B.btnNo, B.btnCancel, B.btnOK, B.btnRetry})
+               if (b->Visible()) ExpectTextFits(*b, b->Caption());
              ASSERT_TRUE(B.SaveToPngFile(file));
              TBitmap picture;
              B.PaintToBitmap(picture);
              const int w = B.Width(), h = B.Height();
              const TColor frame = ColorToRGB(B.panMain->BorderColorDark());
+             auto S = [ppi](int X) { return MulDiv(X, ppi, 96); };
              EXPECT_EQ(picture.Pixel(0, h / 2), frame);
              EXPECT_EQ(picture.Pixel(3, h / 2), frame);
              EXPECT_EQ(picture.Pixel(w - 1, h / 2), frame);
              EXPECT_EQ(picture.Pixel(w / 2, h - 1), frame);
-             EXPECT_EQ(picture.Pixel(8, h / 2), ColorToRGB(B.panMain->Color()));
-             EXPECT_EQ(picture.Pixel(8, h - 8), ColorToRGB(B.panMain->Color()));
-             EXPECT_EQ(picture.Pixel(14, 14), ColorToRGB(B.lblCaption->Color()));
-             EXPECT_EQ(picture.Pixel(w - 14, 38), ColorToRGB(B.lblCaption->Color()));
-             EXPECT_NE(picture.Pixel(14, 14), picture.Pixel(8, h / 2));  // the strip stands out
+             EXPECT_EQ(picture.Pixel(S(8), h / 2), ColorToRGB(B.panMain->Color()));
+             EXPECT_EQ(picture.Pixel(S(8), h - S(8)), ColorToRGB(B.panMain->Color()));
+             EXPECT_EQ(picture.Pixel(S(14), S(14)), ColorToRGB(B.lblCaption->Color()));
+             EXPECT_EQ(picture.Pixel(w - S(14), S(38)), ColorToRGB(B.lblCaption->Color()));
+             EXPECT_NE(picture.Pixel(S(14), S(14)), picture.Pixel(S(8), h / 2));  // the strip stands out
            },
            "");
     }
   }
-  EXPECT_TRUE(std::filesystem::exists(dir / "Vudaro_yesno.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Vudaro_yesno_144.png"));
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ class TEmbeddedEditor : public TForm, public TVSTEditorForm {
   void Idle() override { Application().ProcessMessages(); }
 };
 
+TEST_F(WindowUserInterfaceTest, ABoxWithoutACaptionShowsTheTitleTheModuleGave) {
+  UserInterface().SetApplicationTitle("Quillery");
+  EXPECT_EQ(Application().Title(), "Quillery");
+  RecordBoxes(1);
+  UserInterface().ShowMessage(nullptr, "", "The notes could not be read.", 48);
+  EXPECT_EQ(Shown, std::vector<std::string>{"Quillery"});
+}
+
 class TEditorModule : public TVSTModule {
  public:
   TEditorModule() {

@@ -76,6 +76,18 @@ TEST_F(Quillery, ShowsItsIdentityToTheHost) {
   EXPECT_EQ(Host->Plugin->HostName(), "reaper");
 }
 
+TEST(QuilleryStartUp, TitlesTheApplicationWithTheProductsName) {
+  FreshHome("quillery");
+  TRecordingUserInterface recording;
+  SetUserInterface(&recording);
+  {
+    TTestHost host;
+    ASSERT_NE(host.Effect, nullptr);
+  }
+  SetUserInterface(nullptr);
+  EXPECT_EQ(recording.ApplicationTitle(), "Quillery");
+}
+
 TEST_F(Quillery, AppliesVudaroAndReportsAFailingSkin) {
   struct TFailingStyles : TRecordingUserInterface {
     void ApplyStyle(const std::string&) override { throw std::runtime_error("no such style"); }

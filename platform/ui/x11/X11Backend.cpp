@@ -33,6 +33,7 @@ class TDetachedWindow : public INativeWindow {
   void SetVisible(bool) override {}
   void SetCaption(const std::string&) override {}
   void Invalidate() override {}
+  void InvalidateRect(const TRect&) override {}
   void SetRedraw(bool) override {}
   void Activate() override {}
   void SetCursor(TCursor) override {}

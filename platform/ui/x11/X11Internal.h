@@ -47,6 +47,7 @@ class TX11Window : public INativeWindow {
   void SetVisible(bool Visible) override;
   void SetCaption(const std::string& Caption) override;
   void Invalidate() override;
+  void InvalidateRect(const TRect& R) override;
   void SetRedraw(bool Enabled) override;
   void Activate() override;
   void SetCursor(TCursor Cursor) override;
@@ -87,7 +88,7 @@ class TX11Window : public INativeWindow {
   cairo_surface_t* FSurface = nullptr;
   bool FMapped = false;       // the server reported it mapped (and not destroyed)
   bool FDestroyed = false;    // the server destroyed it (the host's window went first)
-  bool FDirty = true;
+  TDirtyArea FDirty;
   bool FRedraw = true;
   bool FFocusWanted = false;  // take the focus as soon as the window is viewable
   bool FFocused = false;      // the server's keyboard focus is here

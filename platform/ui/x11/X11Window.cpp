@@ -199,7 +199,7 @@ void TX11Window::SetBounds(const TRect& Bounds) {
   if (!Embedded() && !Popup()) SetSizeHints();
   XMoveResizeWindow(d, FWindow, Bounds.Left, Bounds.Top, unsigned(w), unsigned(h));
   if (FSurface) cairo_xlib_surface_set_size(FSurface, w, h);
-  FDirty = true;
+  FDirty.AddAll();
 }
 
 void TX11Window::SetVisible(bool Visible) {
@@ -209,7 +209,7 @@ void TX11Window::SetVisible(bool Visible) {
   if (Visible) {
     if (Embedded()) XMapWindow(d, FWindow);
     else XMapRaised(d, FWindow);
-    FDirty = true;
+    FDirty.AddAll();
     if (Popup()) FBackend.PopupShown(this);
   } else {
     if (Popup()) FBackend.PopupGone(this);
@@ -231,7 +231,9 @@ void TX11Window::SetCaption(const std::string& Caption) {
                   reinterpret_cast<const unsigned char*>(Caption.data()), int(Caption.size()));
 }
 
-void TX11Window::Invalidate() { FDirty = true; }
+void TX11Window::Invalidate() { FDirty.AddAll(); }
+
+void TX11Window::InvalidateRect(const TRect& R) { FDirty.Add(R); }
 
 void TX11Window::SetRedraw(bool Enabled) { FRedraw = Enabled; }
 
@@ -292,10 +294,10 @@ TPoint TX11Window::ClientOrigin() const {
 }
 
 void TX11Window::PaintIfDue() {
-  if (!FDirty || !FRedraw || !FMapped || FDestroyed || !FSurface) return;
-  FDirty = false;
+  if (FDirty.Empty() || !FRedraw || !FMapped || FDestroyed || !FSurface) return;
   // Drawn off screen first, then shown in one step, so a repaint does not flicker.
   cairo_t* cr = cairo_create(FSurface);
+  FDirty.ClipAndClear(cr);
   cairo_push_group(cr);
   FEvents->Paint(cr);
   cairo_pop_group_to_source(cr);
@@ -317,11 +319,11 @@ void TX11Window::HandleEvent(XEvent& E) {
   const Window self = FWindow;
   switch (E.type) {
     case Expose:
-      if (E.xexpose.count == 0) FDirty = true;
+      FDirty.Add(Bounds(E.xexpose.x, E.xexpose.y, E.xexpose.width, E.xexpose.height));
       return;
     case MapNotify:
       FMapped = true;
-      FDirty = true;
+      FDirty.AddAll();
       if (FFocusWanted) TakeFocus();
       return;
     case UnmapNotify:
@@ -349,7 +351,7 @@ void TX11Window::HandleEvent(XEvent& E) {
       if (w != FParams.Bounds.Width() || h != FParams.Bounds.Height()) {
         FParams.Bounds = Bounds(FParams.Bounds.Left, FParams.Bounds.Top, w, h);
         if (FSurface) cairo_xlib_surface_set_size(FSurface, w, h);
-        FDirty = true;
+        FDirty.AddAll();
         TInputEvent e;
         e.Kind = ikResized;
         e.X = w;

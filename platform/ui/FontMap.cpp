@@ -1,0 +1,86 @@
+#include "platform/ui/FontMap.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <string>
+
+namespace {
+
+// Wine's faces (fonts-wine) sit outside fontconfig's folders, so that Wine's Tahoma reaches only
+// the programs that ask for it.
+constexpr const char* WineFontFolder = "/usr/share/wine/fonts";
+
+// Each Windows family with the free face that stands in for it. Liberation Sans has Arial's
+// metrics and is close to Segoe UI and Tahoma (for a system without Wine's Tahoma); Liberation Mono
+// is as near Consolas' advance as any free monospace face.
+constexpr struct {
+  const char* Family;
+  const char* Face;
+} Aliases[] = {
+    {"Segoe UI", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},
+    {"Consolas", "Liberation Mono"},
+};
+
+// Each rule puts its free face right after the Windows family, bound as strongly as the family
+// itself: a real "Segoe UI" (or Tahoma, Arial, Consolas) still wins where it is installed, and the
+// free face comes before the system's generic fallbacks.
+std::string AliasRules() {
+  std::string rules =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+  for (const auto& a : Aliases)
+    rules += std::string("  <match target=\"pattern\">\n    <test name=\"family\"><string>") + a.Family +
+             "</string></test>\n    <edit name=\"family\" mode=\"append\" binding=\"same\"><string>" + a.Face +
+             "</string></edit>\n  </match>\n";
+  return rules + "</fontconfig>\n";
+}
+
+FcConfig* CreateConfig() {
+  FcConfig* config = FcConfigCreate();
+  // The system's (and the user's) configuration first, so every other face and setting stays.
+  FcConfigParseAndLoad(config, nullptr, FcTrue);
+  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(AliasRules().c_str()), FcTrue);
+  FcConfigBuildFonts(config);
+  FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(WineFontFolder));
+  return config;
+}
+
+struct TPluginFonts {
+  FcConfig* Config = CreateConfig();
+  PangoFontMap* Map = [this] {
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), Config);
+    return map;
+  }();
+};
+
+// Made once for the life of the library; fontconfig and pango keep their own caches as long.
+TPluginFonts& PluginFonts() {
+  static TPluginFonts fonts;
+  return fonts;
+}
+
+}  // namespace
+
+PangoFontMap* PluginFontMap() { return PluginFonts().Map; }
+
+FcConfig* PluginFontConfig() { return PluginFonts().Config; }
+
+std::string ResolvedFontFamily(const TFont& Font) {
+  PangoContext* context = pango_font_map_create_context(PluginFontMap());
+  PangoFontDescription* d = Font.CreateDescription();
+  PangoFont* font = pango_font_map_load_font(PluginFontMap(), context, d);
+  std::string family;
+  if (font) {
+    PangoFontDescription* got = pango_font_describe(font);
+    if (const char* f = pango_font_description_get_family(got)) family = f;
+    pango_font_description_free(got);
+    g_object_unref(font);
+  }
+  pango_font_description_free(d);
+  g_object_unref(context);
+  return family;
+}
