@@ -4,10 +4,11 @@ ardour {
 	category    = "Utility",
 	license     = "MIT",
 	author      = "Brisklow",
-	description = [[Holds a chord while the transport rolls through a range of samples: the note-ons go out at the range's start, the note-offs at its end, each at its exact sample.]]
+	description = [[Holds a chord while the transport rolls through a range of samples: the note-ons go out at the range's start, the note-offs at its end, each at its exact sample; and moves the modulation wheel once, at a sample of its own.]]
 }
 
--- The chord and its range; the test reads the same figures from the parameters' defaults.
+-- The chord, with its velocities; where it is pressed and released, and where the wheel moves
+-- (controller 1 to 64; -1: never), are the parameters.
 local chord = { { 60, 100 }, { 64, 90 }, { 67, 80 } }
 
 function dsp_ioconfig ()
@@ -18,10 +19,11 @@ function dsp_params ()
 	return {
 		{ ["type"] = "input", name = "Press", min = 0, max = 1e9, default = 0, integer = true },
 		{ ["type"] = "input", name = "Release", min = 0, max = 1e9, default = 45000, integer = true },
+		{ ["type"] = "input", name = "Wheel", min = -1, max = 1e9, default = -1, integer = true },
 	}
 end
 
-local pressed, released = false, false
+local pressed, released, wheeled = false, false, false
 
 -- Sends status for every key of the chord at sample `at` of the transport, when it lies in this
 -- block, and returns whether it did.
@@ -47,5 +49,11 @@ function dsp_run (_, _, n_samples)
 	if pressed and not released then
 		count, sent = send (0x80, ctrl[2], block_start, n_samples, count)
 		released = sent
+	end
+	local wheel = ctrl[3]
+	if not wheeled and wheel >= block_start and wheel < block_start + n_samples then
+		count = count + 1
+		midiout[count] = { time = wheel - block_start + 1, data = { 0xB0, 1, 64 } }
+		wheeled = true
 	end
 end
