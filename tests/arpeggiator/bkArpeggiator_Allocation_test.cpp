@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "ArpTestSupport.h"
 #include "core/bkRandom.h"
+#include "tests/support/ArpTestSupport.h"
 
 namespace {
 std::atomic<bool> Counting{false};

@@ -23,7 +23,7 @@
 #include "core/bkPresetStream.h"
 #include "core/bkUserInterface.h"
 #include "platform/vst/VSTModuleMain.h"
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 // ---- Allocation counting: every operator new of this program passes here ----
 

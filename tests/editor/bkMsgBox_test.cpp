@@ -13,7 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 TEST(UserFolders, DocumentsFolderFollowsTheUsersConfiguration) {
   TestFolder T;
