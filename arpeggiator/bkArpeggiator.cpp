@@ -1,6 +1,5 @@
 #include "arpeggiator/bkArpeggiator.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -262,13 +261,7 @@ double TArpeggiator::StepLength(TNoteDuration StepRate, bool IgnoreFreeRate) con
 
 std::string TArpeggiator::SpeedDisplayValue(float Value) const {
   if (!IsFreeMode()) return "1x";
-  double Factor = SpeedFactor(Value);
-  char Buffer[32];
-  auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Factor, std::chars_format::fixed, 2);
-  std::string Text(Buffer, Result.ptr);
-  size_t Dot = Text.find('.');
-  if (Dot != std::string::npos) Text.replace(Dot, 1, DecimalSeparator());
-  return Text + "x";
+  return FormatFixed(SpeedFactor(Value), 2) + "x";
 }
 
 int TArpeggiator::SpeedValueToVSTParameterValue(float Factor) const {

@@ -3,9 +3,10 @@
 #include "core/bkCommon.h"
 #include "core/bkMidiCommon.h"
 
-TMidiNoteList::TMidiNoteList() {
-  Reserve(ReservedNotes);
-  FSpare.reserve(ReservedNotes);
+TMidiNoteList::TMidiNoteList(size_t Room) {
+  Reserve(Room);
+  FSpare.reserve(Room);
+  for (size_t i = 0; i < Room; ++i) FSpare.push_back(std::make_unique<TMidiNoteItem>());
 }
 
 std::unique_ptr<TMidiNoteItem> TMidiNoteList::NewItem() {

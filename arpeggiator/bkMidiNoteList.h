@@ -54,11 +54,12 @@ using TMidiNoteListOnUpdateEvent = std::function<void(TMidiNoteItem* Item)>;
 
 class TMidiNoteList : public TbkCollection<TMidiNoteItem> {
  public:
-  // Room for this many notes is made up front, and freed items are kept for reuse, so that adding
-  // and removing notes on the audio thread allocates nothing once the list has been this full.
+  // The notes a list holds on the audio thread: the items for this many are made with the list and
+  // freed items are kept for reuse, so adding and removing notes there never allocates.
   static constexpr size_t ReservedNotes = 256;
 
-  TMidiNoteList();
+  // Room: how many items to make up front; a list used away from the audio thread needs fewer.
+  explicit TMidiNoteList(size_t Room = ReservedNotes);
 
   TMidiNoteItem* Add();
   TMidiNoteItem* Add(const TMidiNoteItem& Item);
@@ -99,7 +100,7 @@ class TMidiNoteList : public TbkCollection<TMidiNoteItem> {
   void Release(std::unique_ptr<TMidiNoteItem> Item) override;
 
  private:
-  // A new item at its creation values, reused from the spare ones when there are any.
+  // A new item at its creation values, one of the spare ones while there are any.
   std::unique_ptr<TMidiNoteItem> NewItem();
   TMidiNoteItem* AddNew(const TMidiNoteItem& Fields);
 

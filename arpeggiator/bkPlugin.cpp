@@ -321,7 +321,7 @@ std::string TVSTPlugin::InputNotesText() const {
     std::atomic_thread_fence(std::memory_order_acquire);
     if (FInputNotesSequence.load(std::memory_order_relaxed) == before) break;
   }
-  TMidiNoteList list;
+  TMidiNoteList list(static_cast<size_t>(count));
   list.SetDuplicates(true);
   for (int i = 0; i < count; ++i) list.Add(notes[static_cast<size_t>(i)]);
   return list.Text();

@@ -110,9 +110,15 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   }
 
   EndNotesAheadOfHost(SampleFrames);
-  EndDueNotes(SampleFrames, SampleFrames);
-  if (IsProcessingPreset()) return;
+  if (IsProcessingPreset()) {
+    EndDueNotes(SampleFrames, SampleFrames);
+    return;
+  }
 
+  // The notes due in this block end as the block's steps are played, not before: a note due
+  // after a new note-on of its key ends at that note-on, before it, instead of after it (the host
+  // gets the block's events in time order, where that note-off would end the new note).
+  //
   // Every step that starts inside the block, each at its own offset. The engine plays a step it
   // finds up to one of its blocks before the block's start (a key pressed just after the grid
   // point); with steps shorter than the block that would be a step long gone. So the engine is
@@ -135,7 +141,7 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   // Between blocks the engine stands at the block's start, as parameter changes expect.
   arp.SetSamplePos(FBlockStart);
   arp.SetPPQPos(blockPPQ);
-  // Notes of this block that are already over (short steps, short gates) end in it.
+  // Notes that are over within the block (earlier blocks' notes, short steps, short gates) end in it.
   EndDueNotes(SampleFrames, SampleFrames);
 }
 
@@ -195,8 +201,8 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   // at its last sample.
   const int64_t start = int64_t(SliceStart) + note.Offset();
   const int offset = static_cast<int>(std::clamp<int64_t>(start, 0, SampleFrames - 1));
-  // Notes of earlier steps of this block that end before this one starts go first.
-  EndDueNotes(static_cast<uint32_t>(offset), SampleFrames);
+  // Notes that end by the time this one starts go first, also where both land on the last sample.
+  EndDueNotes(static_cast<uint32_t>(std::clamp<int64_t>(start, 0, SampleFrames)), SampleFrames);
   // A repeated note ends at the very offset of its new note-on, before it.
   const int index = NoteList->FindNote(note.NoteNo());
   if (index >= 0) {

@@ -4,21 +4,7 @@
 #include "controls/bkDpiFont.h"
 #include "platform/ui/StdCtrls.h"
 
-class TbkButton : public TButton {
+class TbkButton : public TbkDpiFont<TButton> {
  public:
-  explicit TbkButton(TComponent* AOwner) : TButton(AOwner) {}
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
-  void ChangeScale(int M, int D) override {
-    TButton::ChangeScale(M, D);
-    FDpi.ChangeScale(M, D, Font());
-  }
-
- protected:
-  void Loaded() override {
-    TButton::Loaded();
-    FDpi.Loaded(Font());
-  }
-
- private:
-  TbkDpiFontRule FDpi;
+  explicit TbkButton(TComponent* AOwner) : TbkDpiFont<TButton>(AOwner) {}
 };

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Clipboard.h"
 
-TbkEdit::TbkEdit(TComponent* AOwner) : TEdit(AOwner) {}
+TbkEdit::TbkEdit(TComponent* AOwner) : TbkDpiFont<TEdit>(AOwner) {}
 
 TbkEdit::~TbkEdit() {
   delete FPopup;
@@ -22,14 +22,8 @@ void TbkEdit::SetbkText(const std::string& Value) {
 }
 
 void TbkEdit::Loaded() {
-  TEdit::Loaded();
-  FDpi.Loaded(Font());
+  TbkDpiFont<TEdit>::Loaded();
   if (!PopupMenu()) CreateEditPopup();
-}
-
-void TbkEdit::ChangeScale(int M, int D) {
-  TEdit::ChangeScale(M, D);
-  FDpi.ChangeScale(M, D, Font());
 }
 
 void TbkEdit::CreateEditPopup() {

@@ -8,7 +8,7 @@
 #include "controls/bkPopupMenu.h"
 #include "platform/ui/Edit.h"
 
-class TbkEdit : public TEdit {
+class TbkEdit : public TbkDpiFont<TEdit> {
  public:
   explicit TbkEdit(TComponent* AOwner);
   ~TbkEdit() override;
@@ -16,11 +16,9 @@ class TbkEdit : public TEdit {
   const std::string& bkText() const { return Text(); }
   // Sets the text with OnChange detached (put back also when setting fails).
   void SetbkText(const std::string& Value);
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
   // The edit's own menu; null when the form gave it one.
   TbkPopupMenu* Popup() const { return FPopup; }
 
-  void ChangeScale(int M, int D) override;
 
  protected:
   void Loaded() override;
@@ -30,6 +28,5 @@ class TbkEdit : public TEdit {
   void EditPopup(TObject* Sender);
   void EditItemClick(TObject* Sender);
 
-  TbkDpiFontRule FDpi;
   TbkPopupMenu* FPopup = nullptr;  // owned through the component list
 };

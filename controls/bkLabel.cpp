@@ -4,8 +4,7 @@
 #include "platform/ui/Styles.h"
 
 void TbkLabel::Loaded() {
-  TLabel::Loaded();
-  FDpi.Loaded(Font());
+  TbkDpiFont<TLabel>::Loaded();
   if (Transparent()) return;
   // Opaque labels take the skin's colour whether or not a custom style is active.
   const TCustomStyleServices& style = StyleServices();
@@ -17,9 +16,4 @@ void TbkLabel::Loaded() {
   else if (name == "Luna") color = style.GetStyleColor(scToolBarGradientEnd);
   else if (name == "Silver") color = DarkenColor(style.GetStyleColor(scToolBarGradientEnd), 5);
   SetColor(color);
-}
-
-void TbkLabel::ChangeScale(int M, int D) {
-  TLabel::ChangeScale(M, D);
-  FDpi.ChangeScale(M, D, Font());
 }

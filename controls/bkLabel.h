@@ -4,15 +4,10 @@
 #include "controls/bkDpiFont.h"
 #include "platform/ui/StdCtrls.h"
 
-class TbkLabel : public TLabel {
+class TbkLabel : public TbkDpiFont<TLabel> {
  public:
-  explicit TbkLabel(TComponent* AOwner) : TLabel(AOwner) {}
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
-  void ChangeScale(int M, int D) override;
+  explicit TbkLabel(TComponent* AOwner) : TbkDpiFont<TLabel>(AOwner) {}
 
  protected:
   void Loaded() override;
-
- private:
-  TbkDpiFontRule FDpi;
 };

@@ -4,7 +4,7 @@
 
 #include "controls/bkCommonDraw.h"
 
-TbkListBox::TbkListBox(TComponent* AOwner) : TListBox(AOwner) {}
+TbkListBox::TbkListBox(TComponent* AOwner) : TbkDpiFont<TListBox>(AOwner) {}
 
 TbkListBox::~TbkListBox() { Clear(); }
 
@@ -16,21 +16,15 @@ TbkListBoxData* TbkListBox::OwnData(int Index) const {
 }
 
 void TbkListBox::UpdateItemHeight() {
-  SetItemHeight(MeasureTextHeight(Font(), "") + MulDiv(4, FDpi.FPixelsPerInch, 96));
+  SetItemHeight(MeasureTextHeight(Font(), "") + MulDiv(4, PixelsPerInch(), 96));
 }
 
 void TbkListBox::Loaded() {
-  TListBox::Loaded();
-  FDpi.Loaded(Font());
+  TbkDpiFont<TListBox>::Loaded();
   UpdateItemHeight();
 }
 
-void TbkListBox::ChangeScale(int M, int D) {
-  TListBox::ChangeScale(M, D);
-  if (M == D) return;
-  FDpi.ChangeScale(M, D, Font());
-  UpdateItemHeight();
-}
+void TbkListBox::DpiChanged() { UpdateItemHeight(); }
 
 void TbkListBox::AddItem(const std::string& Text) {
   Items().Add(Text);

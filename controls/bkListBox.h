@@ -25,14 +25,13 @@ class TbkListBoxData : public TObject {
 // Index1: the moved item's old index; Index2: its new one.
 using TbkRearrangedEvent = std::function<void(TObject* Sender, int Index1, int Index2)>;
 
-class TbkListBox : public TListBox {
+class TbkListBox : public TbkDpiFont<TListBox> {
  public:
   explicit TbkListBox(TComponent* AOwner);
   ~TbkListBox() override;
 
   bool Rearrange() const { return FRearrange; }
   void SetRearrange(bool Value) { FRearrange = Value; }
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
 
   // Each adds the text at the end and makes it current; the second with a data object of its own.
   void AddItem(const std::string& Text);
@@ -60,13 +59,13 @@ class TbkListBox : public TListBox {
   void KeyDown(int& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
-  void ChangeScale(int M, int D) override;
 
   TbkRearrangedEvent OnRearranged;
 
  protected:
   virtual void DoRearranged(int Index1, int Index2);
   void Loaded() override;
+  void DpiChanged() override;
 
  private:
   void UpdateItemHeight();
@@ -75,7 +74,6 @@ class TbkListBox : public TListBox {
   void MoveItem(int From, int To, const std::function<void()>& Exchange);
 
   int DragFrom = -1;
-  TbkDpiFontRule FDpi;
   bool FreeDataObjects = false;
   bool FRearrange = false;
   std::vector<std::unique_ptr<TbkListBoxData>> FDataObjects;

@@ -2,59 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "core/bkCommon.h"
 #include "platform/ui/Clipboard.h"
 
 namespace {
-
-// The value with Decimals digits after the separator, rounded half away from zero on its shortest
-// decimal form (so 1.005 gives "1.01" as it reads, not as its binary value lies).
-std::string FormatFixed(double V, int Decimals, const std::string& Sep) {
-  if (!std::isfinite(V)) V = 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(V));
-  // buf: d.ddddddddddddddde[+-]XX
-  std::string digits;
-  digits += buf[0];
-  digits.append(buf + 2, 15);
-  const int exponent = std::atoi(buf + 18);
-  // Digits before the separator: exponent + 1 (may be 0 or less).
-  int intCount = exponent + 1;
-  if (intCount < 0) {
-    digits.insert(0, static_cast<size_t>(-intCount), '0');
-    intCount = 0;
-  }
-  const int keep = intCount + Decimals;
-  if (static_cast<int>(digits.size()) < keep + 1) digits.append(static_cast<size_t>(keep + 1 - static_cast<int>(digits.size())), '0');
-  const bool roundUp = digits[static_cast<size_t>(keep)] >= '5';
-  digits.resize(static_cast<size_t>(keep));
-  if (roundUp) {
-    int i = keep - 1;
-    for (; i >= 0; --i) {
-      if (digits[static_cast<size_t>(i)] == '9') {
-        digits[static_cast<size_t>(i)] = '0';
-      } else {
-        ++digits[static_cast<size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) {
-      digits.insert(0, 1, '1');
-      ++intCount;
-    }
-  }
-  std::string intPart = digits.substr(0, static_cast<size_t>(intCount));
-  const std::string fracPart = digits.substr(static_cast<size_t>(intCount));
-  const size_t firstNonZero = intPart.find_first_not_of('0');
-  intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
-  std::string s = intPart;
-  if (Decimals > 0) s += Sep + fracPart;
-  const bool zero = s.find_first_of("123456789") == std::string::npos;
-  return (V < 0 && !zero ? "-" : "") + s;
-}
 
 // The text as a number in the user's format; False when it is none.
 bool ParseNumber(const std::string& Text, double& Out) {
@@ -95,7 +48,7 @@ class TChangeDetached {
 
 }  // namespace
 
-TbkNumericEdit::TbkNumericEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+TbkNumericEdit::TbkNumericEdit(TComponent* AOwner) : TbkDpiFont<TCustomEdit>(AOwner) {
   SetWidth(73);
   SetAlignment(taRightJustify);
   FDecimals = 2;
@@ -107,7 +60,7 @@ TbkNumericEdit::TbkNumericEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
   OldColor = Color();
 }
 
-std::string TbkNumericEdit::FormatValue(double V) const { return FormatFixed(V, FDecimals, DecimalSeparator()); }
+std::string TbkNumericEdit::FormatValue(double V) const { return FormatFixed(V, FDecimals); }
 
 double TbkNumericEdit::Value() const {
   double v = 0;
@@ -193,14 +146,8 @@ void TbkNumericEdit::SetEnabled(bool Value) {
 }
 
 void TbkNumericEdit::Loaded() {
-  TCustomEdit::Loaded();
+  TbkDpiFont<TCustomEdit>::Loaded();
   OldColor = Color();
-  FDpi.Loaded(Font());
-}
-
-void TbkNumericEdit::ChangeScale(int M, int D) {
-  TCustomEdit::ChangeScale(M, D);
-  FDpi.ChangeScale(M, D, Font());
 }
 
 void TbkNumericEdit::Change() {

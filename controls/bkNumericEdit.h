@@ -20,7 +20,7 @@ class EConvertError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TbkNumericEdit : public TCustomEdit {
+class TbkNumericEdit : public TbkDpiFont<TCustomEdit> {
  public:
   explicit TbkNumericEdit(TComponent* AOwner);
 
@@ -44,7 +44,6 @@ class TbkNumericEdit : public TCustomEdit {
   void SetReadOnly(bool Value) override;
   void SetEnabled(bool Value) override;
   void SetColor(TColor Value) override;
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
 
   // When a range is set (MinValue and MaxValue differ): a value below it becomes MinValue, then
   // one above it MaxValue.
@@ -53,7 +52,6 @@ class TbkNumericEdit : public TCustomEdit {
   TNotifyEvent OnValidChange;
   TNotifyEvent OnInvalidEntry;
 
-  void ChangeScale(int M, int D) override;
   void CutToClipboard() override;
   void PasteFromClipboard() override;
   void DoExit() override;
@@ -75,7 +73,6 @@ class TbkNumericEdit : public TCustomEdit {
   void UpdateColor();
   void SetTextAndCaret(const std::string& S, int Caret);
 
-  TbkDpiFontRule FDpi;
   bool CtrlA_Pressed = false;
   std::string FormatMask;
   TColor OldColor = clWindow;

@@ -3,7 +3,7 @@
 #include "controls/bkCommonDraw.h"
 #include "platform/ui/Styles.h"
 
-TbkPanel::TbkPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
+TbkPanel::TbkPanel(TComponent* AOwner) : TbkDpiFont<TCustomPanel>(AOwner) {
   SetBevelOuter(bvNone);
   SetParentColor(false);
   SetColor(clBtnFace);
@@ -69,8 +69,7 @@ void TbkPanel::Paint() {
 }
 
 void TbkPanel::Loaded() {
-  TCustomPanel::Loaded();
-  FDpi.Loaded(Font());
+  TbkDpiFont<TCustomPanel>::Loaded();
   if (!TStyleManager::IsCustomStyleActive()) return;
   const TCustomStyleServices& style = StyleServices();
   const std::string& name = style.Name();
@@ -90,9 +89,4 @@ void TbkPanel::Loaded() {
     return;
   }
   Font().SetColor(labelFont);
-}
-
-void TbkPanel::ChangeScale(int M, int D) {
-  TCustomPanel::ChangeScale(M, D);
-  FDpi.ChangeScale(M, D, Font());
 }

@@ -7,7 +7,7 @@
 
 enum TBorderColorType { bctStandard = 0, bctDark = 1, bctLight = 2 };
 
-class TbkPanel : public TCustomPanel {
+class TbkPanel : public TbkDpiFont<TCustomPanel> {
  public:
   explicit TbkPanel(TComponent* AOwner);
   ~TbkPanel() override;
@@ -25,19 +25,16 @@ class TbkPanel : public TCustomPanel {
   // The caption is the inner label's; the panel's own stays empty.
   const std::string& Caption() const { return Lbl->Caption(); }
   void SetCaption(const std::string& Value) { Lbl->SetCaption(Value); }
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
   TLabel* CaptionLabel() const { return Lbl; }
 
   TNotifyEvent OnPaint;
 
-  void ChangeScale(int M, int D) override;
 
  protected:
   void Paint() override;
   void Loaded() override;
 
  private:
-  TbkDpiFontRule FDpi;
   TColor FBorderColor = clWindowFrame;
   TColor FBorderColorDark = clBlack;
   TColor FBorderColorLight = clCream;

@@ -4,15 +4,7 @@
 #include "controls/bkDpiFont.h"
 #include "platform/ui/Buttons.h"
 
-class TbkSpeedButton : public TSpeedButton {
+class TbkSpeedButton : public TbkDpiFont<TSpeedButton> {
  public:
   explicit TbkSpeedButton(TComponent* AOwner);
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
-  void ChangeScale(int M, int D) override;
-
- protected:
-  void Loaded() override;
-
- private:
-  TbkDpiFontRule FDpi;
 };

@@ -4,21 +4,7 @@
 #include "controls/bkDpiFont.h"
 #include "platform/ui/StdCtrls.h"
 
-class TbkStaticText : public TStaticText {
+class TbkStaticText : public TbkDpiFont<TStaticText> {
  public:
-  explicit TbkStaticText(TComponent* AOwner) : TStaticText(AOwner) {}
-  int PixelsPerInch() const { return FDpi.FPixelsPerInch; }
-  void ChangeScale(int M, int D) override {
-    TStaticText::ChangeScale(M, D);
-    FDpi.ChangeScale(M, D, Font());
-  }
-
- protected:
-  void Loaded() override {
-    TStaticText::Loaded();
-    FDpi.Loaded(Font());
-  }
-
- private:
-  TbkDpiFontRule FDpi;
+  explicit TbkStaticText(TComponent* AOwner) : TbkDpiFont<TStaticText>(AOwner) {}
 };

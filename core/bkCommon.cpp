@@ -18,6 +18,16 @@ int TruncToInt(double Y) {
   return static_cast<int>(Y);
 }
 
+// The 15 significant digits of a finite, nonzero Magnitude and the decimal exponent of the first:
+// 0.625 gives "625000000000000" and -1. Both number texts read a value at this precision.
+void SignificantDigits(double Magnitude, std::string& Digits, int& Exponent) {
+  char Buf[64];
+  std::snprintf(Buf, sizeof(Buf), "%.14e", Magnitude);  // d.dddddddddddddde±x
+  Digits.assign(1, Buf[0]);
+  Digits.append(Buf + 2, 14);
+  Exponent = std::atoi(Buf + 17);
+}
+
 }  // namespace
 
 int RoundToInt(double X) {
@@ -96,13 +106,9 @@ std::string FloatToStr(double Value) {
   if (std::isnan(Value)) return "NAN";
   if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
   if (Value == 0) return "0";
-  // 15 significant digits and the decimal exponent, in the C locale's fixed form d.dddddddddddddde±x.
-  char Buf[64];
-  std::snprintf(Buf, sizeof(Buf), "%.14e", std::fabs(Value));
   std::string Digits;
-  Digits += Buf[0];
-  Digits.append(Buf + 2, 14);
-  int Exponent = std::atoi(Buf + 17);
+  int Exponent = 0;
+  SignificantDigits(std::fabs(Value), Digits, Exponent);
   while (Digits.size() > 1 && Digits.back() == '0') Digits.pop_back();
   std::string Result = Value < 0 ? "-" : "";
   const std::string& Sep = DecimalSeparator();
@@ -119,6 +125,45 @@ std::string FloatToStr(double Value) {
     Result += Digits.substr(0, static_cast<std::size_t>(IntDigits)) + Sep + Digits.substr(static_cast<std::size_t>(IntDigits));
   }
   return Result;
+}
+
+std::string FormatFixed(double Value, int Decimals) {
+  if (!std::isfinite(Value)) Value = 0;
+  if (Decimals < 0) Decimals = 0;
+  // The digits from the units on (leading zeros for a magnitude below 1), as the value reads.
+  std::string Digits;
+  int IntDigits = 1;
+  if (Value != 0) {
+    int Exponent = 0;
+    SignificantDigits(std::fabs(Value), Digits, Exponent);
+    IntDigits = Exponent + 1;
+    if (IntDigits < 1) {
+      Digits.insert(0, static_cast<std::size_t>(1 - IntDigits), '0');
+      IntDigits = 1;
+    }
+  }
+  const std::size_t Keep = static_cast<std::size_t>(IntDigits + Decimals);
+  if (Digits.size() < Keep + 1) Digits.resize(Keep + 1, '0');
+  // Half away from zero: the magnitude rounds up from a 5 on.
+  const bool Up = Digits[Keep] >= '5';
+  Digits.resize(Keep);
+  if (Up) {
+    std::size_t I = Keep;
+    while (I > 0 && Digits[I - 1] == '9') Digits[--I] = '0';
+    if (I > 0) {
+      ++Digits[I - 1];
+    } else {
+      Digits.insert(0, 1, '1');
+      ++IntDigits;
+    }
+  }
+  std::string Whole = Digits.substr(0, static_cast<std::size_t>(IntDigits));
+  Whole.erase(0, std::min(Whole.find_first_not_of('0'), Whole.size() - 1));
+  std::string Result = Whole;
+  if (Decimals > 0) Result += DecimalSeparator() + Digits.substr(static_cast<std::size_t>(IntDigits));
+  // No minus before a value that rounds to zero.
+  const bool Zero = Digits.find_first_not_of('0') == std::string::npos;
+  return Value < 0 && !Zero ? "-" + Result : Result;
 }
 
 std::string SingleToStrSigned(float Value, bool PlusSign) {

@@ -72,6 +72,13 @@ std::string SingleToStrSigned(float Value, bool PlusSign);
 // General float text: up to 15 significant digits, no trailing zeros, the user's decimal separator,
 // ASCII hyphen-minus; exponent form ("1.5E20", "1E-5") outside 1E-4 .. 15 integer digits.
 std::string FloatToStr(double Value);
+// The fixed-point text of a format such as "0.00": Decimals digits after the user's decimal
+// separator, at least one before it, an ASCII hyphen-minus, no digit grouping. Rounded half away
+// from zero on the value as it reads at 15 significant digits, the precision of FloatToStr: 0.625
+// gives 0.63 and the double 2.675 (2.67499999999999982236431605997495353221893310546875) gives
+// 2.68, while a float 2.675 (2.6749999523162841796875) reads 2.67499995231628 and gives 2.67.
+// A value that is no number shows as 0.
+std::string FormatFixed(double Value, int Decimals);
 // The decimal separator of the user's locale (from the environment, not the host's setlocale).
 const std::string& DecimalSeparator();
 

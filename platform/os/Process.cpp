@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +11,6 @@
 extern char** environ;
 
 namespace {
-
-constexpr std::size_t MaxCapturedOutput = 1 << 20;
 
 std::vector<char*> ArgPointers(const std::vector<std::string>& Argv) {
   std::vector<char*> Pointers;
@@ -50,39 +47,6 @@ pid_t WaitFor(pid_t Pid, int& Status) {
 }
 
 }  // namespace
-
-bool RunAndCapture(const std::vector<std::string>& Argv, std::string& Output) {
-  Output.clear();
-  if (Argv.empty()) return false;
-  int Pipe[2];
-  if (pipe2(Pipe, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  // Output first: a host that closed its stdin may have handed the pipe descriptor 0.
-  posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
-  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> Args = ArgPointers(Argv);
-  pid_t Pid = 0;
-  int Err = posix_spawnp(&Pid, Args[0], &Actions, nullptr, Args.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  close(Pipe[1]);
-  if (Err != 0) {
-    close(Pipe[0]);
-    return false;
-  }
-  char Buffer[4096];
-  for (;;) {
-    ssize_t N = read(Pipe[0], Buffer, sizeof(Buffer));
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) break;
-    if (Output.size() < MaxCapturedOutput) Output.append(Buffer, static_cast<std::size_t>(N));
-  }
-  close(Pipe[0]);
-  int Status = 0;
-  if (WaitFor(Pid, Status) == Pid) return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
-  // A host that reaps every child itself took the status; what the program printed still counts.
-  return errno == ECHILD && !Output.empty();
-}
 
 bool StartDetached(const std::vector<std::string>& Argv) {
   if (Argv.empty()) return false;

@@ -1,7 +1,5 @@
 #include "platform/os/UserFolders.h"
 
-#include "platform/os/Process.h"
-
 #include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -44,18 +43,81 @@ std::string MappedFileOf(const void* Address) {
   return std::string();
 }
 
+// $XDG_CONFIG_HOME/user-dirs.dirs; a configuration folder that is unset or relative counts as
+// ~/.config. Empty when even the home is unknown.
+std::string UserDirsFile(const std::string& Home) {
+  const char* Config = std::getenv("XDG_CONFIG_HOME");
+  if (Config && Config[0] == '/') return WithoutTrailingDelimiters(Config) + "/user-dirs.dirs";
+  if (Home.empty()) return std::string();
+  return Home + "/.config/user-dirs.dirs";
+}
+
+// The folder of one XDG_DOCUMENTS_DIR="..." line, by the file's rules: the value in double quotes,
+// a backslash taking the next character as it stands, either "$HOME" followed by the rest of the
+// path or an absolute path. Empty for any other line.
+std::string DocumentsFolderOfLine(const std::string& Line, const std::string& Home) {
+  static const std::string Key = "XDG_DOCUMENTS_DIR";
+  std::size_t At = Line.find_first_not_of(" \t");
+  if (At == std::string::npos || Line.compare(At, Key.size(), Key) != 0) return std::string();
+  At = Line.find_first_not_of(" \t", At + Key.size());
+  if (At == std::string::npos || Line[At] != '=') return std::string();
+  At = Line.find_first_not_of(" \t", At + 1);
+  if (At == std::string::npos || Line[At] != '"') return std::string();
+  std::string Value;
+  bool Closed = false;
+  for (std::size_t I = At + 1; I < Line.size(); ++I) {
+    if (Line[I] == '"') {
+      Closed = true;
+      break;
+    }
+    if (Line[I] == '\\' && I + 1 < Line.size()) ++I;
+    Value += Line[I];
+  }
+  if (!Closed) return std::string();
+  static const std::string HomeVariable = "$HOME";
+  if (Value.compare(0, HomeVariable.size(), HomeVariable) == 0 &&
+      (Value.size() == HomeVariable.size() || Value[HomeVariable.size()] == '/')) {
+    if (Home.empty()) return std::string();
+    return Home + Value.substr(HomeVariable.size());
+  }
+  return Value.empty() || Value[0] != '/' ? std::string() : Value;
+}
+
+// The documents folder the user configured (the last valid line counts, as when the shell reads
+// the file), else $HOME/Documents. The home folder itself is what the file names for a folder the
+// user switched off: that is no documents folder.
+std::string ReadDocumentsFolder(const std::string& Home, const std::string& File) {
+  std::string Configured;
+  if (!File.empty()) {
+    std::ifstream In(File);
+    std::string Line;
+    while (std::getline(In, Line))
+      if (std::string Folder = DocumentsFolderOfLine(Line, Home); !Folder.empty()) Configured = Folder;
+  }
+  Configured = WithoutTrailingDelimiters(Configured);
+  if (!Configured.empty() && Configured != Home) return Configured;
+  if (Home.empty()) return std::string();
+  return Home + "/Documents";
+}
+
 }  // namespace
 
 std::string DocumentsFolder() {
-  std::string Home = WithoutTrailingDelimiters(HomeFolder());
-  std::string Output;
-  if (RunAndCapture({"xdg-user-dir", "DOCUMENTS"}, Output)) {
-    while (!Output.empty() && (Output.back() == '\n' || Output.back() == '\r')) Output.pop_back();
-    std::string Folder = WithoutTrailingDelimiters(Output);
-    if (!Folder.empty() && Folder[0] == '/' && Folder != Home) return Folder;
+  const std::string Home = WithoutTrailingDelimiters(HomeFolder());
+  const std::string File = UserDirsFile(Home);
+  // Read once per process, as long as the environment names the same home and configuration: a
+  // host never changes them, while a test that points HOME elsewhere gets the new home's answer.
+  static std::mutex Guard;
+  static bool Known = false;
+  static std::string KnownHome, KnownFile, Folder;
+  std::lock_guard<std::mutex> Lock(Guard);
+  if (!Known || Home != KnownHome || File != KnownFile) {
+    Folder = ReadDocumentsFolder(Home, File);
+    KnownHome = Home;
+    KnownFile = File;
+    Known = true;
   }
-  if (Home.empty()) return std::string();
-  return Home + "/Documents";
+  return Folder;
 }
 
 std::string ModuleFileName() {

@@ -3,9 +3,10 @@
 
 #include <string>
 
-// The XDG documents folder as `xdg-user-dir DOCUMENTS` reports it; $HOME/Documents when that tool
-// is missing or names no folder of its own (it answers the home folder itself then).
-// No trailing delimiter; empty when even HOME is unknown.
+// The XDG documents folder: XDG_DOCUMENTS_DIR of the user's user-dirs.dirs (in $XDG_CONFIG_HOME,
+// else ~/.config), read in this process, once for each home; $HOME/Documents when the file names
+// none, or only the home folder itself. No trailing delimiter; empty when even HOME is unknown.
+// Safe from any thread; starts no program.
 std::string DocumentsFolder();
 
 // Full path of the file holding this code: the plug-in's shared library when the platform layer is

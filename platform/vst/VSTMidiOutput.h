@@ -1,7 +1,7 @@
 #pragma once
 // The MIDI output queue of one module: events queued during a processing call (on the audio
-// thread) and sent to the host in one batch after it. Storage is fixed when the module is created,
-// so queueing never allocates.
+// thread) and sent to the host in one batch after it, in time order. Storage is fixed when the
+// module is created, so queueing and sorting never allocate.
 
 #include <array>
 #include <cstdint>
@@ -21,16 +21,23 @@ class TVSTMidiOutput {
   // event is dropped.
   bool Add(uint8_t Status, int Channel, int Data1, int Data2, int Offset);
   int Count() const { return FEvents.numEvents; }
-  const vst::VstMidiEvent& Event(int Index) const { return FMidi[Index]; }
+  // The event at Index of what the host gets: in the order queued until SortByTime.
+  const vst::VstMidiEvent& Event(int Index) const {
+    return *reinterpret_cast<const vst::VstMidiEvent*>(FEvents.events[Index]);
+  }
   // The queued events in the layout of audioMasterProcessEvents.
   vst::VstEvents* Events() { return reinterpret_cast<vst::VstEvents*>(&FEvents); }
-  void Clear() { FEvents.numEvents = 0; }
+  void Clear();
   // Moves every queued event at or beyond the end of a block of SampleFrames to its last frame
-  // (to 0 for an empty block); the order of the events stays.
+  // (to 0 for an empty block).
   void KeepWithin(uint32_t SampleFrames);
+  // Orders the events by deltaFrames, as hosts expect them; events at the same offset keep the
+  // order in which they were queued (a note-off before the note-on of the same key).
+  void SortByTime();
 
  private:
-  // Same head as vst::VstEvents, with room for every event.
+  // Same head as vst::VstEvents, with room for every event. Sorting reorders these pointers; the
+  // events themselves stay where they were queued, so a pointer's slot tells its queue position.
   struct TEventsBlock {
     int32_t numEvents;
     intptr_t reserved;

@@ -319,8 +319,10 @@ bool TVSTModule::MidiChannelAftertouch(int Channel, int Pressure, int Offset) {
 
 void TVSTModule::SendMidiOutput(uint32_t SampleFrames) {
   if (FMidiOutput.Count() > 0) {
-    // An offset the host gave beyond its block (passed through) never reaches the host as such.
+    // An offset the host gave beyond its block (passed through) never reaches the host as such,
+    // and no event comes after a later one: hosts drop or misplace events that go back in time.
     FMidiOutput.KeepWithin(SampleFrames);
+    FMidiOutput.SortByTime();
     CallHost(vst::audioMasterProcessEvents, 0, 0, FMidiOutput.Events());
   }
   FMidiOutput.Clear();

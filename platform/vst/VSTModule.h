@@ -195,7 +195,7 @@ class TVSTModule {
   void SetParameterAutomated(int Index, float Value);
   virtual bool SizeWindow(int Width, int Height);
 
-  // ---- MIDI output: audio thread, sent to the host after the processing call ----
+  // ---- MIDI output: audio thread, sent to the host after the processing call in time order ----
   // Each answers False when the queue is full (1024 events a block) and drops the event.
   bool MidiNoteOn(int Channel, int Note, int Velocity, int Offset = 0);
   bool MidiNoteOff(int Channel, int Note, int Velocity = 0, int Offset = 0);

@@ -1,32 +1,11 @@
-// The audio thread allocates nothing once it has run a few blocks: this program counts every
-// allocation through the global operator new while the engine plays and its input notes change.
+// The audio thread allocates nothing once the engine is created: this program counts every
+// allocation (operator new and malloc alike) while the engine plays and its input notes change.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/bkRandom.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/ArpTestSupport.h"
-
-namespace {
-std::atomic<bool> Counting{false};
-std::atomic<long> Allocations{0};
-
-void* CountedAlloc(std::size_t Size) {
-  if (Counting.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* P = std::malloc(Size ? Size : 1)) return P;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t Size) { return CountedAlloc(Size); }
-void* operator new[](std::size_t Size) { return CountedAlloc(Size); }
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete[](void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
 
 namespace {
 // A block of playing with every kind of change the audio thread makes: held notes come and go
@@ -60,7 +39,7 @@ void PlayWithChanges(TTestArpeggiator& A, int Blocks, long long& Played) {
 }
 }  // namespace
 
-TEST(bkArpeggiatorAllocation, NextNoteAndInputNoteChangesAllocateNothingAfterWarmUp) {
+TEST(bkArpeggiatorAllocation, NextNoteAndInputNoteChangesAllocateNothingAfterCreation) {
   SetRandSeed(3);
   TTestArpeggiator A;
   A.SetArpNoteOrder(anoXross);
@@ -69,19 +48,29 @@ TEST(bkArpeggiatorAllocation, NextNoteAndInputNoteChangesAllocateNothingAfterWar
   A.SetRate(ndu1_64);
   A.Start();
   long long Played = 0;
-  PlayWithChanges(A, 480, Played);  // warm-up, whole cycles of keys: the lists reach their size
+  PlayWithChanges(A, 480, Played);  // warm-up, whole cycles of keys: twelve held at most
 
   A.SetArpNoteOrder(anoRandom);
   A.SetOctavesRandom(2);
   A.SetArpOctaveOrder(aooRandom);
   Played = 0;
-  Counting = true;
-  PlayWithChanges(A, 4800, Played);
-  A.Stop();
-  A.Start();
-  PlayWithChanges(A, 480, Played);
-  Counting = false;
+  const long Allocations = AllocationCount::During([&] {
+    PlayWithChanges(A, 4800, Played);
+    A.Stop();
+    A.Start();
+    PlayWithChanges(A, 480, Played);
+    // Far more notes than the warm-up ever held, with the chord's keys on top as many as the
+    // plug-in lets in (most keys twice).
+    A.InputNoteList().BeginUpdate();
+    A.InputNoteList().Clear();
+    for (int i = 0; i < static_cast<int>(TMidiNoteList::ReservedNotes) - 12; ++i)
+      A.InputNoteList().Add(1 + i / 128, i % 128, 100);
+    A.InputNoteList().EndUpdate();
+    PlayWithChanges(A, 480, Played);
+    A.InputNoteList().Clear();
+    PlayWithChanges(A, 480, Played);
+  });
 
   EXPECT_GT(Played, 500);
-  EXPECT_EQ(Allocations.load(), 0);
+  EXPECT_EQ(Allocations, 0);
 }

@@ -128,6 +128,7 @@ TEST(bkArpeggiator, SpeedFactorsTextsAndParameterValues) {
   std::string Sep = DecimalSeparator();
   EXPECT_EQ(A.SpeedDisplayValue(-300), "0" + Sep + "25x");
   EXPECT_EQ(A.SpeedDisplayValue(300), "4" + Sep + "00x");
+  EXPECT_EQ(A.SpeedDisplayValue(-150), "0" + Sep + "63x");  // 0.625: the half goes up
   for (auto [Factor, Value] : {std::pair{0.25f, -300}, {0.5f, -200}, {1.0f, 0}, {2.0f, 100}, {4.0f, 300}})
     EXPECT_EQ(A.SpeedValueToVSTParameterValue(Factor), Value) << Factor;
   EXPECT_EQ(A.SpeedValueToVSTParameterValue(std::numeric_limits<float>::quiet_NaN()), 0);

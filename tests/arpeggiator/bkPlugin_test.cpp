@@ -3,9 +3,6 @@
 // chunks, latch, the start-up preset, threads, and what steady-state processing allocates.
 #include <gtest/gtest.h>
 
-// The counting operator new below pairs with free(); GCC cannot see that they belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -23,29 +20,15 @@
 #include "core/bkPresetStream.h"
 #include "core/bkUserInterface.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "platform/os/Process.h"
+#include "tests/support/AllocationCount.h"
+#include "tests/support/ChildProcessCount.h"
 #include "tests/support/TestFolder.h"
 
-// ---- Allocation counting: every operator new of this program passes here ----
-
 namespace {
-std::atomic<bool> CountAllocations{false};
-std::atomic<long> Allocations{0};
+
 // Set by a test: the host's own work goes uncounted, only the plug-in's calls count.
 bool CountPluginCalls = false;
-}  // namespace
-
-void* operator new(std::size_t Size) {
-  if (CountAllocations.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(Size ? Size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t Size) { return operator new(Size); }
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete[](void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
-
-namespace {
 
 // A module whose latch clock the test sets.
 class TClockedPlugin : public TVSTPlugin {
@@ -114,15 +97,15 @@ class TDicewalkHost {
       auto* events = reinterpret_cast<vst::VstEvents*>(storage.data());
       events->numEvents = int32_t(FEventPtrs.size());
       for (size_t i = 0; i < FEventPtrs.size(); ++i) events->events[i] = FEventPtrs[i];
-      CountAllocations = CountPluginCalls;
+      AllocationCount::Counting = CountPluginCalls;
       Dispatch(vst::effProcessEvents, 0, 0, events);
-      CountAllocations = false;
+      AllocationCount::Counting = false;
       FPending.clear();
     }
     float* outs[2] = {FOut[0].data(), FOut[1].data()};
-    CountAllocations = CountPluginCalls;
+    AllocationCount::Counting = CountPluginCalls;
     Effect->processReplacing(Effect, nullptr, outs, int32_t(FBlock));
-    CountAllocations = false;
+    AllocationCount::Counting = false;
     HostTime += FBlock;
     if (Time.flags & vst::kVstTransportPlaying) {
       Time.samplePos += FBlock;
@@ -227,6 +210,7 @@ TEST_F(DicewalkTest, DisplayTexts) {
       {{}, "Speed", pdtInfoPanel, "Speed: 1x"},
       {{{"Speed", 300}}, "Speed", pdtControl, "4.00x"},
       {{{"Speed", -300}}, "Speed", pdtHost, "0.25x"},
+      {{{"Speed", -150}}, "Speed", pdtHost, "0.63x"},  // factor 0.625, the half rounded up
       {{{"Speed", -2}}, "Speed", pdtHost, "1x"},
       {{{"Gate Random", 50}}, "Gate", pdtInfoPanel, "Gate: +100% <=> +150%"},
       {{{"Gate Random", 50}}, "Gate", pdtControl, "100%"},
@@ -507,6 +491,26 @@ TEST(DicewalkStartUp, TitlesTheApplicationWithTheProductsName) {
   EXPECT_EQ(recording.ApplicationTitle(), "Dicewalk");
 }
 
+// Creating the module in a host starts no program (forking from inside a large, many-threaded
+// host is costly and fragile); its documents folder is found in this process.
+TEST(DicewalkStartUp, CreationStartsNoProgram) {
+  const auto home = FreshHome("NoProgram");
+  TestFolder::WriteText((home / ".config/user-dirs.dirs").string(), "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+  // The count sees the programs this test program starts.
+  const int before = ChildProcessCount::Started.load();
+  ASSERT_TRUE(StartDetached({"true"}));
+  ASSERT_EQ(ChildProcessCount::Started.load() - before, 1);
+  std::filesystem::path presets;
+  const int created = ChildProcessCount::Started.load();
+  {
+    TDicewalkHost host;
+    ASSERT_NE(host.Effect, nullptr);
+    presets = host.Plugin->PresetFolder();
+  }
+  EXPECT_EQ(ChildProcessCount::Started.load() - created, 0);
+  EXPECT_EQ(presets, home / "Papers/Brisklow/Dicewalk/Presets/");
+}
+
 // ---- Latch ----
 
 TEST_F(DicewalkTest, LatchKeepsAChordUntilTheNextOneStarts) {
@@ -643,15 +647,20 @@ TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
   EXPECT_FALSE(Host->OutOfBlock);
 }
 
+// Everything the audio thread may need is made with the module: processing allocates nothing, by
+// operator new or by malloc, with the shortest steps and the most notes, for keys and a controller
+// on the audio thread, and also the first time far more keys are held than ever before (every key
+// on two channels, up to the cap of the input notes).
 TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
   FreshHome("SteadyState");
-  // The count sees what the program allocates.
-  const long start = Allocations.load();
-  CountAllocations = true;
-  void* volatile probe = ::operator new(16);
-  ::operator delete(probe);
-  CountAllocations = false;
-  ASSERT_EQ(Allocations.load() - start, 1);
+  // The count sees what the program allocates, by every road.
+  const long seen = AllocationCount::During([] {
+    ::operator delete(::operator new(16));
+    std::free(std::malloc(16));
+    std::free(std::calloc(2, 8));
+    std::free(std::realloc(nullptr, 16));
+  });
+  ASSERT_EQ(seen, 4);
   for (uint32_t block : {64u, 512u, 4096u}) {
     TDicewalkHost host(block);
     host.Play(true);
@@ -663,8 +672,8 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     host.Effect->setParameter(host.Effect, dpOctavesRandom, 1.0f);
     host.Effect->setParameter(host.Effect, dpVelocityRandom, 0.5f);
     host.Blocks(200);
-    host.Out.reserve(host.Out.size() + 200000);
-    const long before = Allocations.load();
+    host.Out.reserve(host.Out.size() + 400000);
+    const long before = AllocationCount::Allocations.load();
     CountPluginCalls = true;
     host.Blocks(300);
     // Keys and controllers on the audio thread too.
@@ -674,8 +683,19 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     host.NoteOn(52);
     host.Block();
     host.Blocks(300);
+    // Keys the warm-up never held: all 128 on channel 0, then again on channel 1 (a repeated
+    // note-on adds a second input note), which fills the input notes to their cap.
+    for (int channel : {0, 1}) {
+      for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
+      host.Block();
+    }
+    EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
+    host.Blocks(100);
+    for (int channel : {0, 1})
+      for (int key = 0; key < 128; ++key) host.Midi(0x80 | channel, key, 0);
+    host.Blocks(100);
     CountPluginCalls = false;
-    EXPECT_EQ(Allocations.load() - before, 0) << "block " << block;
+    EXPECT_EQ(AllocationCount::Allocations.load() - before, 0) << "block " << block;
     EXPECT_GT(host.NoteOns().size(), 100u);
   }
 }

@@ -106,6 +106,32 @@ TEST(bkCommon, IntToStrSignedUsesTheTrueMinus) {
   for (const Case& C : Cases) EXPECT_EQ(IntToStrSigned(C.Value, C.Plus), C.Expected) << C.Value;
 }
 
+// A format such as "0.00" rounds an exact half away from zero. What counts as exact is the value
+// as it reads at 15 significant digits (the general float text's precision), not its binary
+// expansion: the double nearest 2.675 lies just below it (2.674999999999999822...) yet reads
+// 2.67500000000000, a half, like the 2.675 a user typed; the float nearest 2.675 lies further
+// below (2.6749999523...), reads 2.67499995231628 and rounds down. 0.625 and 0.125 are exact in
+// binary too. Digits beyond the fifteenth never decide.
+TEST(bkCommon, FixedFormatsRoundExactHalvesAwayFromZero) {
+  const std::string& Sep = DecimalSeparator();
+  struct Case {
+    double Value;
+    int Decimals;
+    std::string Expected;
+  } Cases[] = {
+      {0.625, 2, "0" + Sep + "63"},   {0.125, 2, "0" + Sep + "13"},    {-0.625, 2, "-0" + Sep + "63"},
+      {-0.125, 2, "-0" + Sep + "13"}, {2.675, 2, "2" + Sep + "68"},    {-2.675, 2, "-2" + Sep + "68"},
+      {2.675f, 2, "2" + Sep + "67"},  {0.6249999, 2, "0" + Sep + "62"}, {1.005, 2, "1" + Sep + "01"},
+      {2.5, 0, "3"},                  {-2.5, 0, "-3"},                 {0.5, 0, "1"},
+      {0.49999999999999994, 0, "1"},  {9.995, 2, "10" + Sep + "00"},   {999.996, 2, "1000" + Sep + "00"},
+      // Zero, and what rounds to it, carries no sign; a value that is no number shows as 0.
+      {0, 2, "0" + Sep + "00"},       {-0.0, 2, "0" + Sep + "00"},     {-0.004, 2, "0" + Sep + "00"},
+      {std::nan(""), 2, "0" + Sep + "00"},
+      {0.0001234, 5, "0" + Sep + "00012"}, {1e6, 1, "1000000" + Sep + "0"}, {4, 2, "4" + Sep + "00"},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(FormatFixed(C.Value, C.Decimals), C.Expected) << C.Value;
+}
+
 TEST(bkCommon, FloatTextsInTheGeneralForm) {
   const std::string& Sep = DecimalSeparator();
   struct Case {
@@ -288,9 +314,13 @@ TEST_F(bkCommonDataFolder, LinkLeadingNowhereFallsBackToTheDocumentsFolder) {
 TEST_F(bkCommonDataFolder, GetDocFolderUsesTheUsersDocumentsFolder) {
   // HOME points into the test folder; no link lies beside this test program.
   EXPECT_EQ(GetDocFolder("Quillery"), T / "home/Documents/Brisklow/Quillery/");
-  TestFolder::WriteText(T / "home/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
-  fs::create_directories(T / "home/Docs");
-  fs::create_symlink(Music, T / "home/Docs/Brisklow_Data.lnk");
+  // A user whose documents folder is configured, and holds a link (the folder is read once for
+  // each home, so this is another home).
+  setenv("HOME", (T / "home2").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (T / "home2/.config").c_str(), 1);
+  TestFolder::WriteText(T / "home2/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  fs::create_directories(T / "home2/Docs");
+  fs::create_symlink(Music, T / "home2/Docs/Brisklow_Data.lnk");
   EXPECT_EQ(GetDocFolder("Dicewalk"), Music + "/Brisklow/Dicewalk/");
 }
 

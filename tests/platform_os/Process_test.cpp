@@ -25,15 +25,6 @@ std::string WaitForFile(const std::string& File) {
 
 }  // namespace
 
-TEST(Process, RunAndCaptureReportsOutputAndExitStatus) {
-  std::string Out;
-  EXPECT_TRUE(RunAndCapture({"printf", "%s|", "a b", "$(x)"}, Out));
-  EXPECT_EQ(Out, "a b|$(x)|");
-  EXPECT_FALSE(RunAndCapture({"false"}, Out));
-  EXPECT_FALSE(RunAndCapture({"no-such-program-here"}, Out));
-  EXPECT_FALSE(RunAndCapture({}, Out));
-}
-
 TEST(Process, StartDetachedPassesArgumentsUntouchedByAnyShell) {
   TestFolder T;
   std::string Recorder = MakeRecorder(T);

@@ -422,8 +422,8 @@ TEST_F(VSTModuleTest, FaultyEventsAndBlocksFromTheHostAreIgnored) {
 }
 
 // Whatever offsets the module queued (a host's own, passed through), the host gets every event
-// inside the block it just had processed, in the order queued.
-TEST_F(VSTModuleTest, MidiOutputStaysInsideTheBlock) {
+// inside the block it just had processed, in time order.
+TEST_F(VSTModuleTest, MidiOutputStaysInsideTheBlockInTimeOrder) {
   struct TPassing : TProbeModule {
     std::vector<int> Offsets;
     void VSTModuleProcess32Replacing(const float* const*, float* const*, uint32_t) override {
@@ -437,7 +437,7 @@ TEST_F(VSTModuleTest, MidiOutputStaysInsideTheBlock) {
   float* outputs[2] = {left, right};
   module.Offsets = {40, 3, 31, 32, 1 << 30};
   effect->processReplacing(effect, nullptr, outputs, 32);
-  EXPECT_EQ(FHost.Deltas, (std::vector<int>{31, 3, 31, 31, 31}));
+  EXPECT_EQ(FHost.Deltas, (std::vector<int>{3, 31, 31, 31, 31}));
   FHost.Deltas.clear();
   module.Offsets = {5};
   effect->processReplacing(effect, nullptr, outputs, 0);

@@ -6,6 +6,8 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             GOLDEN dicewalk/chord.golden)
   brisklow_add_vsthost_test(NAME dicewalk_chord_threaded PLUGIN Dicewalk SCRIPT dicewalk/chord.vst
                             GOLDEN dicewalk/chord.golden ARGS --threaded)
+  brisklow_add_vsthost_test(NAME dicewalk_order PLUGIN Dicewalk SCRIPT dicewalk/order.vst
+                            GOLDEN dicewalk/order.golden)
   foreach(script swing orders latch release cut stop jump loop start fast free tempo midi chunk)
     brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst)
   endforeach()

@@ -129,6 +129,29 @@ TEST(PluginHost, WarnsOfEventsOutsideTheirBlock) {
   EXPECT_EQ(p.FailuresOnLine(4), 1);
 }
 
+// Within a block every event must come at or after the one before it; the run fails otherwise,
+// expectation or not. Two blocks in order, one at a time, are no fault.
+TEST(PluginHost, FailsARunWhoseOutputGoesBackInTime) {
+  for (bool threaded : {false, true}) {
+    HostOptions options;
+    options.threaded = threaded;
+    const Played p = PlayProbe(
+        "block 256\n"
+        "cc 0 20 1 @200\n"
+        "cc 0 21 1 @10\n"  // delivered in time order, so echoed in time order
+        "cc 0 118 5 @300\n"  // the probe adds a note-off at delta 0 after it
+        "run 512\n",
+        options);
+    EXPECT_TRUE(p.Has("out 10 cc 0 21 1")) << threaded;
+    EXPECT_TRUE(p.Has("out 300 cc 0 118 5"));
+    EXPECT_TRUE(p.Has("BACK-IN-TIME after delta 44: out 256 note-off 0 118 5"));
+    EXPECT_TRUE(p.Has("FAIL: 1 MIDI event(s) went back in time within their block"));
+    EXPECT_EQ(p.failures, 1);
+  }
+  const Played inOrder = PlayProbe("cc 0 20 1 @500\ncc 0 118 5 @512\nrun 1024\n");
+  EXPECT_EQ(inOrder.failures, 0);
+}
+
 TEST(PluginHost, ChecksTheAudioOutput) {
   const Played p = PlayProbe(
       "input ramp\n"

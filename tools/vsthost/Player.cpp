@@ -56,6 +56,12 @@ int Player::Play(const std::string& pluginPath, const std::vector<Command>& comm
     output_.Line("NOT-SENT " + std::to_string(host_.PendingMidiCount()) +
                  " MIDI event(s) lie after the last run");
   host_.Close();
+  // Hosts drop or misplace MIDI that goes back in time, so no script passes with such output.
+  if (host_.BackInTimeCount() > 0) {
+    ++failures_;
+    output_.Line("FAIL: " + std::to_string(host_.BackInTimeCount()) +
+                 " MIDI event(s) went back in time within their block");
+  }
   return failures_;
 }
 

@@ -354,6 +354,7 @@ void PluginHost::ProcessBlock(int frames) {
     AllocateBuffers();
   tProcessing = true;
   blockLength_ = frames;
+  lastDelta_ = INT32_MIN;
   SendPendingMidi(frames);
   const size_t ins = size_t(std::max(effect_->numInputs, 0));
   for (size_t c = 0; c < inputs_.size(); ++c) {
@@ -413,6 +414,16 @@ void PluginHost::ReceiveEvents(const vst::VstEvents* events) {
       ++outOfBlock_;
       line = "OUT-OF-BLOCK delta " + std::to_string(r.delta) + " block " +
              std::to_string(length) + ": " + line;
+    }
+    // A block's events, over all its calls, must not go back in time. What an editor sends
+    // between blocks has no place in a block yet.
+    if (tProcessing) {
+      if (r.delta < lastDelta_) {
+        ++backInTime_;
+        line = "BACK-IN-TIME after delta " + std::to_string(lastDelta_) + ": " + line;
+      } else {
+        lastDelta_ = r.delta;
+      }
     }
     output_.Line(line);
     hanging_.Add(r);

@@ -136,6 +136,8 @@ class PluginHost {
   void ClearEvents() { events_.clear(); }
   const HangingNotes& Hanging() const { return hanging_; }
   int OutOfBlockCount() const { return outOfBlock_; }
+  // Events sent within a block before an event of that block with a smaller deltaFrames.
+  int BackInTimeCount() const { return backInTime_; }
   const std::vector<AutomateRecord>& Automations() const { return automations_; }
   const std::vector<std::pair<int, int>>& WindowSizes() const { return windowSizes_; }
   const std::set<int32_t>& TimeFilters() const { return timeFilters_; }
@@ -188,6 +190,8 @@ class PluginHost {
   std::vector<MidiRecord> events_;
   HangingNotes hanging_;
   int outOfBlock_ = 0;
+  int backInTime_ = 0;
+  int32_t lastDelta_ = 0;  // the latest deltaFrames of the block being processed (audio thread)
   std::vector<AutomateRecord> automations_;
   std::vector<std::pair<int, int>> windowSizes_;
   std::set<int32_t> timeFilters_;

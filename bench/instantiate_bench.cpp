@@ -1,0 +1,73 @@
+// Instantiation as a host does it, once the library is loaded: the entry creates the plug-in, then
+// effOpen and effClose. Dicewalk and Quillery against a plug-in of Debian's dpf-plugins-vst (Kars,
+// a small synth) in the same run: ours should be no slower.
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/vst/VstInterface.h"
+
+namespace {
+
+const char* const PeerLibrary = "/usr/lib/vst/Kars-vst.so";
+
+using TEntry = vst::VstEffectRecord* (*)(vst::VstHostCallback);
+
+intptr_t Host(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
+  return Opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+// Our plug-ins make their data folders at creation: in a home of this run's own, not the user's.
+void UseScratchHome() {
+  static const bool Done = [] {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "brisklow_instantiate_bench";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    return true;
+  }();
+  (void)Done;
+}
+
+// Each library is loaded once and stays loaded, as in a host.
+TEntry EntryOf(const std::string& Library) {
+  static std::map<std::string, TEntry> entries;
+  if (auto found = entries.find(Library); found != entries.end()) return found->second;
+  TEntry entry = nullptr;
+  if (void* handle = dlopen(Library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    entry = reinterpret_cast<TEntry>(dlsym(handle, "VSTPluginMain"));
+    if (entry == nullptr) entry = reinterpret_cast<TEntry>(dlsym(handle, "main"));
+  }
+  entries[Library] = entry;
+  return entry;
+}
+
+void BM_CreateOpenClose(benchmark::State& State, const char* Library) {
+  UseScratchHome();
+  const TEntry entry = EntryOf(Library);
+  if (entry == nullptr) {
+    State.SkipWithError((std::string("cannot load ") + Library).c_str());
+    return;
+  }
+  for (auto _ : State) {
+    vst::VstEffectRecord* effect = entry(&Host);
+    if (effect == nullptr) {
+      State.SkipWithError("no effect record");
+      return;
+    }
+    effect->dispatcher(effect, vst::effOpen, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_CreateOpenClose, Dicewalk, DICEWALK_LIBRARY)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreateOpenClose, Quillery, QUILLERY_LIBRARY)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreateOpenClose, Kars_dpf_plugins_vst, PeerLibrary)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,40 @@
+#include "controls/bkBoundControl.h"
+
+#include "controls/bkCommonDraw.h"
+#include "core/bkCommon.h"
+#include "core/bkVSTPluginBaseDM.h"
+#include "editor/bkBaseForm.h"
+#include "editor/bkCommonForms.h"
+#include "editor/bkInputDlgNumeric.h"
+
+bool RaiseDefaultValue(const TbkDefaultValueEvent& Event, TObject* Sender, TShiftState Shift,
+                       const std::string& ParameterName) {
+  if (!IsDefaultValuePress(Shift) || !Event) return false;
+  Event(Sender, ParameterName);
+  return true;
+}
+
+void TakeFocus(TWinControl* Control) {
+  if (!Control->Focused() && Control->CanFocus()) Control->SetFocus();
+}
+
+bool DoubleClickAccepted(bool CanChangeValue) { return CanChangeValue && !IsCtrlKeyDown(); }
+
+std::string ValueText(int Value, bool PlusSign, bool Percent) {
+  return IntToStrSigned(Value, PlusSign) + (Percent ? "%" : "");
+}
+
+std::string EnterValuePrompt(const std::string& Name, int MinValue, int MaxValue, bool PlusSign, bool Percent) {
+  return Name + " (" + ValueText(MinValue, PlusSign, Percent) + " <=> " + ValueText(MaxValue, PlusSign, Percent) + ")";
+}
+
+bool ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
+                          float MinValue, float MaxValue) {
+  return InputNumberDialog(FindParentBaseForm(Control), Title, Prompt, Value, 0, MinValue, MaxValue);
+}
+
+void ReadParameterFlags(TVSTPluginBase* VSTPlugin, const std::string& Name, bool& Percent, bool& PositiveSign) {
+  const TVSTParameterDataItem& item = VSTPlugin->ParameterData()->Items(Name);
+  Percent = item.Percent();
+  PositiveSign = item.PositiveSign();
+}

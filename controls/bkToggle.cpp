@@ -1,0 +1,94 @@
+#include "controls/bkToggle.h"
+
+#include <cmath>
+
+#include "controls/bkCommonDraw.h"
+#include "controls/bkSkinColors.h"
+#include "core/bkCommon.h"
+#include "platform/ui/Styles.h"
+
+namespace {
+
+struct TToggleSkin {
+  TColor Border, Off, On;
+};
+constexpr TToggleSkin kSkins[SkinCount] = {
+    {HexColor(0x616161), HexColor(0x353535), HexColor(0x2C708E)},
+    {HexColor(0x454545), HexColor(0x272727), HexColor(0x369E8E)},
+    {HexColor(0x939393), HexColor(0xFDFDFD), HexColor(0xA2C7E4)},
+    {HexColor(0x939393), HexColor(0xD2E0FF), HexColor(0xF8C12A)},
+    {HexColor(0x939393), HexColor(0xEDEDED), HexColor(0xBCC3D0)},
+};
+
+}  // namespace
+
+TbkToggle::TbkToggle(TComponent* AOwner) : TbkBoundControl<TCustomControl>(AOwner) {
+  SetBounds(Left(), Top(), 100, 32);
+  Font().SetColor(clWindowText);
+  SetTabStop(true);
+}
+
+void TbkToggle::SetCaption(const std::string& Value) {
+  TControl::SetCaption(Value);
+  Invalidate();
+}
+
+void TbkToggle::SetChecked(bool Value) {
+  if (Value == FChecked) return;
+  FChecked = Value;
+  Invalidate();
+}
+
+void TbkToggle::Interface_SetValue(float aValue) {
+  const int n = RoundToInt(aValue);
+  if ((n == 0 && !FChecked) || (n == 1 && FChecked)) return;
+  FChecked = n != 0;
+  Invalidate();
+}
+
+void TbkToggle::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TakeFocus(this);
+  if (!AskBeforeMouseDown(Button, Shift, X, Y)) return;
+  FChecked = !FChecked;
+  Invalidate();
+  RaiseChange(FParameterName);
+  if (OnClick) OnClick(this);
+}
+
+void TbkToggle::Loaded() {
+  TbkBoundControl<TCustomControl>::Loaded();
+  if (!TStyleManager::IsCustomStyleActive()) return;
+  const TCustomStyleServices& style = StyleServices();
+  SetColor(style.GetStyleColor(scWindow));
+  Font().SetColor(style.GetStyleFontColor(sfTextLabelNormal));
+  if (const TToggleSkin* skin = ActiveSkinRow(kSkins)) {
+    if (ActiveSkin() == skinVudaro) SetColor(DarkenColor(style.GetStyleColor(scPanel), 15));
+    FColorBorder = skin->Border;
+    FColorOff = skin->Off;
+    FColorOn = skin->On;
+  }
+}
+
+void TbkToggle::Paint() {
+  if (IsPainting) return;
+  const TbkPaintGuard guard(IsPainting);
+  TCanvas& c = Canvas();
+  c.Font() = Font();
+  const int th = MeasureTextHeight(Font(), "");
+  const int w = Width(), h = Height();
+  c.Brush() = TBrush{Color(), bsSolid};
+  c.FillRect(ClientRect());
+  c.Pen() = TPen{FColorBorder, 1};
+  c.Brush() = TBrush{FColorOff, bsSolid};
+  const int a = RoundToInt(th * 0.8);
+  const int t = RoundToInt((h - a) / 2.0);
+  DrawFrameRect(c, Rect(1, t, a, t + a - 1));
+  if (FChecked) {
+    c.Brush() = TBrush{FColorOn, bsSolid};
+    c.Pen() = TPen{FColorOn, 1};
+    DrawFrameRect(c, Rect(4, t + 3, a - 3, t + a - 4));
+  }
+  c.Brush().Style = bsClear;
+  TRect r = Rect(a + MulDiv(4, PixelsPerInch(), 96), static_cast<int>(std::trunc((h - th) / 2.0 * 0.99)), w, h);
+  c.DrawText(Caption(), r, DT_LEFT | DT_NOPREFIX);
+}
