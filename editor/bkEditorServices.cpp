@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "controls/bkBoundControl.h"
+#include "editor/bkCommonForms.h"
+#include "editor/bkInputDlgNumeric.h"
 #include "editor/bkWindowClipboardService.h"
 #include "editor/bkWindowUserInterface.h"
 #include "platform/ui/Application.h"
@@ -14,6 +17,10 @@ void InstallEditorServices() noexcept {
       Application().AddPumpHandler([] { WindowUserInterface().ShowQueuedMessages(); });
       SetUserInterface(&WindowUserInterface());
       SetClipboardService(&WindowClipboardService());
+      SetEnterValueDialog([](TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
+                             float MinValue, float MaxValue) {
+        return InputNumberDialog(FindParentBaseForm(Control), Title, Prompt, Value, 0, MinValue, MaxValue);
+      });
     });
   } catch (...) {
   }
