@@ -2,10 +2,12 @@
 // nothing above it or beside it.
 //   platform/vst, platform/os   the VST declarations and the system services
 //   platform/ui                 the window layer, on the system services; its backends (x11) below
-//                               it are reached only through the backend seam
+//                               it are reached only through the backend seam, save by a plug-in
+//                               that installs one
 //   core                        the plug-in core, on the VST layer and the system services, no window
 //   controls, editor            the controls on the window layer and the core; the editor on both
-//   arpeggiator, notepad        the plug-ins, on everything below, never on each other
+//   arpeggiator, notepad        the plug-ins, on everything below (their entry installs the X11
+//                               backend), never on each other
 //   tools/vsthost               a host of any maker's plug-ins: the VST declarations only
 // Nothing of ours includes the tests, the tools or the benchmarks.
 
@@ -38,8 +40,9 @@ const std::vector<TLayer>& Layers() {
       {"core", {"platform/vst", "platform/os"}},
       {"controls", {"core", "platform/vst", "platform/os", "platform/ui"}},
       {"editor", {"controls", "core", "platform/vst", "platform/os", "platform/ui"}},
-      {"arpeggiator", {"editor", "controls", "core", "platform/vst", "platform/os", "platform/ui"}},
-      {"notepad", {"editor", "controls", "core", "platform/vst", "platform/os", "platform/ui"}},
+      {"arpeggiator",
+       {"editor", "controls", "core", "platform/vst", "platform/os", "platform/ui", "platform/ui/x11"}},
+      {"notepad", {"editor", "controls", "core", "platform/vst", "platform/os", "platform/ui", "platform/ui/x11"}},
       {"tools/vsthost", {"platform/vst"}},
       {"resources", {}},
   };
@@ -77,9 +80,11 @@ std::vector<std::string> IncludeViolations(const fs::path& Root) {
         fs::path target = entry.path().parent_path() / match[1].str();
         if (!fs::is_regular_file(target)) target = Root / match[1].str();
         if (!fs::is_regular_file(target)) continue;
-        const std::string included = fs::weakly_canonical(target).lexically_relative(fs::weakly_canonical(Root)).generic_string();
+        const std::string included =
+            fs::weakly_canonical(target).lexically_relative(fs::weakly_canonical(Root)).generic_string();
         const TLayer* theirs = LayerOf(included);
-        const bool allowed = theirs != nullptr && (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) != own->MayInclude.end());
+        const bool allowed = theirs != nullptr && (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) !=
+                                                                        own->MayInclude.end());
         if (!allowed) violations.push_back(file + ":" + std::to_string(number) + " includes " + included);
       }
     }
@@ -121,6 +126,7 @@ TEST(IncludeRule, TellsTheIncludesThatReachUpOrSideways) {
       {"core/a.cpp", R"(  #  include "controls/bkPanel.h")", true},
       {"core/a.cpp", R"(#include <controls/bkPanel.h>)", true},
       {"arpeggiator/a.cpp", R"(#include "editor/bkBaseForm.h")", false},
+      {"notepad/a.cpp", R"(#include "platform/ui/x11/X11Backend.h")", false},  // the entry installs it
       {"notepad/a.cpp", R"(#include "platform/ui/Forms.h")", false},
       {"controls/a.cpp", R"(#include "core/bkCommon.h")", false},
       {"core/a.cpp", R"(#include "platform/os/FileSystem.h")", false},
