@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bkIntList.h"  // EListError, the lists' index error
+#include "platform/os/ListError.h"
 
 template <class TItem>
 class TbkCollection {
@@ -66,8 +66,7 @@ class TbkCollection {
 
  private:
   void CheckIndex(int Index) const {
-    if (Index < 0 || Index >= Count())
-      throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index >= Count()) throw EListError(Index);
   }
 
   std::vector<std::unique_ptr<TItem>> FItems;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "arpeggiator/bkEditor.h"
 #include "core/bkCommon.h"
+#include "core/bkUserInterface.h"
 
 TPluginBrain::TPluginBrain(TVSTPluginBase* aVSTPlugin) : TPluginBrainBase(aVSTPlugin) {}
 
@@ -108,6 +110,11 @@ TVSTPlugin::TVSTPlugin() {
   SetNumOutputs(2);
   SetSampleRate(44100.0f);
   SetIORatio(1.0f);
+  // Set with the description rather than by the create handler, which runs after every
+  // constructor: a module derived from this one (a test host's) keeps an editor of its own.
+  SetEditorFormClass(EditorFormClassOf<TfrmEditor, TVSTPlugin>());
+  SetEditorWidth(TfrmEditor::DesignClientWidth);
+  SetEditorHeight(TfrmEditor::DesignClientHeight);
 
   for (const TParameterRow& row : ParameterRows) {
     TVSTParameterProperty& p = AddParameterProperty(row.Name);
@@ -131,7 +138,6 @@ TVSTPlugin::~TVSTPlugin() = default;
 
 void TVSTPlugin::VSTModuleCreate() {
   SetUrlCheckVersion(CheckUpdateAddress(DicewalkWebSite));
-  // No editor form class yet: the host's editor open is answered 0.
   CreatePluginBrain<TPluginBrain>();
   DoUpdateInfoPanel.store(false);
   FArp = std::make_unique<TArpeggiator>();
@@ -162,6 +168,18 @@ void TVSTPlugin::VSTModuleEditIdle() {
   TVSTPluginBase::VSTModuleEditIdle();
   // An empty standard text makes the editor show the input notes.
   if (EditorIsActive() && TakeUpdateInfoPanel()) Editor()->UpdateInfoPanel("", iptStandard);
+}
+
+void TVSTPlugin::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
+  if (EditorForm()) {
+    TVSTPluginBase::VSTModuleEditGetSize(Width, Height);
+    return;
+  }
+  // The design size comes in: the window opens at the scaling of the settings.
+  ReadSettings();
+  const int ppi = Scaling() != 0 ? Scaling() : DefaultScaling(UserInterface().PrimaryMonitorPixelsPerInch());
+  Width = static_cast<int16_t>(MulDiv(Width, ppi, 96));
+  Height = static_cast<int16_t>(MulDiv(Height, ppi, 96));
 }
 
 // ---- Parameters ----
@@ -264,6 +282,17 @@ constexpr TRangeRow RangeRows[] = {
 };
 
 }  // namespace
+
+float TVSTPlugin::SpeedFactorOf(int Speed) {
+  std::lock_guard<std::mutex> lock(FSpeedTextGuard);
+  FSpeedText->SetSpeed(Speed);
+  return FSpeedText->VSTParameterValueToSpeedValue(Speed);
+}
+
+int TVSTPlugin::SpeedOfFactor(float Factor) {
+  std::lock_guard<std::mutex> lock(FSpeedTextGuard);
+  return FSpeedText->SpeedValueToVSTParameterValue(Factor);
+}
 
 std::string TVSTPlugin::GetParameterDisplayValue(const std::string& ParameterName,
                                                  TParameterDisplayType ParameterDisplayType) {

@@ -103,6 +103,10 @@ class TVSTPlugin : public TVSTPluginBase {
   // Any thread: the input notes as the audio thread last changed them ("C3 - E3 - G3"; empty when
   // nothing is held or latched), the text the editor's info panel shows.
   std::string InputNotesText() const;
+  // Any thread: the speed factor the Speed value gives (1 while the engine does not run free), and
+  // the Speed value of a factor.
+  float SpeedFactorOf(int Speed);
+  int SpeedOfFactor(float Factor);
   // Read and clear in one step, so that a set in between is never lost.
   bool TakeUpdateInfoPanel() { return DoUpdateInfoPanel.exchange(false); }
 
@@ -114,6 +118,9 @@ class TVSTPlugin : public TVSTPluginBase {
   void VSTModuleDestroy() override;
   void VSTModuleSampleRateChange(float SampleRate) override;
   void VSTModuleEditIdle() override;
+  // Before the editor exists, the size it will open at: the design size (EditorWidth and
+  // EditorHeight) at the scaling of the settings.
+  void VSTModuleEditGetSize(int16_t& Width, int16_t& Height) override;
   void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs,
                                    uint32_t SampleFrames) override;
   void VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) override;

@@ -275,3 +275,11 @@ std::string ReplaceAll(const std::string& S, const std::string& OldPattern, cons
   R.append(S, Off[From], std::string::npos);
   return R;
 }
+
+bool SameText(const std::string& A, const std::string& B) {
+  std::u32string FA = Decode(A), FB = Decode(B);
+  if (FA.size() != FB.size()) return false;
+  for (std::size_t I = 0; I < FA.size(); ++I)
+    if (FoldCase(FA[I]) != FoldCase(FB[I])) return false;
+  return true;
+}

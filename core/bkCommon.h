@@ -92,6 +92,8 @@ std::string ReplaceRange(const std::string& S, int Index, int Count, const std::
 // Left to right, without overlap; inserted text is never searched again. An empty OldPattern
 // changes nothing. IgnoreCase folds ASCII, Latin-1, Greek and Cyrillic letters.
 std::string ReplaceAll(const std::string& S, const std::string& OldPattern, const std::string& NewPattern, bool IgnoreCase);
+// Equal without regard to letter case, folded as ReplaceAll folds it.
+bool SameText(const std::string& A, const std::string& B);
 
 // ---- Data folder, files and compression ----
 

@@ -6,7 +6,7 @@
 #include "core/bkRandom.h"
 
 void TbkIntList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= Count()) throw EListError(Index);
 }
 
 int TbkIntList::Items(int Index) const {
@@ -35,7 +35,7 @@ void TbkIntList::Append(const TbkIntList& List) {
 }
 
 void TbkIntList::Insert(int Index, int Number) {
-  if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index > Count()) throw EListError(Index);
   FItems.insert(FItems.begin() + Index, TItem{Number, 0});
 }
 

@@ -5,13 +5,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
-class EListError : public std::out_of_range {
-public:
-  using std::out_of_range::out_of_range;
-};
+#include "platform/os/ListError.h"
 
 class TbkIntList {
 public:

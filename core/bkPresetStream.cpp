@@ -380,3 +380,35 @@ std::string TReader::ReadString() {
       throw EReadError(SInvalidPropertyValue);
   }
 }
+
+void TReader::SkipValue() {
+  std::size_t Depth = 0;
+  do {
+    switch (NextValue()) {
+      case vaList:
+        ReadValue();
+        ++Depth;
+        break;
+      case vaNull:
+        if (Depth == 0) throw EReadError(SInvalidPropertyValue);  // a list's end where a value belongs
+        ReadValue();
+        --Depth;
+        break;
+      case vaFalse:
+      case vaTrue:
+        ReadBoolean();
+        break;
+      case vaInt8:
+      case vaInt16:
+      case vaInt32:
+      case vaExtended:
+      case vaDouble:
+      case vaInt64:
+        ReadFloat();
+        break;
+      default:
+        ReadString();  // which also turns away every other tag
+        break;
+    }
+  } while (Depth > 0);
+}

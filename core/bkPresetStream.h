@@ -110,6 +110,9 @@ class TReader {
   bool ReadBoolean();
   // Accepts the four string forms; the single-byte forms are read in the Windows-1252 code page.
   std::string ReadString();
+  // Passes over one value of any kind the reader reads, a list with everything in it. Nesting is
+  // counted, not recursed into, so a deep stream from outside cannot exhaust the stack.
+  void SkipValue();
 
   std::size_t Remaining() const;
 

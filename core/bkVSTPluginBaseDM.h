@@ -23,6 +23,7 @@
 
 class TMidiCCList;
 class TMidiLearn;
+class TMemoryStream;
 class TMemoryStreamChunk;
 class TReader;
 class TWriter;
@@ -175,7 +176,9 @@ class TVSTPluginBase : public TVSTModule {
   // is shown over Form (none for host calls) and answered False.
   bool SavePresetToStream(TMemoryStreamChunk& ChunkStream, TForm* Form);
   // Applies the preset stream of the chunk's memory stream; FromChunk for the host's set-chunk.
-  // A failure is shown over Form and answered False; LoadPresetDone runs last in every case.
+  // A failure is shown over Form and answered False, and leaves the module's state as it was: the
+  // whole stream is checked before the reset, and what only the plug-in's own section turns away
+  // puts the state from before back. LoadPresetDone runs last in every case.
   bool LoadPresetFromStream(TMemoryStreamChunk& ChunkStream, bool FromChunk, TForm* Form);
   // PresetFolder + name + ".brisklowp"; empty for an empty name or one that could leave the
   // preset folder (a path separator, "." or ".."), which is then never used in a path.
@@ -232,6 +235,13 @@ class TVSTPluginBase : public TVSTModule {
   bool Suspended = false;
 
  private:
+  // The preset stream of the module's state, written from the stream's start (raises on failure).
+  void WritePresetStream(TMemoryStream& Stream);
+  // Reads a whole preset stream from its start, raising the reader's error. Apply False changes
+  // nothing: the plug-in's section is passed over as well-formed values and the CC names are only
+  // looked up, so a stream can be checked whole before anything is reset.
+  void ReadPresetStream(TMemoryStream& Stream, bool Apply);
+
   std::string FCurrentPresetName;
   mutable std::mutex FCurrentPresetNameGuard;
   std::string FDocFolder;

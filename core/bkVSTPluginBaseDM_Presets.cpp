@@ -35,37 +35,74 @@ void ShowPresetError(TForm* Form, const char* Caption, const char* Sentence, std
 
 }  // namespace
 
+void TVSTPluginBase::WritePresetStream(TMemoryStream& Stream) {
+  Stream.Clear();
+  TWriter Writer(Stream);
+  Writer.WriteSignature();
+
+  Writer.WriteListBegin();
+  Writer.WriteString(Version());
+  Writer.WriteString(CurrentPresetName());
+  Writer.WriteString("");  // two reserved strings
+  Writer.WriteString("");
+  Writer.WriteListEnd();
+
+  Writer.WriteListBegin();
+  WritePresetParameters(Writer);
+  Writer.WriteListEnd();
+
+  Writer.WriteListBegin();
+  {
+    const TMidiCCList::TGuard Guard = MidiCCList()->Lock();
+    for (int i = 0; i < MidiCCList()->Count(); ++i) {
+      const TMidiCCItem* Item = MidiCCList()->Items(i);
+      Writer.WriteListBegin();
+      Writer.WriteString(Item->ParameterName());
+      Writer.WriteInteger(Item->CC());
+      Writer.WriteListEnd();
+    }
+  }
+  Writer.WriteListEnd();
+}
+
+void TVSTPluginBase::ReadPresetStream(TMemoryStream& Stream, bool Apply) {
+  Stream.SetPosition(0);
+  TReader Reader(Stream);
+  Reader.ReadSignature();
+
+  Reader.ReadListBegin();
+  const std::string Version = Reader.ReadString();
+  const std::string Name = Reader.ReadString();
+  if (Apply) SetCurrentPresetName(Name);
+  Reader.ReadString();
+  Reader.ReadString();
+  Reader.ReadListEnd();
+
+  Reader.ReadListBegin();
+  if (Apply) ReadPresetParameters(Reader, Version);
+  else
+    while (!Reader.EndOfList()) Reader.SkipValue();
+  Reader.ReadListEnd();
+
+  // Streams without a CC section end their top level here; the byte stays unread.
+  if (Reader.EndOfList()) return;
+  if (Apply) MidiCCList()->Clear();
+  Reader.ReadListBegin();
+  while (!Reader.EndOfList()) {
+    Reader.ReadListBegin();
+    const std::string Parameter = Reader.ReadString();
+    const int CC = Reader.ReadInteger();
+    Reader.ReadListEnd();
+    const int Index = ParameterData()->FindByName(Parameter);  // an unknown name turns the whole preset away
+    if (Apply) MidiCCList()->Add(Index, Parameter, CC);
+  }
+  Reader.ReadListEnd();
+}
+
 bool TVSTPluginBase::SavePresetToStream(TMemoryStreamChunk& ChunkStream, TForm* Form) {
   try {
     TMemoryStream& Stream = ChunkStream.MemoryStream();
-    Stream.Clear();
-    TWriter Writer(Stream);
-    Writer.WriteSignature();
-
-    Writer.WriteListBegin();
-    Writer.WriteString(Version());
-    Writer.WriteString(CurrentPresetName());
-    Writer.WriteString("");  // two reserved strings
-    Writer.WriteString("");
-    Writer.WriteListEnd();
-
-    Writer.WriteListBegin();
-    WritePresetParameters(Writer);
-    Writer.WriteListEnd();
-
-    Writer.WriteListBegin();
-    {
-      const TMidiCCList::TGuard Guard = MidiCCList()->Lock();
-      for (int i = 0; i < MidiCCList()->Count(); ++i) {
-        const TMidiCCItem* Item = MidiCCList()->Items(i);
-        Writer.WriteListBegin();
-        Writer.WriteString(Item->ParameterName());
-        Writer.WriteInteger(Item->CC());
-        Writer.WriteListEnd();
-      }
-    }
-    Writer.WriteListEnd();
-
+    WritePresetStream(Stream);
     if (UsePresetCompression() && !CompressStream(Stream)) throw EStreamError("Error compressing preset");
     return true;
   } catch (...) {
@@ -77,37 +114,26 @@ bool TVSTPluginBase::SavePresetToStream(TMemoryStreamChunk& ChunkStream, TForm* 
 bool TVSTPluginBase::LoadPresetFromStream(TMemoryStreamChunk& ChunkStream, bool FromChunk, TForm* Form) {
   bool Result = false;
   try {
-    ResetToDefaults();
     TMemoryStream& Stream = ChunkStream.MemoryStream();
     // A payload saved without compression does not inflate and is read as it stands.
     if (UsePresetCompression()) DecompressStream(Stream);
-    Stream.SetPosition(0);
-    TReader Reader(Stream);
-    Reader.ReadSignature();
-
-    Reader.ReadListBegin();
-    const std::string Version = Reader.ReadString();
-    SetCurrentPresetName(Reader.ReadString());
-    Reader.ReadString();
-    Reader.ReadString();
-    Reader.ReadListEnd();
-
-    Reader.ReadListBegin();
-    ReadPresetParameters(Reader, Version);
-    Reader.ReadListEnd();
-
-    // Streams without a CC section end their top level here; the byte stays unread.
-    if (!Reader.EndOfList()) {
-      MidiCCList()->Clear();
-      Reader.ReadListBegin();
-      while (!Reader.EndOfList()) {
-        Reader.ReadListBegin();
-        const std::string Name = Reader.ReadString();
-        const int CC = Reader.ReadInteger();
-        Reader.ReadListEnd();
-        MidiCCList()->Add(ParameterData()->FindByName(Name), Name, CC);
+    // A stream that is not a whole, well-formed preset is turned away before anything changes.
+    ReadPresetStream(Stream, false);
+    // What only the plug-in's own section can turn away puts back the state from before.
+    TMemoryStream Before;
+    WritePresetStream(Before);
+    ResetToDefaults();
+    try {
+      ReadPresetStream(Stream, true);
+    } catch (...) {
+      const std::exception_ptr Error = std::current_exception();
+      try {
+        ResetToDefaults();
+        ReadPresetStream(Before, true);
+      } catch (...) {
+        // Our own stream of a moment ago: nothing more to fall back on.
       }
-      Reader.ReadListEnd();
+      std::rethrow_exception(Error);
     }
     AfterLoadPreset();
 

@@ -57,15 +57,7 @@ void TSpeedButton::SetImages(TImageList* Value) {
 
 void TSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FDropDownMenu) {
-    FDropDownMenu = nullptr;
-    Invalidate();  // the arrow goes with the menu
-  }
-  if (AComponent == FImages) {
-    FImages = nullptr;
-    Invalidate();
-  }
+  if (Operation == opRemove) Invalidate();  // the arrow goes with the menu, the image with its list
 }
 
 void TSpeedButton::SetImageIndex(int Value) {

@@ -76,13 +76,14 @@ class TSpeedButton : public TGraphicControl {
   void Paint() override;
   // The standard picture: face, frame, image, caption and arrow.
   virtual void PaintButton(TCanvas& Canvas, const TRect& R);
+  // The menu or the image list went: the button repaints without it.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   bool FFlat = false;
-  TPopupMenu* FDropDownMenu = nullptr;
+  TComponentRef<TPopupMenu> FDropDownMenu;
   bool FDropDownArrow = true;
-  TImageList* FImages = nullptr;
+  TComponentRef<TImageList> FImages;
   int FImageIndex = -1;
   bool FPressed = false;
   bool FHot = false;

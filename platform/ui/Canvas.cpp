@@ -87,6 +87,8 @@ PangoLayout* CreateLayout(cairo_t* Cr, const TFont& Font, const std::string& Tex
 
 }  // namespace
 
+PangoLayout* CreateTextLayout(const TFont& Font, const std::string& Text) { return CreateLayout(nullptr, Font, Text, false); }
+
 TCanvas::TCanvas(cairo_t* Cr) : FCr(Cr) {}
 
 void TCanvas::SetSource(TColor C) {

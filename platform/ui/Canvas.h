@@ -38,6 +38,11 @@ constexpr unsigned DT_NOPREFIX = 0x0800;
 constexpr unsigned DT_END_ELLIPSIS = 0x8000;
 
 class TGraphic;
+typedef struct _PangoLayout PangoLayout;
+
+// A pango layout of Text in Font on the measuring context, with the font options every canvas draws
+// with; the caller frees it with g_object_unref. Text controls keep such layouts across paints.
+PangoLayout* CreateTextLayout(const TFont& Font, const std::string& Text);
 
 class TCanvas {
  public:

@@ -25,6 +25,8 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
 
 TComponent::~TComponent() {
   FDestroying = true;
+  for (TComponentRefBase* r : FRefs) r->FTarget = nullptr;
+  FRefs.clear();
   // Stop listening first: what this one watches may go while its owned parts are freed below.
   for (TComponent* w : FWatched) Unlink(w->FFreeNotifies, this);
   FWatched.clear();
@@ -67,6 +69,18 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponentRefBase::Link(TComponent* Target) {
+  // A component on its way out already counts as freed.
+  if (Target && Target->FDestroying) Target = nullptr;
+  if (Target == FTarget) return;
+  if (FTarget) {
+    auto& refs = FTarget->FRefs;
+    refs.erase(std::find(refs.begin(), refs.end(), this));
+  }
+  FTarget = Target;
+  if (Target) Target->FRefs.push_back(this);
+}
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {
   if (AName.empty()) return nullptr;

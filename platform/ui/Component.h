@@ -18,6 +18,51 @@ class TObject {
 
 enum TOperation { opInsert, opRemove };
 
+class TComponent;
+
+// The untyped part of TComponentRef: the link to the component, kept in the component's list of
+// references, which its free notification clears.
+class TComponentRefBase {
+ public:
+  TComponentRefBase(const TComponentRefBase& Other) { Link(Other.FTarget); }
+  TComponentRefBase& operator=(const TComponentRefBase& Other) {
+    if (this != &Other) Link(Other.FTarget);
+    return *this;
+  }
+  ~TComponentRefBase() { Link(nullptr); }
+
+ protected:
+  TComponentRefBase() = default;
+  void Link(TComponent* Target);
+  TComponent* FTarget = nullptr;
+
+ private:
+  friend class TComponent;
+};
+
+// A pointer to a component that it does not own: it reads null as soon as the component is freed,
+// so a later component at the same address is never taken for the freed one.
+template <class T>
+class TComponentRef : public TComponentRefBase {
+ public:
+  TComponentRef() = default;
+  TComponentRef(T* Target) { Set(Target); }  // NOLINT: stands for a plain pointer
+  TComponentRef& operator=(T* Target) {
+    Set(Target);
+    return *this;
+  }
+  T* Get() const { return FTarget ? FObject : nullptr; }
+  operator T*() const { return Get(); }  // NOLINT
+  T* operator->() const { return Get(); }
+
+ private:
+  void Set(T* Target) {
+    FObject = Target;
+    Link(Target);
+  }
+  T* FObject = nullptr;
+};
+
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* AOwner);
@@ -44,8 +89,9 @@ class TComponent : public TObject {
   // creation order, then this component itself, gets its Loaded step once.
   void FinishLoading();
 
-  // AComponent's Notification runs with opRemove when this component is freed. The link is one per
-  // pair, however often it is asked for, and goes when either side is freed.
+  // AComponent's Notification runs with opRemove when this component is freed (after every
+  // TComponentRef to it reads null). The link is one per pair, however often it is asked for, and
+  // goes when either side is freed.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
 
@@ -77,4 +123,6 @@ class TComponent : public TObject {
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;  // told when this one is freed
   std::vector<TComponent*> FWatched;       // this one is told when they are freed
+  std::vector<TComponentRefBase*> FRefs;   // cleared when this one is freed
+  friend class TComponentRefBase;
 };

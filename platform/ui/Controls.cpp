@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -12,22 +11,11 @@
 // ---------------------------------------------------------------------------------------------
 // TControl
 
-namespace {
-std::unordered_set<const TControl*>& LiveControls() {
-  static auto* live = new std::unordered_set<const TControl*>();
-  return *live;
-}
-}  // namespace
-
-bool IsControlAlive(const TControl* Control) { return Control && LiveControls().count(Control) > 0; }
-
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
-  LiveControls().insert(this);
   FFont.OnChange = [this] { FontChanged(); };
 }
 
 TControl::~TControl() {
-  LiveControls().erase(this);
   if (TForm* form = ParentFormOf()) form->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
   FParent = nullptr;
@@ -254,18 +242,13 @@ void TControl::MouseLeave() {
   if (OnMouseLeave) OnMouseLeave(this);
 }
 
-void TControl::SetPopupMenu(TPopupMenu* Value) {
-  FPopupMenu = Value;
-  if (Value) Value->FreeNotification(this);
-}
-
-void TControl::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
-}
+void TControl::SetPopupMenu(TPopupMenu* Value) { FPopupMenu = Value; }
 
 void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+  const TComponentRef<TControl> self = this;
   if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+  // A handler that freed the control took the request with it.
+  if (!self) Handled = true;
   if (!Handled) Handled = PopupContextMenu(this, FPopupMenu, MousePos);
 }
 

@@ -155,13 +155,12 @@ class TControl : public TComponent {
   // Lets a control fit its size to its content (labels with AutoSize).
   virtual void AdjustSize() {}
   void RequestAlign();
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   friend class TWinControl;
   friend class TForm;
 
   TWinControl* FParent = nullptr;
-  TPopupMenu* FPopupMenu = nullptr;
+  TComponentRef<TPopupMenu> FPopupMenu;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
   bool FAlignWithMargins = false;
@@ -235,6 +234,9 @@ class TWinControl : public TControl {
   virtual bool FocusOnClick() const { return false; }
   // Whether the control uses the arrow, tab or Enter keys itself instead of the dialog navigation.
   virtual bool WantsKey(int /*Key*/) const { return false; }
+  // Whether the control takes typed text (edits, memos): while it has the focus every printable key
+  // and its character are its own, and a letter or digit reaches a button's accelerator only with Alt.
+  virtual bool WantsTextInput() const { return false; }
   // Dialog navigation: the form's Enter, Escape and accelerator keys click controls that say so.
   virtual bool IsDefaultButton() const { return false; }
   virtual bool IsCancelButton() const { return false; }
@@ -297,8 +299,6 @@ class EInvalidOperation : public std::runtime_error {
 
 // Ends the mouse capture of whatever control holds it.
 void ReleaseCapture();
-// Whether the control still exists: a handler may free the control whose event it handles.
-bool IsControlAlive(const TControl* Control);
 // The innermost windowed control of the layer's shown forms at a screen point; null when none is.
 TWinControl* FindVCLWindow(TPoint ScreenPos);
 // The innermost control of any kind there (graphic ones included).

@@ -6,53 +6,6 @@
 #include "platform/ui/Styles.h"
 #include "platform/ui/UiBackend.h"
 
-// ---------------------------------------------------------------------------------------------
-// Code points
-
-namespace {
-// Length in bytes of the code point that starts with byte B (1 for a stray continuation byte).
-size_t SequenceLength(unsigned char B) {
-  if (B >= 0xF0 && B <= 0xF7) return 4;
-  if (B >= 0xE0) return B <= 0xEF ? 3 : 1;
-  if (B >= 0xC0) return 2;
-  return 1;
-}
-
-size_t NextOffset(const std::string& S, size_t At) {
-  size_t n = SequenceLength(static_cast<unsigned char>(S[At]));
-  // A truncated sequence ends where it breaks, so nothing after it is swallowed.
-  for (size_t k = 1; k < n; ++k)
-    if (At + k >= S.size() || (static_cast<unsigned char>(S[At + k]) & 0xC0) != 0x80) return At + k;
-  return At + n;
-}
-}  // namespace
-
-int Utf8Length(const std::string& S) {
-  int n = 0;
-  for (size_t i = 0; i < S.size(); i = NextOffset(S, i)) ++n;
-  return n;
-}
-
-size_t Utf8Offset(const std::string& S, int Index) {
-  size_t i = 0;
-  for (int k = 0; k < Index && i < S.size(); ++k) i = NextOffset(S, i);
-  return i;
-}
-
-std::string Utf8Left(const std::string& S, int Count) { return S.substr(0, Utf8Offset(S, std::max(0, Count))); }
-
-std::vector<std::string> Utf8Split(const std::string& S) {
-  std::vector<std::string> v;
-  for (size_t i = 0; i < S.size();) {
-    const size_t next = NextOffset(S, i);
-    v.push_back(S.substr(i, next - i));
-    i = next;
-  }
-  return v;
-}
-
-// ---------------------------------------------------------------------------------------------
-
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 121, 23);
   SetTabStop(true);
@@ -60,45 +13,30 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetCursor(crIBeam);
 }
 
-int TCustomEdit::SelStart() const { return std::min(FCaret, FAnchor); }
-int TCustomEdit::SelLength() const { return std::abs(FCaret - FAnchor); }
+int TCustomEdit::SelStart() const { return FModel.SelStart(); }
+int TCustomEdit::SelLength() const { return FModel.SelLength(); }
 
 void TCustomEdit::SetSelStart(int Value) {
-  FCaret = FAnchor = std::clamp(Value, 0, Utf8Length(Text()));
+  FModel.SetSelStart(Value);
   Invalidate();
 }
 
 void TCustomEdit::SetSelLength(int Value) {
-  const int len = Utf8Length(Text());
-  FAnchor = SelStart();
-  FCaret = std::clamp(FAnchor + Value, 0, len);
+  FModel.SetSelLength(Value);
   Invalidate();
 }
 
-std::string TCustomEdit::SelText() const {
-  const std::string& t = Text();
-  const size_t a = Utf8Offset(t, SelStart()), b = Utf8Offset(t, SelStart() + SelLength());
-  return t.substr(a, b - a);
-}
+std::string TCustomEdit::SelText() const { return FModel.SelText(); }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
-  const std::string& t = Text();
-  const int start = SelStart();
-  const size_t a = Utf8Offset(t, start), b = Utf8Offset(t, start + SelLength());
-  const std::string next = t.substr(0, a) + Value + t.substr(b);
   // The caret is in place before the change is reported, so a change handler reads it right.
-  FCaret = FAnchor = start + Utf8Length(Value);
-  if (next == t) {
-    FCaret = FAnchor = std::min(FCaret, Utf8Length(t));
-    Invalidate();
-    return;
-  }
-  SetText(next);
+  FModel.ReplaceSelection(Value);
+  Invalidate();
+  SetText(FModel.Text());
 }
 
 void TCustomEdit::SelectAll() {
-  FAnchor = 0;
-  FCaret = Utf8Length(Text());
+  FModel.SelectAll();
   Invalidate();
 }
 
@@ -151,9 +89,8 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::TextChanged() {
-  const int len = Utf8Length(Text());
-  FCaret = std::min(FCaret, len);
-  FAnchor = std::min(FAnchor, len);
+  // Text set by code: the caret and the anchor keep their characters where the text still has them.
+  if (Text() != FModel.Text()) FModel.SetText(Text());
   Invalidate();
   Change();
 }
@@ -183,9 +120,8 @@ void TCustomEdit::KeyPress(std::string& Key) {
   if (!Key.empty()) DefaultKeyPress(Key);
 }
 
-void TCustomEdit::MoveCaret(int Pos, bool Extend) {
-  FCaret = std::clamp(Pos, 0, Utf8Length(Text()));
-  if (!Extend) FAnchor = FCaret;
+void TCustomEdit::MoveCaret(size_t Offset, bool Extend) {
+  FModel.MoveTo(Offset, Extend);
   Invalidate();
 }
 
@@ -195,14 +131,16 @@ void TCustomEdit::DefaultKeyDown(int& Key, TShiftState Shift) {
     case VK_LEFT:
     case VK_RIGHT: {
       const bool left = Key == VK_LEFT;
-      if (!shift && SelLength() > 0) MoveCaret(left ? SelStart() : SelStart() + SelLength(), false);
-      else MoveCaret(FCaret + (left ? -1 : 1), shift);
+      const size_t caret = FModel.Caret();
+      if (!shift && !Shift.Has(ssCtrl) && FModel.HasSelection()) MoveCaret(left ? FModel.SelBegin() : FModel.SelEnd(), false);
+      else if (Shift.Has(ssCtrl)) MoveCaret(left ? FModel.PrevWord(caret) : FModel.NextWord(caret), shift);
+      else MoveCaret(left ? FModel.PrevChar(caret) : FModel.NextChar(caret), shift);
       Key = 0;
       return;
     }
     case VK_HOME:
     case VK_END:
-      MoveCaret(Key == VK_HOME ? 0 : Utf8Length(Text()), shift);
+      MoveCaret(Key == VK_HOME ? 0 : Text().size(), shift);
       Key = 0;
       return;
     case VK_UP:
@@ -212,15 +150,8 @@ void TCustomEdit::DefaultKeyDown(int& Key, TShiftState Shift) {
     case VK_DELETE:
       if (shift) {
         CutToClipboard();
-      } else if (!FReadOnly) {
-        if (SelLength() == 0) {
-          if (FCaret >= Utf8Length(Text())) {
-            Key = 0;
-            return;
-          }
-          FAnchor = FCaret + 1;
-        }
-        ClearSelection();
+      } else if (!FReadOnly && FModel.DeleteForward()) {
+        SetText(FModel.Text());
       }
       Key = 0;
       return;
@@ -242,12 +173,7 @@ void TCustomEdit::DefaultKeyPress(const std::string& Key) {
       case 0x16: PasteFromClipboard(); break;
       case 0x18: CutToClipboard(); break;
       case 0x08:
-        if (FReadOnly) break;
-        if (SelLength() == 0) {
-          if (FCaret == 0) break;
-          FAnchor = FCaret - 1;
-        }
-        ClearSelection();
+        if (!FReadOnly && FModel.DeleteBackward()) SetText(FModel.Text());
         break;
       default: break;  // Enter, Escape, Tab and the rest are the dialog's
     }
@@ -270,7 +196,7 @@ int TCustomEdit::TextLeft(TCanvas& Canvas) {
     if (FAlignment == taCenter) return area.Left + (area.Width() - textWidth) / 2;
     return area.Left;
   }
-  const int caretX = Canvas.TextWidth(Utf8Left(Text(), FCaret));
+  const int caretX = Canvas.TextWidth(Text().substr(0, FModel.Caret()));
   if (caretX - FScroll > area.Width() - 1) FScroll = caretX - area.Width() + 1;
   if (caretX - FScroll < 0) FScroll = caretX;
   FScroll = std::clamp(FScroll, 0, textWidth - area.Width() + 1);
@@ -301,14 +227,14 @@ void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     SelectAll();
     return;
   }
-  MoveCaret(PositionFromX(X), Shift.Has(ssShift));
+  MoveCaret(FModel.OffsetOfCharIndex(PositionFromX(X)), Shift.Has(ssShift));
   FMouseSelecting = true;
 }
 
 void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);
   if (!Shift.Has(ssLeft)) FMouseSelecting = false;
-  if (FMouseSelecting) MoveCaret(PositionFromX(X), true);
+  if (FMouseSelecting) MoveCaret(FModel.OffsetOfCharIndex(PositionFromX(X)), true);
 }
 
 void TCustomEdit::DoEnter() {
@@ -360,7 +286,7 @@ void TCustomEdit::PaintWindow(TCanvas& Canvas) {
     Canvas.TextOut(x1, top, SelText());
   }
   if (Focused() && !FReadOnly) {
-    const int x = left + Canvas.TextWidth(Utf8Left(Text(), FCaret));
+    const int x = left + Canvas.TextWidth(Text().substr(0, FModel.Caret()));
     Canvas.Brush() = TBrush{Font().Color(), bsSolid};
     Canvas.FillRect(Rect(x, top, x + 1, top + h));
   }

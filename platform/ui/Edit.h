@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/TextModel.h"
 
 
 enum TEditBorderStyle { ebsNone, ebsSingle };
@@ -26,7 +27,7 @@ class TCustomEdit : public TWinControl {
   int SelLength() const;
   void SetSelLength(int Value);
   // The caret: the end of the selection that moves.
-  int CaretPos() const { return FCaret; }
+  int CaretPos() const { return FModel.CaretPos(); }
   std::string SelText() const;
   // Replaces the selection by Value (the caret ends after it).
   void SetSelText(const std::string& Value);
@@ -66,6 +67,7 @@ class TCustomEdit : public TWinControl {
   void DoExit() override;
   bool FocusOnClick() const override { return true; }
   bool WantsKey(int Key) const override;
+  bool WantsTextInput() const override { return true; }
 
  protected:
   // Fires OnChange; runs after every change of the text.
@@ -80,14 +82,14 @@ class TCustomEdit : public TWinControl {
  private:
   void DefaultKeyDown(int& Key, TShiftState Shift);
   void DefaultKeyPress(const std::string& Key);
-  void MoveCaret(int Pos, bool Extend);
+  void MoveCaret(size_t Offset, bool Extend);
   void InsertTyped(const std::string& Text);
   // Left edge of the text and the width of the text area.
   TRect TextRect() const;
   int TextLeft(TCanvas& Canvas);
 
-  int FCaret = 0;
-  int FAnchor = 0;
+  // The text (as the caption holds it), the caret and the anchor.
+  TTextModel FModel;
   bool FReadOnly = false;
   int FMaxLength = 0;
   TAlignment FAlignment = taLeftJustify;
@@ -102,12 +104,3 @@ class TEdit : public TCustomEdit {
  public:
   explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };
-
-// Code-point helpers of the layer (a broken sequence counts as one code point up to where it breaks).
-int Utf8Length(const std::string& S);
-// Byte offset of code point Index (clamped to the text).
-size_t Utf8Offset(const std::string& S, int Index);
-// The first Count code points.
-std::string Utf8Left(const std::string& S, int Count);
-// Splits S into its code points.
-std::vector<std::string> Utf8Split(const std::string& S);

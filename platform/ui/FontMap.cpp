@@ -11,6 +11,11 @@ namespace {
 // Wine's faces (fonts-wine) sit outside fontconfig's folders, so that Wine's Tahoma reaches only
 // the programs that ask for it.
 constexpr const char* WineFontFolder = "/usr/share/wine/fonts";
+// Wine's Tahoma Bold has the advances and the weight of Tahoma Bold but strokes no heavier than the
+// regular face's, so bold Tahoma would draw as a spaced-out regular. Emboldening its outlines
+// thickens the strokes and keeps its advances, which the layouts' widths were drawn for. A real
+// Tahoma Bold, where one is installed, lies elsewhere and draws as it is.
+constexpr const char* WineTahomaBold = "/tahomabd.ttf";
 
 // Each Windows family with the free face that stands in for it. Liberation Sans has Arial's
 // metrics and is close to Segoe UI and Tahoma (for a system without Wine's Tahoma); Liberation Mono
@@ -35,6 +40,9 @@ std::string AliasRules() {
     rules += std::string("  <match target=\"pattern\">\n    <test name=\"family\"><string>") + a.Family +
              "</string></test>\n    <edit name=\"family\" mode=\"append\" binding=\"same\"><string>" + a.Face +
              "</string></edit>\n  </match>\n";
+  rules += std::string("  <match target=\"font\">\n    <test name=\"file\"><string>") + WineFontFolder +
+           WineTahomaBold + "</string></test>\n    <edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit>\n"
+           "  </match>\n";
   return rules + "</fontconfig>\n";
 }
 

@@ -3,9 +3,10 @@
 // descriptions name ("Segoe UI", "Tahoma", "Arial", "Consolas"); Linux lacks them, and its usual
 // substitute (DejaVu Sans) is much wider than the faces those fixed layouts were drawn for. So the
 // layer lays text out through a pango font map of its own, on a fontconfig configuration of its
-// own: the system's configuration, plus Wine's Tahoma and alias rules that give each Windows family
-// a metric-close free face. The host's configuration (FcConfigGetCurrent) and pango's default font
-// map are never changed, so the host's own text looks as before.
+// own: the system's configuration, plus Wine's Tahoma (its bold face emboldened) and alias rules
+// that give each Windows family a metric-close free face. The host's configuration
+// (FcConfigGetCurrent) and pango's default font map are never changed, so the host's own text
+// looks as before.
 
 #include <string>
 

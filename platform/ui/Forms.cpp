@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Hints.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -54,18 +55,15 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 
 TForm::~TForm() {
   BeginDestroy();
+  CancelHintOf(*this);
   if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
   auto& stack = ModalStack();
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
   DestroyComponents();
   while (ControlCount() > 0) delete Controls(ControlCount() - 1);
-  FActiveControl = nullptr;
-  FCapture = FMouseOver = FLastPressControl = FClickPending = nullptr;
   DestroyNativeWindow();
   auto& forms = FormList();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-  for (TForm* f : forms)
-    if (f->FPopupParent == this) f->FPopupParent = nullptr;
   auto& released = ReleasedForms();
   released.erase(std::remove(released.begin(), released.end(), this), released.end());
 }
@@ -90,17 +88,19 @@ void TForm::Release() {
   if (gDispatchDepth == 0) Dispatch([] {});
 }
 
+void TForm::SetPopupParent(TForm* Value) { FPopupParent = Value; }
+
 void TForm::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
-  TWinControl* old = FActiveControl;
+  const TComponentRef<TWinControl> old = FActiveControl;
+  const TComponentRef<TWinControl> next = Control;
   FActiveControl = Control;
-  if (old) {
-    old->DoExit();
-    old->Invalidate();
-  }
-  if (Control && FActiveControl == Control) {
-    Control->DoEnter();
-    Control->Invalidate();
+  if (old) old->DoExit();
+  if (old) old->Invalidate();
+  // The exit step may have moved the focus on, or freed the control.
+  if (next && FActiveControl == next) {
+    next->DoEnter();
+    if (next) next->Invalidate();
   }
 }
 
@@ -176,10 +176,11 @@ void TForm::SetVisible(bool Value) {
     if (!FVisible) return;  // a show handler hid it again
     FNative->SetBounds(BoundsRect());
     FNative->SetVisible(true);
-    FNative->Activate();
+    if (!IsHintWindow()) FNative->Activate();
   } else {
     if (!FVisible) return;
     FVisible = false;
+    CancelHintOf(*this);
     if (FNative) FNative->SetVisible(false);
     if (FActive) Deactivate();
     DoHide();
@@ -200,12 +201,13 @@ void TForm::CreateNativeWindow() {
   TNativeWindowParams p;
   p.Bounds = BoundsRect();
   p.ParentHandle = FParentWindow;
-  TForm* owner = FPopupParent ? FPopupParent : (FModal ? Screen().ActiveForm() : nullptr);
+  TForm* owner = FPopupParent ? FPopupParent.Get() : (FModal ? Screen().ActiveForm() : nullptr);
   if (owner == this) owner = nullptr;
   p.TransientFor = owner ? owner->Handle() : 0;
   p.Borderless = FBorderStyle == bsNone;
   p.Modal = FModal;
   p.Popup = IsPopup();
+  p.Tooltip = IsHintWindow();
   p.Caption = Caption();
   FNative = UiBackend().CreateNativeWindow(p, this);
   FNative->SetRedraw(FRedrawEnabled);
@@ -245,6 +247,13 @@ TModalResult TForm::ShowModal() {
 bool TForm::InputBlocked() const {
   const auto& stack = ModalStack();
   return !stack.empty() && stack.back() != this;
+}
+
+void TForm::ActivateModalForm() {
+  TForm* modal = ModalStack().back();
+  // An open menu level keeps the input through its own grab and closes on a press elsewhere.
+  if (modal->IsPopup() || !modal->FNative || !modal->FVisible) return;
+  modal->FNative->Activate();
 }
 
 intptr_t TForm::Perform(uint32_t Msg, uintptr_t WParam, intptr_t LParam) {
@@ -379,9 +388,7 @@ void TForm::Deactivate() {
   if (OnDeactivate) OnDeactivate(this);
 }
 
-bool TForm::Contains(const TControl* Control) const {
-  return IsControlAlive(Control) && GetParentForm(Control) == this;
-}
+bool TForm::Contains(const TControl* Control) const { return Control && GetParentForm(Control) == this; }
 
 void TForm::ControlDestroyed(TControl* Control) {
   if (FActiveControl && IsSelfOrInside(FActiveControl, Control)) FActiveControl = nullptr;
@@ -403,9 +410,17 @@ void TForm::Input(const TInputEvent& Event) {
 }
 
 void TForm::HandleInput(const TInputEvent& Event) {
+  if (IsHintWindow()) return;
+  // A press, a key, the wheel or the pointer leaving the window ends the tooltip.
+  if (Event.Kind == ikMouseDown || Event.Kind == ikKeyDown || Event.Kind == ikMouseWheel ||
+      Event.Kind == ikMouseLeave || Event.Kind == ikDeactivate)
+    CancelHint();
   switch (Event.Kind) {
     case ikActivate:
-      if (!FActive && FVisible) Activate();
+      // The window system gave the keyboard to a window that a modal form disables (a click on the
+      // editor behind a dialog): the dialog keeps it.
+      if (InputBlocked()) ActivateModalForm();
+      else if (!FActive && FVisible) Activate();
       return;
     case ikDeactivate:
       if (FActive) Deactivate();
@@ -423,7 +438,10 @@ void TForm::HandleInput(const TInputEvent& Event) {
     default:
       break;
   }
-  if (InputBlocked()) return;
+  if (InputBlocked()) {
+    if (Event.Kind == ikMouseDown) ActivateModalForm();
+    return;
+  }
   switch (Event.Kind) {
     case ikClose:
       Perform(WM_CLOSE, 0, 0);
@@ -455,10 +473,11 @@ void TForm::HandleInput(const TInputEvent& Event) {
 
 void TForm::TrackMouseOver(TControl* Control) {
   if (Control == FMouseOver) return;
-  TControl* old = FMouseOver;
+  const TComponentRef<TControl> old = FMouseOver;
+  const TComponentRef<TControl> next = Control;
   FMouseOver = Control;
   if (old) old->MouseLeave();
-  if (Control && FMouseOver == Control && Contains(Control)) Control->MouseEnter();
+  if (next && FMouseOver == next && Contains(next)) next->MouseEnter();
 }
 
 void TForm::HandleMouse(const TInputEvent& E) {
@@ -473,13 +492,15 @@ void TForm::HandleMouse(const TInputEvent& E) {
   }
   const TPoint p{E.X, E.Y};
   TControl* hit = ControlAtPos(p);
-  TControl* target = FCapture ? FCapture : hit;
+  const TComponentRef<TControl> target = FCapture ? FCapture.Get() : hit;
   if (!target) return;
   const TPoint formOrigin = ClientOrigin(), targetOrigin = target->ClientOrigin();
   const int lx = p.X - (targetOrigin.X - formOrigin.X), ly = p.Y - (targetOrigin.Y - formOrigin.Y);
   switch (E.Kind) {
     case ikMouseMove: {
       TrackMouseOver(hit);
+      const bool held = E.Shift.Has(ssLeft) || E.Shift.Has(ssRight) || E.Shift.Has(ssMiddle);
+      HintMouseOver(held ? nullptr : hit, Point(E.ScreenX, E.ScreenY));
       // The screen's cursor overrides; else the first control up from the one under the mouse that names one.
       TCursor cursor = Screen().Cursor();
       for (const TControl* c = hit; c && cursor == crDefault; c = c->Parent()) cursor = c->Cursor();
@@ -500,7 +521,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
       FLastPressPos = p;
       FLastPressWasDouble = isDouble;
       if (target->IsWindowed()) {
-        auto* w = static_cast<TWinControl*>(target);
+        auto* w = static_cast<TWinControl*>(target.Get());
         if (w->FocusOnClick() && w->CanFocus()) SetActiveControl(w);
       }
       if (!Contains(target)) return;
@@ -530,7 +551,12 @@ void TForm::HandleMouse(const TInputEvent& E) {
       if (FButtonsDown == 0) SetCaptureControl(nullptr);
       if (E.Button == mbRight && Contains(target)) {
         bool handled = false;
-        for (TControl* c = target; c && !handled; c = c->Parent()) c->DoContextPopup(Point(E.ScreenX, E.ScreenY), handled);
+        // Up the parents until one handles it; a control freed by its own menu ends the walk.
+        for (TComponentRef<TControl> c = target.Get(); c && !handled;) {
+          const TComponentRef<TControl> parent = c->Parent();
+          c->DoContextPopup(Point(E.ScreenX, E.ScreenY), handled);
+          c = c ? parent.Get() : nullptr;
+        }
       }
       return;
     }
@@ -540,7 +566,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
 }
 
 void TForm::HandleKey(const TInputEvent& E) {
-  TWinControl* target = FActiveControl ? FActiveControl : this;
+  const TComponentRef<TWinControl> target = FActiveControl ? FActiveControl.Get() : this;
   if (E.Kind == ikChar) {
     std::string ch = E.Text;
     if (FKeyPreview && target != this) {
@@ -566,7 +592,13 @@ void TForm::HandleKey(const TInputEvent& E) {
 
 bool TForm::DialogKey(int Key, TShiftState Shift) {
   TWinControl* focus = FActiveControl;
-  if (focus && focus->WantsKey(Key)) return false;
+  const bool letter = (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+  // Alt + letter is always a command; a plain letter is typing while the focus takes text (or the
+  // key itself), and Ctrl + letter is the focused control's shortcut, never an accelerator.
+  if (letter && !Shift.Has(ssAlt) &&
+      (Shift.Has(ssCtrl) || (focus && (focus->WantsTextInput() || focus->WantsKey(Key)))))
+    return false;
+  if (!letter && focus && focus->WantsKey(Key)) return false;
   std::vector<TWinControl*> list;
   GetTabOrderList(list);
   auto clickFirst = [&](auto pred) {
@@ -600,9 +632,7 @@ bool TForm::DialogKey(int Key, TShiftState Shift) {
     default:
       break;
   }
-  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
-    if (Shift.Has(ssAlt) || !focus || !focus->WantsKey(Key))
-      return clickFirst([Key](TWinControl* c) { return c->HasAccelerator(Key); });
+  if (letter) return clickFirst([Key](TWinControl* c) { return c->HasAccelerator(Key); });
   return false;
 }
 

@@ -40,7 +40,7 @@ class TForm : public TWinControl, private INativeWindowEvents {
 
   // The form whose window owns this one's: the dialog stays above it.
   TForm* PopupParent() const { return FPopupParent; }
-  void SetPopupParent(TForm* Value) { FPopupParent = Value; }
+  void SetPopupParent(TForm* Value);
   // The host window the form is embedded in (0: a top-level form).
   uintptr_t ParentWindow() const { return FParentWindow; }
   void SetParentWindow(uintptr_t Value) { FParentWindow = Value; }
@@ -73,6 +73,8 @@ class TForm : public TWinControl, private INativeWindowEvents {
   virtual bool CloseQuery();
   // A form that asks the window system for a popup window (a menu level): see TNativeWindowParams.
   virtual bool IsPopup() const { return false; }
+  // A form that shows a hint: a tooltip window, never active, taking no input.
+  virtual bool IsHintWindow() const { return false; }
   // Frees the form once its current event is handled.
   void Release();
 
@@ -129,6 +131,9 @@ class TForm : public TWinControl, private INativeWindowEvents {
   friend class TControl;
   void Paint(cairo_t* Cr) override;
   void Input(const TInputEvent& Event) override;
+  bool InputEnabled() const override { return !InputBlocked(); }
+  // Hands the activation (and the keyboard) to the modal form that disables this one.
+  void ActivateModalForm();
   void HandleInput(const TInputEvent& Event);
   void HandleMouse(const TInputEvent& Event);
   void HandleKey(const TInputEvent& Event);
@@ -145,11 +150,13 @@ class TForm : public TWinControl, private INativeWindowEvents {
   bool FKeyPreview = false;
   int FPixelsPerInch = 96;
   bool FScaled = true;
-  TForm* FPopupParent = nullptr;
+  TComponentRef<TForm> FPopupParent;
   uintptr_t FParentWindow = 0;
-  TWinControl* FActiveControl = nullptr;
-  TControl* FCapture = nullptr;
-  TControl* FMouseOver = nullptr;
+  // The controls the dispatch keeps track of read null once freed: a handler may free the control
+  // whose event it handles.
+  TComponentRef<TWinControl> FActiveControl;
+  TComponentRef<TControl> FCapture;
+  TComponentRef<TControl> FMouseOver;
   bool FActive = false;
   bool FModal = false;
   bool FShown = false;
@@ -158,12 +165,12 @@ class TForm : public TWinControl, private INativeWindowEvents {
   bool FRedrawEnabled = true;
 
   // Double-click detection.
-  TControl* FLastPressControl = nullptr;
+  TComponentRef<TControl> FLastPressControl;
   TMouseButton FLastPressButton = mbLeft;
   uint64_t FLastPressTime = 0;
   TPoint FLastPressPos;
   bool FLastPressWasDouble = false;
-  TControl* FClickPending = nullptr;
+  TComponentRef<TControl> FClickPending;
   uint32_t FButtonsDown = 0;
 
   // The move by the caption.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Edit.h"
 
 namespace {
 TInputEvent Event(TInputKind Kind, int X = 0, int Y = 0) {
@@ -93,6 +94,7 @@ class THeadlessWindow : public INativeWindow {
 
   bool Visible() const { return FVisible; }
   bool Popup() const { return FParams.Popup; }
+  bool Tooltip() const { return FParams.Tooltip; }
   TCursor Cursor() const { return FCursor; }
   TRect ScreenRect() const {
     const TPoint o = ClientOrigin();
@@ -236,6 +238,8 @@ void THeadlessBackend::MouseMove(TForm& Form, int X, int Y) {
   Send(*WindowOf(Form), e);
 }
 
+void THeadlessBackend::MouseLeave(TForm& Form) { Send(*WindowOf(Form), Event(ikMouseLeave)); }
+
 void THeadlessBackend::MouseDown(TForm& Form, TMouseButton Button, int X, int Y) {
   THeadlessWindow* w = WindowOf(Form);
   FButtons |= Bit(Button);
@@ -281,7 +285,7 @@ THeadlessWindow* THeadlessBackend::WindowAtScreen(TPoint P) const {
   for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
     if (*it != FActive) order.push_back(*it);
   for (THeadlessWindow* w : order)
-    if (w->Visible() && w->ScreenRect().Contains(P)) return w;
+    if (w->Visible() && !w->Tooltip() && w->ScreenRect().Contains(P)) return w;
   return nullptr;
 }
 
@@ -344,6 +348,48 @@ void THeadlessBackend::TypeText(TForm& Form, const std::string& Text) {
   e.Text = Text;
   e.Shift = ShiftState();
   Send(*WindowOf(Form), e);
+}
+
+namespace {
+int VirtualKeyOfChar(const std::string& Ch) {
+  if (Ch.size() != 1) return 0;
+  const char c = Ch[0];
+  if (c >= 'a' && c <= 'z') return 'A' + (c - 'a');
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+  switch (c) {
+    case ' ': return VK_SPACE;
+    case '\r': return VK_RETURN;
+    case '\x1b': return VK_ESCAPE;
+    case '\t': return VK_TAB;
+    case '\b': return VK_BACK;
+    default: return 0;
+  }
+}
+}  // namespace
+
+void THeadlessBackend::TypeKeys(const std::string& Text) {
+  auto send = [this](TInputEvent E) {
+    E.Shift = ShiftState();
+    if (FActive && FActive->Visible()) Send(*FActive, E);
+  };
+  for (const std::string& ch : Utf8Split(Text)) {
+    const int key = VirtualKeyOfChar(ch);
+    const bool capital = ch.size() == 1 && ch[0] >= 'A' && ch[0] <= 'Z';
+    if (capital) HoldKey(VK_SHIFT, true);
+    TInputEvent e = Event(ikKeyDown);
+    e.Key = key;
+    if (key) send(e);
+    // Alt with a key is a command, not typing.
+    if (!FKeys.count(VK_MENU)) {
+      e = Event(ikChar);
+      e.Text = ch;
+      send(e);
+    }
+    e = Event(ikKeyUp);
+    e.Key = key;
+    if (key) send(e);
+    if (capital) HoldKey(VK_SHIFT, false);
+  }
 }
 
 void THeadlessBackend::CloseWindow(TForm& Form) { Send(*WindowOf(Form), Event(ikClose)); }

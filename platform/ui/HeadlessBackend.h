@@ -65,6 +65,8 @@ class THeadlessBackend : public TUiBackend {
 
   // Mouse in a form's client coordinates.
   void MouseMove(TForm& Form, int X, int Y);
+  // The pointer left the form's window.
+  void MouseLeave(TForm& Form);
   void MouseDown(TForm& Form, TMouseButton Button, int X, int Y);
   void MouseUp(TForm& Form, TMouseButton Button, int X, int Y);
   void Click(TForm& Form, int X, int Y, TMouseButton Button = mbLeft);
@@ -82,6 +84,12 @@ class THeadlessBackend : public TUiBackend {
   void KeyUp(TForm& Form, int Key);
   void PressKey(TForm& Form, int Key);
   void TypeText(TForm& Form, const std::string& Text);
+  // Types as a keyboard does, into the active window at each key (a dialog closed by a key leaves
+  // the rest to the window behind it): per character its key goes down (Shift held for a capital),
+  // the character follows and the key goes up; a character without a key of its own ("é") comes
+  // alone; while Alt is held only the keys go. Letters, digits, space, Return, Escape, Tab and
+  // Backspace have keys.
+  void TypeKeys(const std::string& Text);
 
   // The window system asks the form to close (title-bar close, window manager).
   void CloseWindow(TForm& Form);

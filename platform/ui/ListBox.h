@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/ListError.h"
 #include "platform/ui/Controls.h"
 
 class TCustomListBox;
-
-// An index outside the items: "List index out of bounds (5)".
-class EListError : public std::out_of_range {
- public:
-  explicit EListError(int Index) : std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")") {}
-};
 
 class TListBoxStrings {
  public:

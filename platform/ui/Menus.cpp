@@ -114,20 +114,9 @@ TFont& PopupMenuFont() {
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
 
-TPopupMenu::~TPopupMenu() {
-  *FAlive = false;
-  CloseMenu();
-}
+TPopupMenu::~TPopupMenu() { CloseMenu(); }
 
-void TPopupMenu::SetPopupComponent(TComponent* Value) {
-  FPopupComponent = Value;
-  if (Value) Value->FreeNotification(this);
-}
-
-void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
-}
+void TPopupMenu::SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
 
 void TPopupMenu::DoPopup(TObject*) {
   if (OnPopup) OnPopup(this);
@@ -147,24 +136,24 @@ void TPopupMenu::Popup(int X, int Y) {
   FChosen = nullptr;
   // A handler run while the menu is open (a timer's) may free the menu; the open window closes
   // with it and nothing of the menu is touched afterwards.
-  const std::shared_ptr<bool> alive = FAlive;
+  const TComponentRef<TPopupMenu> alive(this);
   {
     TPopupMenuWindow window(*this, *FItems, nullptr);
     FWindow = &window;
     try {
       window.Run(Point(X, Y), X);
     } catch (...) {
-      if (*alive) FWindow = nullptr;
+      if (alive) FWindow = nullptr;
       throw;
     }
-    if (!*alive) return;
+    if (!alive) return;
     FWindow = nullptr;
   }
   TMenuItem* chosen = FChosen;
   FChosen = nullptr;
   DoClosePopup();
   // The close handler may have rebuilt the items: only an item still in the menu is clicked.
-  if (*alive && chosen && Contains(FItems.get(), chosen)) chosen->Click();
+  if (alive && chosen && Contains(FItems.get(), chosen)) chosen->Click();
 }
 
 bool TPopupMenu::Contains(const TMenuItem* Parent, const TMenuItem* Item) {
@@ -211,7 +200,7 @@ bool PopupContextMenu(TControl* Control, TPopupMenu* Menu, TPoint MousePos) {
 // TPopupMenuWindow
 
 TPopupMenuWindow::TPopupMenuWindow(TPopupMenu& Menu, TMenuItem& ParentItem, TPopupMenuWindow* ParentLevel)
-    : TForm(nullptr), FMenu(Menu), FParentItem(ParentItem), FParentLevel(ParentLevel) {
+    : TForm(nullptr), FMenu(&Menu), FParentItem(ParentItem), FParentLevel(ParentLevel) {
   SetBorderStyle(bsNone);
   SetName("PopupMenuWindow");
   FMenuFont = PopupMenuFont();
@@ -307,14 +296,14 @@ int TPopupMenuWindow::ItemAt(TPoint P) const {
 void TPopupMenuWindow::OpenSubmenu(int Index, bool ByKey) {
   if (FSubmenu || Index < 0) return;
   TMenuItem* item = FViewers[static_cast<size_t>(Index)].Item;
-  if (!item->IsSubmenu() || !item->Enabled()) return;
+  if (!item->IsSubmenu() || !item->Enabled() || !FMenu) return;
   const TRect r = FViewers[static_cast<size_t>(Index)].BoundsRect;
   const TPoint topRight = ClientToScreen(Point(Width() - 2, r.Top - 2));
   TEnd end = peCancelAll;
   TPoint forward;
   bool press = false;
   {
-    TPopupMenuWindow child(FMenu, *item, this);
+    TPopupMenuWindow child(*FMenu, *item, this);
     child.FHighlightFirst = ByKey;
     FSubmenu = &child;
     try {
@@ -356,7 +345,7 @@ void TPopupMenuWindow::ActivateItem(int Index, bool ByKey) {
     return;
   }
   // Each parent level ends in turn when this one reports the choice.
-  FMenu.FChosen = item;
+  if (FMenu) FMenu->FChosen = item;
   Finish(peChosen);
 }
 

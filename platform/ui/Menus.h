@@ -127,14 +127,12 @@ class TPopupMenu : public TComponent {
   // Runs just before the menu shows: fires OnPopup.
   virtual void DoPopup(TObject* Sender);
   virtual void DoClosePopup();
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TPopupMenuWindow;
   static bool Contains(const TMenuItem* Parent, const TMenuItem* Item);
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   std::unique_ptr<TMenuItem> FItems;
-  TComponent* FPopupComponent = nullptr;
+  TComponentRef<TComponent> FPopupComponent;
   TPoint FPopupPoint;
   TPopupMenuWindow* FWindow = nullptr;
   TMenuItem* FChosen = nullptr;
@@ -190,7 +188,7 @@ class TPopupMenuWindow : public TForm {
   void DrawItem(TCanvas& Canvas, const TMenuItemViewer& Viewer, const TRect& R, bool Highlighted);
   void MoveHighlight(int Step);
 
-  TPopupMenu& FMenu;
+  TComponentRef<TPopupMenu> FMenu;  // null once the menu is freed while open
   TMenuItem& FParentItem;
   TPopupMenuWindow* FParentLevel;
   TPopupMenuWindow* FSubmenu = nullptr;

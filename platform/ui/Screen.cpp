@@ -120,3 +120,5 @@ const std::vector<std::string>& TScreen::Fonts() {
   FFonts.erase(std::unique(FFonts.begin(), FFonts.end()), FFonts.end());
   return FFonts;
 }
+
+void TScreen::SetActiveForm(TForm* Form) { FActiveForm = Form; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Component.h"
 #include "platform/ui/UiBackend.h"
 
 class TForm;
@@ -43,7 +44,7 @@ class TScreen {
   TMonitor* MonitorFromHandle(uintptr_t Handle);
 
   TForm* ActiveForm() const { return FActiveForm; }
-  void SetActiveForm(TForm* Form) { FActiveForm = Form; }
+  void SetActiveForm(TForm* Form);
   int FormCount() const;
   TForm* Forms(int Index) const;
 
@@ -61,7 +62,7 @@ class TScreen {
   std::vector<std::unique_ptr<TMonitor>> FMonitors;
   std::vector<TMonitorInfo> FLastInfo;
   bool FHaveInfo = false;
-  TForm* FActiveForm = nullptr;
+  TComponentRef<TForm> FActiveForm;
   TCursor FCursor = crDefault;
   std::vector<std::string> FFonts;
 };

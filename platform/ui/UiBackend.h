@@ -62,6 +62,8 @@ class INativeWindowEvents {
   virtual ~INativeWindowEvents() = default;
   virtual void Paint(cairo_t* Cr) = 0;
   virtual void Input(const TInputEvent& Event) = 0;
+  // False while a modal window disables this one: a press on it does not take the keyboard focus.
+  virtual bool InputEnabled() const = 0;
 };
 
 struct TNativeWindowParams {
@@ -75,6 +77,9 @@ struct TNativeWindowParams {
   // client coordinates outside its rectangle. A popup shown while another is shown takes that
   // input over; when it hides, the input goes back to the one shown before it.
   bool Popup = false;
+  // A tooltip: shown at exactly Bounds, undecorated, unmanaged and above the others; it takes no
+  // input and never the keyboard focus.
+  bool Tooltip = false;
   std::string Caption;
 };
 

@@ -89,6 +89,7 @@ class TTestPlugin : public TVSTPluginBase {
   }
 
   void LoadPresetDone() override { ++LoadPresetDoneCount; }
+  void BeforeResetToDefaults() override { ++ResetCount; }
   void DoFreePropertyForms() override { ++FreePropertyFormsCount; }
   void VSTModuleProcess32Replacing(const float* const* Inputs, float* const* Outputs, uint32_t Frames) override {
     ++BlocksWorked;
@@ -97,6 +98,7 @@ class TTestPlugin : public TVSTPluginBase {
 
   std::string LastVersion;
   int LoadPresetDoneCount = 0;
+  int ResetCount = 0;
   int FreePropertyFormsCount = 0;
   int BlocksWorked = 0;
 

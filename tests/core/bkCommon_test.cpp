@@ -191,6 +191,14 @@ TEST(bkCommon, ReplaceAll) {
   for (const Case& C : Cases) EXPECT_EQ(ReplaceAll(C.S, C.Old, C.New, C.IgnoreCase), C.Expected) << C.S;
 }
 
+TEST(bkCommon, SameTextIgnoresLetterCaseOnly) {
+  EXPECT_TRUE(SameText("Bass Lead", "bASS lEAD"));
+  EXPECT_TRUE(SameText("\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\x89"));  // Été and éTÉ
+  EXPECT_FALSE(SameText("Bass", "Bass "));
+  EXPECT_FALSE(SameText("abab", "ab"));
+  EXPECT_TRUE(SameText("", ""));
+}
+
 // ---- Files ----
 
 TEST(bkCommon, FileNames) {

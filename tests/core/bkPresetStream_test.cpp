@@ -282,3 +282,28 @@ TEST(PresetStreamReader, EndOfListLeavesTheByteAndListsNest) {
   R.ReadListEnd();
   EXPECT_EQ(In.Position(), Stream.size());
 }
+
+TEST(PresetStreamReader, SkipValuePassesOneWholeValueAndTurnsAwayWhatNoReadTakes) {
+  const Bytes Values = Written([](TWriter& W) {
+    W.WriteListBegin();
+    W.WriteFloat(1.5);
+    W.WriteListBegin();
+    W.WriteString("deep");
+    W.WriteBoolean(true);
+    W.WriteListEnd();
+    W.WriteInteger(70000);
+    W.WriteListEnd();
+    W.WriteString("next");
+  });
+  TMemoryStream In = StreamOf(Values);
+  TReader Reader(In);
+  Reader.SkipValue();
+  EXPECT_EQ(Reader.ReadString(), "next");
+
+  const auto Skip = [](TReader& R) { R.SkipValue(); };
+  EXPECT_EQ(ReadFault({0x00}, Skip), SInvalidPropertyValue);  // an end where a value belongs
+  EXPECT_EQ(ReadFault({0x01, 0x0F, 0, 0, 0, 0, 0x00}, Skip), SInvalidPropertyValue);  // a tag no read takes
+  EXPECT_EQ(ReadFault({0x01, 0x02, 0x05}, Skip), SReadError);                          // a list never closed
+  // Nesting from outside as deep as the stream is long costs no stack.
+  EXPECT_EQ(ReadFault(Bytes(1 << 20, 0x01), Skip), SReadError);
+}

@@ -184,6 +184,74 @@ TEST_F(PresetStreamOfTheModule, BadChunksGetThePresetErrorAndLeaveDefaults) {
   }
 }
 
+// A file or clipboard blob that is no whole preset changes nothing: the whole stream is checked
+// before the reset, and a section only the plug-in turns away puts the state from before back.
+TEST_F(PresetStreamOfTheModule, RejectedStreamsLeaveTheStateAsItWas) {
+  const auto Section = [](TWriter& W) {
+    W.WriteListBegin();
+    W.WriteFloat(20.0);
+    W.WriteListEnd();
+  };
+  const Bytes Good = StreamOf("Other", Section, {{"Rate", 1}});
+  Bytes Damaged = Good;
+  ASSERT_EQ(Damaged[30], vaExtended);  // the plug-in's first value
+  Damaged[30] = vaSingle;
+  const auto WrongSection = [](TWriter& W) {
+    W.WriteListBegin();
+    W.WriteString("not a number");
+    W.WriteListEnd();
+  };
+  const struct {
+    const char* What;
+    Bytes Stream;
+    bool Checked;  // turned away before anything was reset
+  } Cases[] = {
+      {"foreign bytes", {'h', 'e', 'l', 'l', 'o'}, true},
+      {"cut in the header", Bytes(Good.begin(), Good.begin() + 12), true},
+      {"cut inside the CC section", Bytes(Good.begin(), Good.end() - 3), true},
+      {"ends where the CC section begins", Bytes(EmptyStream.begin(), EmptyStream.end() - 2), true},
+      {"damaged tag in the plug-in section", Damaged, true},
+      {"CC for a parameter the plug-in lacks", StreamOf("Other", Section, {{"Gate", 1}, {"Swing", 5}}), true},
+      {"a section only the plug-in turns away", StreamOf("Other", WrongSection, {{"Gate", 1}}), false},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.What);
+    TTestPlugin& P = Create();
+    P.WithSection = true;
+    P.Set("Gate", 80.0f);
+    P.Set("Rate", 7.0f);
+    P.MidiCCList()->Add(2, "Latch", 64);
+    P.MidiCCList()->Add(0, "Gate", 74);
+    P.SetCurrentPresetName("Mine");
+    const int Resets = P.ResetCount;
+    DefaultUserInterface().Clear();
+
+    TMemoryStreamChunk Chunk;
+    Chunk.MemoryStream().Assign(c.Stream);
+    EXPECT_FALSE(P.LoadPresetFromStream(Chunk, false, nullptr));
+    EXPECT_EQ(Messages(), 1);
+    EXPECT_EQ(LastMessage().Caption, "Load Preset");
+    EXPECT_EQ(P.Value("Gate"), 80.0f);
+    EXPECT_EQ(P.Value("Rate"), 7.0f);
+    ASSERT_EQ(P.MidiCCList()->Count(), 2);
+    EXPECT_EQ(P.MidiCCList()->Items(0)->ParameterName(), "Latch");
+    EXPECT_EQ(P.MidiCCList()->Items(0)->CC(), 64);
+    EXPECT_EQ(P.MidiCCList()->Items(1)->CC(), 74);
+    EXPECT_EQ(P.CurrentPresetName(), "Mine");
+    if (c.Checked) {
+      EXPECT_EQ(P.ResetCount, Resets) << "nothing was reset";
+    }
+  }
+  // The same module then takes a whole preset.
+  TTestPlugin& P = Create();
+  P.WithSection = true;
+  TMemoryStreamChunk Chunk;
+  Chunk.MemoryStream().Assign(Good);
+  EXPECT_TRUE(P.LoadPresetFromStream(Chunk, false, nullptr));
+  EXPECT_EQ(P.Value("Gate"), 20.0f);
+  EXPECT_EQ(P.CurrentPresetName(), "Other");
+}
+
 TEST_F(PresetStreamOfTheModule, ShortChunksAndOverlongBanksChangeNothing) {
   TTestPlugin& P = Create();
   P.Set("Gate", 80.0f);

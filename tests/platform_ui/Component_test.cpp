@@ -116,6 +116,40 @@ TEST(Component, FreeNotificationTellsEachListenerOnceAndEndsWithEitherSide) {
   delete owner;  // reverse creation order: second, whose end first hears of, then first
 }
 
+TEST(Component, AReferenceReadsNullOnceItsComponentIsFreedWhateverComesAtItsAddress) {
+  auto* watched = new TLogged(nullptr, "W");
+  TComponentRef<TLogged> ref = watched;
+  TComponentRef<TLogged> copy = ref;
+  TComponentRef<TLogged> moved;
+  moved = copy;
+  EXPECT_EQ(ref.Get(), watched);
+  EXPECT_EQ(moved->Name(), "W");
+  {
+    TComponentRef<TLogged> gone = watched;  // a reference that goes first leaves nothing behind
+  }
+  delete watched;
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_EQ(copy.Get(), nullptr);
+  EXPECT_EQ(moved.Get(), nullptr);
+  // A component at the freed one's address (the allocator reuses it at once) is another one.
+  auto* next = new TLogged(nullptr, "N");
+  EXPECT_EQ(ref.Get(), nullptr);
+  ref = next;
+  EXPECT_EQ(ref.Get(), next);
+  ref = nullptr;
+  delete next;
+
+  // A component on its way out already reads as freed, and one freed in its owner's end too.
+  struct TLinksInItsEnd : TComponent {
+    explicit TLinksInItsEnd(TComponentRef<TComponent>& R) : TComponent(nullptr), Ref(R) {}
+    ~TLinksInItsEnd() override { Ref = this; }
+    TComponentRef<TComponent>& Ref;
+  };
+  TComponentRef<TComponent> late;
+  delete new TLinksInItsEnd(late);
+  EXPECT_EQ(late.Get(), nullptr);
+}
+
 TEST(Component, ClassNameReadsAsWritten) {
   TComponent c(nullptr);
   EXPECT_EQ(c.ClassName(), "TComponent");

@@ -161,4 +161,16 @@ TEST(Utf8, CodePointsAndBrokenSequences) {
   EXPECT_EQ(Utf8Split(broken).back(), "z");
 }
 
+TEST_F(EditTest, CtrlWithTheArrowsStepsByWordsOfAnyScript) {
+  edit->SetText("\xCE\xB1\xCE\xB2 gamma, delta");
+  edit->SetSelStart(0);
+  Key(VK_RIGHT, TShiftState() | ssCtrl);
+  EXPECT_EQ(edit->SelStart(), 3);
+  Key(VK_RIGHT, TShiftState() | ssCtrl | ssShift);
+  EXPECT_EQ(edit->SelText(), "gamma");
+  Key(VK_LEFT, TShiftState() | ssCtrl);
+  EXPECT_EQ(edit->SelStart(), 3);
+  EXPECT_EQ(edit->SelLength(), 0);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -67,6 +68,44 @@ TEST(FontMap, TheWindowsFamiliesResolveToMetricCloseFreeFaces) {
   const int tahoma = canvas.TextWidth("The preset could not be read.");
   canvas.Font() = FontOf("DejaVu Sans");
   EXPECT_LT(tahoma, canvas.TextWidth("The preset could not be read."));
+}
+
+// How much ink Text takes, black on white, in Font: the sum of every pixel's darkness.
+long InkOf(const TFont& Font, const std::string& Text) {
+  TBitmap b;
+  b.SetSize(200, 40);
+  TCanvas& c = b.Canvas();
+  c.Brush() = TBrush{clWhite, bsSolid};
+  c.FillRect(TRect{0, 0, b.Width(), b.Height()});
+  c.Brush().Style = bsClear;
+  c.Font() = Font;
+  c.Font().SetColor(clBlack);
+  c.TextOut(4, 4, Text);
+  long ink = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) ink += 255 - (b.Pixel(x, y) & 0xFF);
+  return ink;
+}
+
+// Wine's Tahoma Bold has the bold advances but the regular strokes: unmended, a bold Tahoma caption
+// drew as a spaced-out regular one. Every family the forms draw bold must draw heavier, at the
+// captions' size and at the buttons'.
+TEST(FontMap, BoldTextDrawsHeavierThanRegularTextInEveryWindowsFamily) {
+  const std::string text = "Load Preset";
+  for (const char* name : {"Tahoma", "Segoe UI", "Arial", "Consolas"})
+    for (const int height : {-16, -13}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(height));
+      TFont regular = FontOf(name), bold = FontOf(name, fsBold);
+      regular.SetHeight(height);
+      bold.SetHeight(height);
+      // Real bold faces take about 1.4 times the regular ink.
+      EXPECT_GT(InkOf(bold, text), InkOf(regular, text) * 5 / 4);
+      TCanvas canvas;
+      canvas.Font() = regular;
+      const int regularWidth = canvas.TextWidth(text);
+      canvas.Font() = bold;
+      EXPECT_GE(canvas.TextWidth(text), regularWidth);
+    }
 }
 
 TEST(FontMap, TheHostsConfigurationAndFontMapStayAsTheyWere) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
@@ -25,7 +28,14 @@ class TRecorder : public TCustomControl {
   }
   void MouseUp(TMouseButton, TShiftState S, int, int) override { Log.push_back(S.Has(ssLeft) ? "up +left" : "up"); }
   void MouseMove(TShiftState, int X, int Y) override { Log.push_back("move " + std::to_string(X) + "," + std::to_string(Y)); }
-  void Click() override { Log.push_back("click"); }
+  void Click() override {
+    Log.push_back("click");
+    if (AfterClick) {
+      const auto step = AfterClick;  // may free this control
+      step();
+    }
+  }
+  std::function<void()> AfterClick;
   void DblClick() override { Log.push_back("dblclick"); }
 };
 
@@ -107,6 +117,101 @@ TEST_F(FormsTest, FocusFollowsTabOrderClicksAndEnterClicksTheFocusedButton) {
   H->Click(form, 250, 10);
   EXPECT_EQ(form.ActiveControl(), buttons[2]);
   EXPECT_THROW(buttons[1]->SetFocus(), EInvalidOperation);
+}
+
+// A text dialog as the system builds them: an edit, OK ("&OK", the default) and Cancel ("&Cancel").
+struct TTextDialog {
+  TForm Form{nullptr};
+  TEdit* Edit = new TEdit(&Form);
+  TButton* OK = new TButton(&Form);
+  TButton* Cancel = new TButton(&Form);
+  TTextDialog() {
+    Form.SetBounds(0, 0, 300, 100);
+    Edit->SetParent(&Form);
+    Edit->SetBounds(10, 10, 200, 24);
+    OK->SetParent(&Form);
+    OK->SetBounds(10, 50, 80, 25);
+    OK->SetCaption("&OK");
+    OK->SetDefault(true);
+    OK->SetModalResult(mrOk);
+    Cancel->SetParent(&Form);
+    Cancel->SetBounds(100, 50, 80, 25);
+    Cancel->SetCaption("&Cancel");
+    Cancel->SetCancel(true);
+    Cancel->SetModalResult(mrCancel);
+  }
+};
+
+TEST_F(FormsTest, TypingIntoAnEditTypesEveryKeyAndOnlyAltLettersReachTheAccelerators) {
+  struct TCase {
+    bool FocusOnEdit;
+    bool Alt;
+    const char* Keys;
+    const char* Text;     // the edit's text afterwards
+    TModalResult Result;  // the button pressed, by its result
+  } cases[] = {
+      {true, false, "H\xC3\xA9llo w\xC3\xB6rld, c 1", "H\xC3\xA9llo w\xC3\xB6rld, c 1", mrNone},
+      {true, true, "c", "", mrCancel},
+      {true, true, "o", "", mrOk},
+      {false, false, "c", "", mrCancel},  // a button has the focus: the letter is its accelerator
+      {false, true, "o", "", mrOk},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Keys);
+    TTextDialog d;
+    d.Form.Show();
+    (c.FocusOnEdit ? static_cast<TWinControl*>(d.Edit) : d.OK)->SetFocus();
+    d.Edit->SetText("");
+    H->HoldKey(VK_MENU, c.Alt);
+    H->TypeKeys(c.Keys);
+    H->HoldKey(VK_MENU, false);
+    EXPECT_EQ(d.Edit->Text(), c.Text);
+    EXPECT_EQ(d.Form.ModalResult(), c.Result);
+  }
+
+  // Ctrl + letter is the edit's (Ctrl+A selects all), never an accelerator.
+  TTextDialog d;
+  d.Form.Show();
+  d.Edit->SetFocus();
+  d.Edit->SetText("abc");
+  H->HoldKey(VK_CONTROL, true);
+  H->PressKey(d.Form, 'C');
+  d.OK->SetFocus();
+  H->PressKey(d.Form, 'C');
+  H->HoldKey(VK_CONTROL, false);
+  EXPECT_EQ(d.Form.ModalResult(), mrNone);
+  // Return in the edit is the default button's.
+  d.Edit->SetFocus();
+  H->TypeKeys("\r");
+  EXPECT_EQ(d.Form.ModalResult(), mrOk);
+}
+
+TEST_F(FormsTest, AModalDialogKeepsTheKeyboardWhenTheWindowBehindItIsActivated) {
+  TForm editor(nullptr);
+  editor.SetBounds(0, 0, 400, 300);
+  auto* editorButton = new TButton(&editor);
+  editorButton->SetParent(&editor);
+  int editorClicks = 0;
+  editorButton->OnClick = [&](TObject*) { ++editorClicks; };
+  editor.Show();
+  TTextDialog d;
+  d.Form.SetBounds(50, 50, 300, 100);
+  d.OK->SetCaption("&Yes");
+  d.OK->SetModalResult(mrYes);
+  TForm* activeAfterClick = nullptr;
+  H->PushModalScript([&](TForm& Dialog) {
+    d.OK->SetFocus();
+    // The user clicks the editor: the window system gives it the keyboard, and the press follows.
+    editor.NativeWindow()->Activate();
+    H->MouseDown(editor, mbLeft, 10, 10);
+    H->MouseUp(editor, mbLeft, 10, 10);
+    activeAfterClick = Screen().ActiveForm();
+    H->TypeKeys(" y");  // the space is the focused Yes button's; the editor's sees nothing
+    EXPECT_EQ(Dialog.ModalResult(), mrYes);
+  });
+  EXPECT_EQ(d.Form.ShowModal(), mrYes);
+  EXPECT_EQ(activeAfterClick, &d.Form);
+  EXPECT_EQ(editorClicks, 0);
 }
 
 TEST_F(FormsTest, KeyPreviewShowsKeysToTheFormFirstAndCanSwallowThem) {
@@ -243,12 +348,48 @@ TEST_F(FormsTest, AHandlerMayFreeTheControlWhoseEventItHandles) {
   other->SetFocus();
   H->PressKey(form, VK_TAB);
   EXPECT_EQ(form.ControlCount(), 0);
+  // A control freed by its context step ends the walk up its parents.
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 0, 100, 100);
+  auto* inner = new TButton(&form);
+  inner->SetParent(panel);
+  inner->SetBounds(10, 10, 50, 50);
+  inner->OnContextPopup = [&](TObject*, TPoint, bool&) { delete inner; };
+  int panelAsked = 0;
+  panel->OnContextPopup = [&](TObject*, TPoint, bool&) { ++panelAsked; };
+  H->Click(form, 20, 20, mbRight);
+  EXPECT_EQ(panel->ControlCount(), 0);
+  EXPECT_EQ(panelAsked, 0);
   EXPECT_TRUE(Errors.empty());
 }
 
 }  // namespace
 
 namespace {
+
+TEST_F(FormsTest, AControlMadeWhereAFreedOneWasGetsNoneOfTheFreedOnesEvents) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* first = new TRecorder(&form);
+  first->SetParent(&form);
+  first->SetBounds(0, 0, 50, 50);
+  TRecorder* second = nullptr;
+  // The click replaces the control by a new one of its kind, which the allocator puts where the
+  // first one was: the rest of the click (its release) is the freed control's, not the new one's.
+  first->AfterClick = [&] {
+    delete first;
+    second = new TRecorder(&form);
+    second->SetParent(&form);
+    second->SetBounds(0, 0, 50, 50);
+  };
+  form.Show();
+  H->MouseDown(form, mbLeft, 10, 10);
+  H->MouseUp(form, mbLeft, 10, 10);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Log.empty());
+  EXPECT_FALSE(second->MouseCapture());
+}
 
 TEST_F(FormsTest, TheExceptionHandlerNeverRaisesItself) {
   EXPECT_NO_THROW(Application().HandleException(nullptr));  // outside any handler: nothing

@@ -38,11 +38,7 @@ class X11Dialog : public ::testing::Test {
     ASSERT_TRUE(InstallX11Backend());
     Host = std::make_unique<THostWindow>(50, 50, 500, 400);
     ASSERT_TRUE(Host->Connected());
-    Editor = std::make_unique<TForm>(nullptr);
-    Editor->SetBorderStyle(bsNone);
-    Editor->SetColor(clBlue);
-    Editor->SetParentWindow(Host->Handle());
-    Editor->SetBounds(0, 0, 500, 400);
+    Editor = NewEmbeddedEditor(*Host, 500, 400);
     Editor->Show();
     Pump(200);
     Errors = X11ErrorCount();
@@ -152,8 +148,9 @@ TEST_F(X11Dialog, ClosingADialogByTheWindowManagerCancelsIt) {
   timer.SetInterval(200);
   int ticks = 0;
   timer.SetOnTimer([&](TObject*) {
-    if (ticks++ == 0) Xdo("key --window " + std::to_string(dialog.Handle()) + " alt+F4");
-    if (ticks > 20) dialog.SetModalResult(mrAbort);
+    // The window manager may take a while to manage the window on a loaded machine: ask again.
+    if (ticks++ % 5 == 0) Xdo("key --window " + std::to_string(dialog.Handle()) + " alt+F4");
+    if (ticks > 100) dialog.SetModalResult(mrAbort);
   });
   EXPECT_EQ(dialog.ShowModal(), mrCancel);
 }

@@ -28,11 +28,7 @@ class X11PopupMenu : public ::testing::Test {
     ASSERT_TRUE(InstallX11Backend());
     Host = std::make_unique<THostWindow>(40, 30, 400, 300);
     ASSERT_TRUE(Host->Connected());
-    Editor = std::make_unique<TForm>(nullptr);
-    Editor->SetBorderStyle(bsNone);
-    Editor->SetColor(clBlue);
-    Editor->SetParentWindow(Host->Handle());
-    Editor->SetBounds(0, 0, 400, 300);
+    Editor = NewEmbeddedEditor(*Host, 400, 300);
     Editor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("editor down"); };
     Editor->Show();
     Menu = std::make_unique<TPopupMenu>(Editor.get());

@@ -165,6 +165,26 @@ void THostWindow::UngrabPointer() {
   XSync(D, False);
 }
 
+bool THostWindow::AddKeys(const std::vector<std::string>& Names) {
+  int minCode = 0, maxCode = 0;
+  XDisplayKeycodes(D, &minCode, &maxCode);
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(D, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+  if (!map) return false;
+  size_t next = 0;
+  for (int code = maxCode; code >= minCode && next < Names.size(); --code) {
+    bool unused = true;
+    for (int i = 0; i < perCode; ++i) unused = unused && map[(code - minCode) * perCode + i] == NoSymbol;
+    if (!unused) continue;
+    KeySym sym = XStringToKeysym(Names[next++].c_str());
+    if (sym == NoSymbol) break;
+    XChangeKeyboardMapping(D, code, 1, &sym, 1);
+  }
+  XFree(map);
+  XSync(D, False);
+  return next == Names.size();
+}
+
 bool THostWindow::OthersHoldAGrab() const {
   const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   const int pointer = XGrabPointer(D, W, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
@@ -265,4 +285,13 @@ std::string THostWindow::RootText(const char* Name) const {
     out.assign(reinterpret_cast<char*>(data), count);
   if (data) XFree(data);
   return out;
+}
+
+std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int Height) {
+  auto editor = std::make_unique<TForm>(nullptr);
+  editor->SetBorderStyle(bsNone);
+  editor->SetColor(clBlue);
+  editor->SetParentWindow(Host.Handle());
+  editor->SetBounds(0, 0, Width, Height);
+  return editor;
 }

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/UiTypes.h"
 
 struct _XDisplay;
@@ -50,6 +53,17 @@ inline void Xdo(const std::string& Args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// What a shell command prints (xdotool's answers).
+inline std::string Capture(const std::string& Command) {
+  std::string out;
+  if (FILE* p = popen(Command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  return out;
+}
+
 // For the tests that need a window manager: starts one on the private display server; it ends
 // with the test program. False when it is not installed.
 bool StartWindowManager();
@@ -72,6 +86,9 @@ class THostWindow {
   // Whether another client holds the pointer or the keyboard: the server refuses this
   // connection a grab of either (one that it grants is released at once).
   bool OthersHoldAGrab() const;
+  // Gives keys of their own to key symbols the keyboard lacks ("eacute"), as a keyboard layout with
+  // those keys does (the test's typing tool would otherwise lend one a key only for a moment).
+  bool AddKeys(const std::vector<std::string>& Names);
   // This connection holds the pointer, as a program in the middle of a drag does.
   bool GrabPointer();
   void UngrabPointer();
@@ -100,3 +117,7 @@ class THostWindow {
   _XDisplay* D = nullptr;
   XWindow W = 0;
 };
+
+// The plug-in's side: a borderless blue editor form placed at 0,0 of the host's window at the
+// given size, not shown yet.
+std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int Height);

@@ -15,16 +15,6 @@ extern char** environ;
 
 namespace {
 
-std::string Capture(const std::string& Command) {
-  std::string out;
-  if (FILE* p = popen(Command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
-
 TEST(X11VsthostShow, TheEditorGrowsOnAClickAndClosesWithItsWindow) {
   SKIP_WITHOUT_DISPLAY();
   if (!StartWindowManager()) GTEST_SKIP() << "no window manager";

@@ -16,8 +16,28 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             SCRIPT dicewalk/loop_unbounded.vst ARGS --strict-time)
   brisklow_add_vsthost_test(NAME dicewalk_editor PLUGIN Dicewalk SCRIPT dicewalk/editor.vst
                             GOLDEN dicewalk/editor.golden)
+  # The editor's pictures under every skin at three densities, checked at the skin's colours; the
+  # pictures stay in the build tree for a look.
+  add_test(NAME plugins.dicewalk_skins
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/dicewalk/skins.sh $<TARGET_FILE:vsthost> $<TARGET_FILE:Dicewalk>
+                   ${CMAKE_CURRENT_BINARY_DIR}/dicewalk_skins)
+  set_tests_properties(plugins.dicewalk_skins PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK x11_pointer
+                       LABELS vsthost)
+  # The editor in vsthost worked with the server's pointer while the script waits.
+  add_test(NAME plugins.dicewalk_xinput
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/dicewalk/xinput.sh $<TARGET_FILE:vsthost> $<TARGET_FILE:Dicewalk>
+                   ${CMAKE_CURRENT_LIST_DIR}/dicewalk/xinput.vst ${CMAKE_CURRENT_BINARY_DIR}/dicewalk_xinput)
+  set_tests_properties(plugins.dicewalk_xinput PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK x11_pointer
+                       LABELS vsthost)
   brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
                             ARGS --threaded)
+
+  # Under the sanitizers, what the window layer keeps for the life of the process is not a leak of
+  # the module's (lsan.supp); the editor's own open and close cycles are checked in-process.
+  get_property(dicewalk_tests DIRECTORY PROPERTY TESTS)
+  list(FILTER dicewalk_tests INCLUDE REGEX "^plugins\\.dicewalk_")
+  set_property(TEST ${dicewalk_tests} APPEND PROPERTY
+               ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/dicewalk/lsan.supp:fast_unwind_on_malloc=0")
 
   # Ardour's scanner, when installed, must take Dicewalk for what it is; skipped otherwise.
   brisklow_add_ardour_scan_test(NAME dicewalk_ardour_scan PLUGIN Dicewalk CHECKS

@@ -57,6 +57,8 @@ class TX11Window : public INativeWindow {
   bool Created() const { return FWindow != 0; }
   bool Embedded() const { return FParams.ParentHandle != 0; }
   bool Popup() const { return FParams.Popup && !Embedded(); }
+  // Popups and tooltips stand outside the window manager's care.
+  bool Unmanaged() const { return (FParams.Popup || FParams.Tooltip) && !Embedded(); }
   // Grabs the pointer (events outside reported to this window, relative to it) and the keyboard
   // for this popup; false when the server refuses (another program holds a grab).
   bool GrabInput();
@@ -139,6 +141,8 @@ class TX11Backend : public TUiBackend {
   // next one back takes them over when it goes, and they are released when the last one goes.
   void PopupShown(TX11Window* W);
   void PopupGone(TX11Window* W);
+  // A shown popup holds the pointer and keyboard grabs.
+  bool PopupHoldsInput() const { return !FPopups.empty() && FGrabbed; }
   // The moment (server time) of the event being handled, while one is handled.
   void BeginEvent(Time T);
   void EndEvent();

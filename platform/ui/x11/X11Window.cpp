@@ -76,14 +76,15 @@ TX11Window::TX11Window(TX11Backend& Backend, const TNativeWindowParams& Params, 
     FVisual = parent.visual;
   } else {
     FVisual = DefaultVisual(d, DefaultScreen(d));
-    // A popup stands outside the window manager's care, so it shows exactly where the layer put it.
-    a.override_redirect = Popup() ? True : False;
+    // A popup or tooltip stands outside the window manager's care, so it shows exactly where the
+    // layer put it.
+    a.override_redirect = Unmanaged() ? True : False;
     a.save_under = a.override_redirect;
     FWindow = XCreateWindow(d, DefaultRootWindow(d), Params.Bounds.Left, Params.Bounds.Top, unsigned(w), unsigned(h), 0,
                             CopyFromParent, InputOutput, CopyFromParent,
                             CWEventMask | CWBitGravity | CWOverrideRedirect | CWSaveUnder, &a);
     if (FWindow) {
-      if (Popup()) CreatePopup(d);
+      if (Unmanaged()) CreatePopup(d);
       else CreateTopLevel(d);
     }
   }
@@ -135,7 +136,7 @@ void TX11Window::CreatePopup(Display* D) {
   XSetClassHint(D, FWindow, &cls);
   if (FParams.TransientFor)
     XSetTransientForHint(D, FWindow, TopLevelOf(D, Window(FParams.TransientFor), FBackend.AtomOf("WM_STATE")));
-  Atom type = FBackend.AtomOf("_NET_WM_WINDOW_TYPE_POPUP_MENU");
+  Atom type = FBackend.AtomOf(FParams.Tooltip ? "_NET_WM_WINDOW_TYPE_TOOLTIP" : "_NET_WM_WINDOW_TYPE_POPUP_MENU");
   XChangeProperty(D, FWindow, FBackend.AtomOf("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&type), 1);
 }
@@ -196,7 +197,7 @@ void TX11Window::SetBounds(const TRect& Bounds) {
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
   const int w = std::max(1, Bounds.Width()), h = std::max(1, Bounds.Height());
-  if (!Embedded() && !Popup()) SetSizeHints();
+  if (!Embedded() && !Unmanaged()) SetSizeHints();
   XMoveResizeWindow(d, FWindow, Bounds.Left, Bounds.Top, unsigned(w), unsigned(h));
   if (FSurface) cairo_xlib_surface_set_size(FSurface, w, h);
   FDirty.AddAll();
@@ -213,7 +214,7 @@ void TX11Window::SetVisible(bool Visible) {
     if (Popup()) FBackend.PopupShown(this);
   } else {
     if (Popup()) FBackend.PopupGone(this);
-    if (Embedded() || Popup()) XUnmapWindow(d, FWindow);
+    if (Embedded() || Unmanaged()) XUnmapWindow(d, FWindow);
     else XWithdrawWindow(d, FWindow, DefaultScreen(d));
     FMapped = false;
     FFocusWanted = false;
@@ -242,7 +243,7 @@ void TX11Window::Activate() {
   // host; it takes the focus when it is clicked. A dialog takes it at once, and so does a modal
   // window laid inside the editor (typing goes there wherever the pointer is). A popup has the
   // keyboard through its grab and leaves the focus where it is, so it comes back unchanged.
-  if (Popup() && !FDestroyed) {
+  if (Unmanaged() && !FDestroyed) {
     TX11ErrorTrap trap(FBackend.Connection());
     XRaiseWindow(FBackend.Connection(), FWindow);
   } else if ((!Embedded() || FParams.Modal) && !FDestroyed) {
@@ -254,7 +255,7 @@ void TX11Window::Activate() {
 }
 
 void TX11Window::TakeFocus() {
-  if (FDestroyed || Popup()) return;
+  if (FDestroyed || Unmanaged()) return;
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
   XWindowAttributes wa{};
@@ -373,6 +374,9 @@ void TX11Window::HandleEvent(XEvent& E) {
       if (E.xfocus.detail == NotifyPointer || Popup()) return;
       FFocused = true;
       if (FInputContext) XSetICFocus(FInputContext);
+      // The focus a press asked for arrives after the popup that press opened took the keyboard:
+      // the popup stays the active window, and the focus comes back here when its grab ends.
+      if (FBackend.PopupHoldsInput()) return;
       FBackend.SetActive(this);
       return;
     case FocusOut:
@@ -401,7 +405,8 @@ void TX11Window::HandleEvent(XEvent& E) {
       if (b.button > Button3) return;
       e.Button = b.button == Button1 ? mbLeft : b.button == Button3 ? mbRight : mbMiddle;
       if (E.type == ButtonPress) {
-        if (!FFocused) TakeFocus();
+        // A press on a window that a modal dialog disables leaves the keyboard with the dialog.
+        if (!FFocused && FEvents->InputEnabled()) TakeFocus();
         e.Kind = ikMouseDown;
         e.Shift = e.Shift | ShiftOf(e.Button);
       } else {

@@ -1,0 +1,109 @@
+#pragma once
+// Dicewalk's editor window: on the menu editor (heading bar, main menu, MIDI learn, presets) it lays
+// out one control for each of the 22 parameters, bound by name: five drop-down menus for the
+// choice lists, twelve knobs on a framed panel, a slider for the fixed velocity, two numeric
+// inputs for transpose and rest, two toggles. The knobs draw four dial strips that are loaded for
+// the window's density. The Speed knob asks for a speed factor instead of its raw value, the
+// transpose input writes its values with a sign, and an empty info text shows the notes held or
+// latched.
+
+#include <string>
+
+#include "controls/bkDropdownMenu.h"
+#include "controls/bkKnob.h"
+#include "controls/bkNumericInput.h"
+#include "controls/bkSlider.h"
+#include "controls/bkStaticText.h"
+#include "controls/bkToggle.h"
+#include "editor/bkVSTEditorMenu.h"
+#include "platform/ui/StitchedImageList.h"
+
+class TVSTPlugin;
+
+// The image list items the knobs name, in the order the strips are loaded.
+enum TDialStrip { dsLarge101, dsLargeCenter101, dsLarge5, dsLargeCenter201, DialStripCount };
+
+class TfrmEditor : public TVSTEditorMenu {
+ public:
+  // The window at 96 pixels per inch.
+  static constexpr int DesignClientWidth = 731;
+  static constexpr int DesignClientHeight = 337;
+
+  explicit TfrmEditor(TVSTPlugin& AVSTPlugin);
+
+  TStitchedImageList* GuiStitchedPNGList = nullptr;
+
+  TbkStaticText* lblRate = nullptr;
+  TbkDropdownMenu* btnRate = nullptr;
+  TbkStaticText* lblNoteType = nullptr;
+  TbkDropdownMenu* btnType = nullptr;
+  TbkStaticText* lblNoteOrder = nullptr;
+  TbkDropdownMenu* btnNoteOrder = nullptr;
+  TbkStaticText* lblOctaveOrder = nullptr;
+  TbkDropdownMenu* btnOctaveOrder = nullptr;
+  TbkStaticText* lblVelocityMode = nullptr;
+  TbkDropdownMenu* btnVelocityMode = nullptr;
+  TbkStaticText* lblVelocityFixed = nullptr;
+  TbkSlider* sliderVelocityFixed = nullptr;
+  TbkStaticText* lblTranspose = nullptr;
+  TbkNumericInput* inputTranspose = nullptr;
+  TbkStaticText* lblRest = nullptr;
+  TbkNumericInput* inputRest = nullptr;
+  TbkToggle* toggleRestart = nullptr;
+  TbkToggle* toggleLatch = nullptr;
+
+  TbkPanel* panControls = nullptr;
+  TbkKnob* dialSpeed = nullptr;
+  TbkStaticText* lblSpeed = nullptr;
+  TbkKnob* dialOctaves = nullptr;
+  TbkStaticText* lblOctaves = nullptr;
+  TbkKnob* dialOctavesRandom = nullptr;
+  TbkStaticText* StaticText1 = nullptr;
+  TbkKnob* dialVelocity = nullptr;
+  TbkStaticText* lblVelocity = nullptr;
+  TbkKnob* dialVelocityRandom = nullptr;
+  TbkStaticText* lblVelocityRandom = nullptr;
+  TbkKnob* dialGate = nullptr;
+  TbkStaticText* lblGate = nullptr;
+  TbkKnob* dialGateRandom = nullptr;
+  TbkStaticText* lblGateRandom = nullptr;
+  TbkKnob* dialShift = nullptr;
+  TbkStaticText* lblShift = nullptr;
+  TbkKnob* dialShiftRandom = nullptr;
+  TbkStaticText* lblShiftRandom = nullptr;
+  TbkKnob* dialSwing = nullptr;
+  TbkStaticText* lblSwing = nullptr;
+  TbkKnob* dialSwingRandom = nullptr;
+  TbkStaticText* lblSwingRandom = nullptr;
+  TbkKnob* dialNoteProbability = nullptr;
+  TbkStaticText* lblNoteProb = nullptr;
+
+  TVSTPlugin& VSTPlugin() const { return FPlugin; }
+
+  // ---- Handlers bound by name ----
+  // The Speed knob asks for a speed factor (0.25 to 4) and takes the value that gives it.
+  void dialSpeedEnterValue(TObject* Sender, float& Value, bool& Continue);
+  void inputTransposeGetPopupGroup(TObject* Sender, const std::string& ParameterName, int Value,
+                                   std::string& GroupCaption);
+  void inputTransposeGetText(TObject* Sender, const std::string& ParameterName, float Value, std::string& Text);
+  // One-digit entries padded so that they line up with the two-digit ones.
+  void inputTransposeGetTextMenu(TObject* Sender, const std::string& ParameterName, float Value, std::string& Text);
+
+  // ---- Overrides ----
+  // Loads the four dial strips of that density (the 96 ones for a density without its own).
+  void PPIChanged(int NewPPI) override;
+  // An empty text shows the notes held or latched.
+  void UpdateInfoPanel(const std::string& Text, TInfoPanelType InfoPanelType) override;
+
+ private:
+  TbkStaticText* AddLabel(TWinControl* Parent, const char* Name, const char* Caption, int Left, int Top, int Width);
+  TbkDropdownMenu* AddDropdown(const char* Name, const char* Parameter, int Top);
+  TbkKnob* AddKnob(const char* Name, const char* Parameter, float Min, float Max, TDialStrip Strip,
+                   float ScrollRange, float WheelStep, int Left, int Top);
+  TbkNumericInput* AddNumericInput(const char* Name, const char* Parameter, int MinValue, int MaxValue, int Left);
+  TbkToggle* AddToggle(const char* Name, const char* Parameter, int Left, int Width, int Height);
+  // The form's font rule: "Segoe UI" bold at that design height.
+  static void SetFormFont(TFont& Font, int Height);
+
+  TVSTPlugin& FPlugin;
+};

@@ -1,0 +1,188 @@
+#include "editor/bkPresetCommands.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "controls/bkCommonDraw.h"
+#include "core/BinClipboard.h"
+#include "core/bkCommon.h"
+#include "core/bkMemoryStreamChunk.h"
+#include "core/bkPluginEditor.h"
+#include "core/bkUserInterface.h"
+#include "core/bkVSTPluginBaseDM.h"
+#include "editor/bkInputDlg.h"
+#include "editor/bkMsgBox.h"
+#include "editor/bkPresetsForm.h"
+#include "platform/os/FileSystem.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+constexpr int MaxPresetNameLength = 50;
+
+// From construction to destruction the audio thread skips its blocks and the transport is off;
+// afterwards the transport is as it was before, and the audio thread runs again, on every path.
+class TPresetApplying {
+ public:
+  explicit TPresetApplying(TVSTPluginBase& Module) : FModule(Module) {
+    FModule.SetIsProcessingPreset(true);
+    if (TPluginBrainBase* brain = FModule.PluginBrain()) {
+      FSaved = brain->TransportStatus();
+      brain->SetTransportStatus(tstOff);
+    }
+  }
+  ~TPresetApplying() {
+    try {
+      if (TPluginBrainBase* brain = FModule.PluginBrain()) brain->SetTransportStatus(FSaved);
+    } catch (...) {
+      // The audio thread must run again whatever the brain's start does.
+    }
+    FModule.SetIsProcessingPreset(false);
+  }
+  TPresetApplying(const TPresetApplying&) = delete;
+  TPresetApplying& operator=(const TPresetApplying&) = delete;
+
+ private:
+  TVSTPluginBase& FModule;
+  TTransportStatus FSaved = tstOff;
+};
+
+void Call(const std::function<void()>& Hook) {
+  if (Hook) Hook();
+}
+
+// The preset files whose names equal Name without regard to letter case, as a file system that
+// ignores it would find them.
+std::vector<std::string> PresetFilesNamed(const std::string& Folder, const std::string& Name) {
+  std::vector<std::string> all, found;
+  FindFiles(Folder + PresetFileMask, 0, all);
+  for (const std::string& file : all)
+    if (SameText(ExtractFileNameNoExt(file), Name)) found.push_back(Folder + file);
+  return found;
+}
+
+}  // namespace
+
+TPresetCommands::TPresetCommands(TVSTPluginBase& Module, TForm& Form, IVSTPluginEditor& Editor, TBinClipboard& Clipboard)
+    : FModule(Module), FForm(Form), FEditor(Editor), FClipboard(Clipboard) {}
+
+void TPresetCommands::RefreshAfterLoad() {
+  FModule.FreePropertyForms();
+  Call(AfterPresetLoad);
+  FEditor.UpdateValueAllControls();
+  FModule.UpdateModified();
+}
+
+void TPresetCommands::Init() {
+  if (ShowMsgBox(&FForm, "Initialize preset?", "Init", 36) == mrNo) return;
+  InitPreset();
+}
+
+void TPresetCommands::InitPreset() {
+  TPresetApplying applying(FModule);
+  FModule.FreePropertyForms();
+  FModule.Initialize();
+  Call(AfterInitPreset);
+  FEditor.UpdateValueAllControls();
+  FModule.UpdateModified();
+  FEditor.UpdateInfoPanel("", iptStandard);
+}
+
+void TPresetCommands::LoadPreset() {
+  std::string file;
+  {
+    auto browser = std::make_unique<TfrmPresets>(&Application(), &FForm, true);
+    browser->SetFolder(FModule.PresetFolder());
+    browser->SetPresetName(FModule.CurrentPresetName());
+    if (PresetsFormSize) browser->SetSize(PresetsFormSize());
+    if (browser->ShowModal() == mrOk) file = browser->PresetFile();
+  }
+  if (!file.empty()) {
+    TPresetApplying applying(FModule);
+    Call(BeforePresetLoad);
+    try {
+      TMemoryStreamChunk chunk;
+      FModule.ReadPresetFile(file, chunk);
+      // The file's name replaces the one stored in it, once the preset was taken.
+      if (FModule.LoadPresetFromStream(chunk, false, &FForm)) FModule.SetCurrentPresetName(ExtractFileNameNoExt(file));
+    } catch (const std::exception& e) {
+      // A file that cannot be read, or holds no container, changes nothing.
+      ShowMsgBox(&FForm, ErrorMessageText("Error loading preset from file.", e.what()), "Load Preset", 16);
+    }
+    RefreshAfterLoad();
+  } else {
+    // The user may have deleted the current preset's file in the browser.
+    const std::string name = FModule.CurrentPresetName();
+    if (!name.empty() && !FModule.PresetFileExists(name)) FModule.SetCurrentPresetName("");
+  }
+  // The press that closed the browser must not reach a control of the editor behind it.
+  const TPoint origin = FForm.ClientOrigin();
+  TPoint cursor;
+  if (Screen().GetCursorPos(cursor) && Bounds(origin.X, origin.Y, FForm.Width(), FForm.Height()).Contains(cursor))
+    FlushMouseMessages();
+}
+
+void TPresetCommands::SavePreset() {
+  std::string name = FModule.CurrentPresetName();
+  if (!InputTextDialog(&FForm, "Save Preset", "Name", name, MaxPresetNameLength, true)) return;
+  const std::string before = FModule.CurrentPresetName();
+  try {
+    name = SafeFileName(TrimBlanks(name));
+    if (name.empty()) {
+      if (!before.empty()) {
+        FModule.SetCurrentPresetName("");
+        FModule.UpdateModified();
+      }
+      return;
+    }
+    const std::string file = FModule.PresetFileName(name);
+    if (file.empty()) throw EFOpenError("Invalid preset name \"" + name + "\".");
+    const std::vector<std::string> existing = PresetFilesNamed(FModule.PresetFolder(), name);
+    if (!existing.empty() && ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", 36) == mrNo)
+      return;
+    // The stream carries the new name, and the heading shows it.
+    FModule.SetCurrentPresetName(name);
+    TMemoryStreamChunk chunk;
+    if (!FModule.SavePresetToStream(chunk, &FForm)) {
+      FModule.SetCurrentPresetName(before);  // no preset of that name was saved
+      return;
+    }
+    FModule.WritePresetFile(file, chunk);
+    // The preset keeps the name as typed: an old file that differs from it only in letter case goes.
+    std::error_code ec;
+    for (const std::string& old : existing)
+      if (old != file && !std::filesystem::equivalent(old, file, ec)) ::unlink(old.c_str());
+    FModule.UpdateModified();
+  } catch (const std::exception& e) {
+    FModule.SetCurrentPresetName(before);
+    ShowMsgBox(&FForm, ErrorMessageText("Error saving preset to file.", e.what()), "Save Preset", 48);
+  }
+}
+
+void TPresetCommands::CopyPreset() {
+  TMemoryStreamChunk chunk;
+  if (!FModule.SavePresetToStream(chunk, &FForm)) return;
+  try {
+    FClipboard.Copy(chunk.MemoryStream());
+  } catch (const EBinClipboardError& e) {
+    ShowMsgBox(&FForm, ErrorMessageText("Error saving preset.", e.what()), "Save Preset", 48);
+  }
+}
+
+void TPresetCommands::PastePreset() {
+  TPresetApplying applying(FModule);
+  TMemoryStreamChunk chunk;
+  Call(BeforePresetLoad);
+  try {
+    FClipboard.Paste(chunk.MemoryStream());  // nothing there leaves the stream empty, which the load turns away
+  } catch (const EBinClipboardError& e) {
+    ShowMsgBox(&FForm, ErrorMessageText("Error loading preset.", e.what()), "Load Preset", 48);
+    return;
+  }
+  // The name is the one stored in the pasted preset.
+  if (FModule.LoadPresetFromStream(chunk, false, &FForm)) RefreshAfterLoad();
+}

@@ -1,0 +1,18 @@
+// The menu editor's preset entries: each runs its command of TPresetCommands on this editor, with
+// the product editor's hooks around the loads.
+#include "editor/bkVSTEditorMenu.h"
+
+TPresetCommands TVSTEditorMenu::PresetCommands() {
+  TPresetCommands commands(VSTPlugin(), *this, *this, BinClipboardPreset);
+  commands.BeforePresetLoad = [this] { BeforePresetLoad(); };
+  commands.AfterPresetLoad = [this] { AfterPresetLoad(); };
+  commands.AfterInitPreset = [this] { AfterInitPreset(); };
+  commands.PresetsFormSize = [this] { return GetPresetsFormSize(); };
+  return commands;
+}
+
+void TVSTEditorMenu::MainMenu_InitClick(TObject*) { PresetCommands().Init(); }
+void TVSTEditorMenu::MainMenu_LoadPresetClick(TObject*) { PresetCommands().LoadPreset(); }
+void TVSTEditorMenu::MainMenu_SavePresetClick(TObject*) { PresetCommands().SavePreset(); }
+void TVSTEditorMenu::MainMenu_CopyPresetClick(TObject*) { PresetCommands().CopyPreset(); }
+void TVSTEditorMenu::MainMenu_PastePresetClick(TObject*) { PresetCommands().PastePreset(); }

@@ -1,0 +1,215 @@
+#include "platform/ui/TextModel.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------------------------
+// Code points
+
+namespace {
+// Length in bytes of the code point that starts with byte B (1 for a stray continuation byte).
+size_t SequenceLength(unsigned char B) {
+  if (B >= 0xF0 && B <= 0xF7) return 4;
+  if (B >= 0xE0) return B <= 0xEF ? 3 : 1;
+  if (B >= 0xC0) return 2;
+  return 1;
+}
+
+bool IsContinuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
+}  // namespace
+
+size_t Utf8NextOffset(const std::string& S, size_t At) {
+  if (At >= S.size()) return S.size();
+  const size_t n = SequenceLength(static_cast<unsigned char>(S[At]));
+  // A truncated sequence ends where it breaks, so nothing after it is swallowed.
+  for (size_t k = 1; k < n; ++k)
+    if (At + k >= S.size() || !IsContinuation(S[At + k])) return At + k;
+  return At + n;
+}
+
+size_t Utf8PrevOffset(const std::string& S, size_t At) {
+  At = std::min(At, S.size());
+  if (At == 0) return 0;
+  size_t i = At - 1;
+  while (i > 0 && At - i < 4 && IsContinuation(S[i])) --i;
+  // Inside broken sequences the lead byte found may end before At: walk up to the last stop.
+  while (Utf8NextOffset(S, i) < At) i = Utf8NextOffset(S, i);
+  return i;
+}
+
+int Utf8Length(const std::string& S) {
+  int n = 0;
+  for (size_t i = 0; i < S.size(); i = Utf8NextOffset(S, i)) ++n;
+  return n;
+}
+
+size_t Utf8Offset(const std::string& S, int Index) {
+  size_t i = 0;
+  for (int k = 0; k < Index && i < S.size(); ++k) i = Utf8NextOffset(S, i);
+  return i;
+}
+
+std::string Utf8Left(const std::string& S, int Count) { return S.substr(0, Utf8Offset(S, std::max(0, Count))); }
+
+std::vector<std::string> Utf8Split(const std::string& S) {
+  std::vector<std::string> v;
+  for (size_t i = 0; i < S.size();) {
+    const size_t next = Utf8NextOffset(S, i);
+    v.push_back(S.substr(i, next - i));
+    i = next;
+  }
+  return v;
+}
+
+char32_t Utf8CodePointAt(const std::string& S, size_t At) {
+  if (At >= S.size()) return 0;
+  const size_t end = Utf8NextOffset(S, At);
+  const gunichar c = g_utf8_get_char_validated(S.data() + At, static_cast<gssize>(end - At));
+  return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? U'\uFFFD' : char32_t(c);
+}
+
+std::string Utf8CaseFold(const std::string& S) {
+  gchar* f = g_utf8_casefold(S.data(), gssize(S.size()));
+  std::string r = f ? f : S;
+  g_free(f);
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The model
+
+namespace {
+enum TCharClass { ccWord, ccBlank, ccBreak, ccPunct };
+
+TCharClass ClassOf(char32_t C) {
+  if (C == '\r' || C == '\n') return ccBreak;
+  if (C == ' ' || C == '\t' || g_unichar_isspace(C)) return ccBlank;
+  if (C == '_' || g_unichar_isalnum(C) || g_unichar_ismark(C)) return ccWord;
+  return ccPunct;
+}
+}  // namespace
+
+void TTextModel::SetText(const std::string& Value) {
+  const int caret = CaretPos(), anchor = CharIndexOfOffset(FAnchor);
+  FLastEdit = TEdit{0, FText.size(), Value.size()};
+  FText = Value;
+  FCaret = Stop(OffsetOfCharIndex(caret));
+  FAnchor = Stop(OffsetOfCharIndex(anchor));
+}
+
+int TTextModel::Length() const { return Utf8Length(FText); }
+int TTextModel::SelStart() const { return CharIndexOfOffset(SelBegin()); }
+int TTextModel::SelLength() const { return CharIndexOfOffset(SelEnd()) - SelStart(); }
+int TTextModel::CaretPos() const { return CharIndexOfOffset(FCaret); }
+
+void TTextModel::SetSelStart(int Value) {
+  const size_t o = Stop(OffsetOfCharIndex(std::max(0, Value)));
+  Select(o, o);
+}
+
+void TTextModel::SetSelLength(int Value) {
+  const size_t begin = SelBegin();
+  const size_t end = Value <= 0 ? begin : Utf8Offset(FText, SelStart() + Value);
+  Select(begin, end);
+}
+
+int TTextModel::CharIndexOfOffset(size_t Offset) const {
+  int n = 0;
+  for (size_t i = 0; i < Offset && i < FText.size(); i = Utf8NextOffset(FText, i)) ++n;
+  return n;
+}
+
+size_t TTextModel::OffsetOfCharIndex(int Index) const { return Utf8Offset(FText, Index); }
+
+size_t TTextModel::Stop(size_t Offset) const {
+  size_t o = std::min(Offset, FText.size());
+  if (o < FText.size() && IsContinuation(FText[o])) o = Utf8PrevOffset(FText, o + 1);
+  if (o > 0 && o < FText.size() && FText[o - 1] == '\r' && FText[o] == '\n') --o;
+  return o;
+}
+
+void TTextModel::MoveTo(size_t Offset, bool Extend) {
+  FCaret = Stop(Offset);
+  if (!Extend) FAnchor = FCaret;
+}
+
+void TTextModel::Select(size_t Anchor, size_t Caret) {
+  FAnchor = Stop(Anchor);
+  FCaret = Stop(Caret);
+}
+
+size_t TTextModel::NextChar(size_t Offset) const {
+  const size_t o = Stop(Offset);
+  if (o + 1 < FText.size() && FText[o] == '\r' && FText[o + 1] == '\n') return o + 2;
+  return Utf8NextOffset(FText, o);
+}
+
+size_t TTextModel::PrevChar(size_t Offset) const {
+  const size_t o = Stop(Offset);
+  return Stop(Utf8PrevOffset(FText, o));
+}
+
+size_t TTextModel::NextWord(size_t Offset) const {
+  size_t o = Stop(Offset);
+  if (o >= FText.size()) return FText.size();
+  const TCharClass c = ClassOf(Utf8CodePointAt(FText, o));
+  if (c == ccBreak) return NextChar(o);
+  if (c != ccBlank)
+    while (o < FText.size() && ClassOf(Utf8CodePointAt(FText, o)) == c) o = NextChar(o);
+  while (o < FText.size() && ClassOf(Utf8CodePointAt(FText, o)) == ccBlank) o = NextChar(o);
+  return o;
+}
+
+size_t TTextModel::PrevWord(size_t Offset) const {
+  size_t o = Stop(Offset);
+  if (o == 0) return 0;
+  auto before = [&](size_t at) { return ClassOf(Utf8CodePointAt(FText, PrevChar(at))); };
+  if (before(o) == ccBreak) return PrevChar(o);
+  while (o > 0 && before(o) == ccBlank) o = PrevChar(o);
+  if (o == 0 || before(o) == ccBreak) return o;
+  const TCharClass c = before(o);
+  while (o > 0 && before(o) == c) o = PrevChar(o);
+  return o;
+}
+
+void TTextModel::WordAt(size_t Offset, size_t& Begin, size_t& End) const {
+  Begin = End = Stop(Offset);
+  if (End >= FText.size()) {
+    if (Begin == 0) return;
+    Begin = PrevChar(Begin);  // at the end: the word before
+  }
+  const TCharClass c = ClassOf(Utf8CodePointAt(FText, Begin));
+  if (c == ccBreak) {
+    End = NextChar(Begin);
+    return;
+  }
+  while (Begin > 0 && ClassOf(Utf8CodePointAt(FText, PrevChar(Begin))) == c) Begin = PrevChar(Begin);
+  End = Begin;
+  while (End < FText.size() && ClassOf(Utf8CodePointAt(FText, End)) == c) End = NextChar(End);
+}
+
+void TTextModel::ReplaceSelection(const std::string& Value) {
+  const size_t begin = SelBegin(), end = SelEnd();
+  FText.replace(begin, end - begin, Value);
+  FLastEdit = TEdit{begin, end - begin, Value.size()};
+  FCaret = FAnchor = Stop(begin + Value.size());
+}
+
+bool TTextModel::DeleteBackward() {
+  if (!HasSelection()) {
+    if (FCaret == 0) return false;
+    FAnchor = PrevChar(FCaret);
+  }
+  ReplaceSelection("");
+  return true;
+}
+
+bool TTextModel::DeleteForward() {
+  if (!HasSelection()) {
+    if (FCaret >= FText.size()) return false;
+    FAnchor = NextChar(FCaret);
+  }
+  ReplaceSelection("");
+  return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The editing state of a text control without any drawing: the text (UTF-8), the caret and the
+// anchor of the selection, and the steps the keyboard makes over them (by code point and by word),
+// with insertion and deletion at the selection. The single-line edit and the multi-line text
+// control both keep their text here, so what they do with the keys is tested without pixels.
+//
+// Positions come in two forms: characters, as the controls count them to their callers (code
+// points from 0, so a CR LF line break counts as two), and byte offsets into the UTF-8 text, which
+// the layout works with. The caret never stops inside a code point, nor between the CR and the LF
+// of a line break. There is no undo.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class TTextModel {
+ public:
+  const std::string& Text() const { return FText; }
+  // Replaces the whole text; the caret and the anchor keep their characters where the new text
+  // still has them.
+  void SetText(const std::string& Value);
+
+  // ---- in characters ----
+  int Length() const;
+  int SelStart() const;
+  int SelLength() const;
+  int CaretPos() const;
+  // Collapses the selection at Value (clamped to the text).
+  void SetSelStart(int Value);
+  // Selects Value characters from SelStart on (clamped; a negative length selects nothing).
+  void SetSelLength(int Value);
+  int CharIndexOfOffset(size_t Offset) const;
+  size_t OffsetOfCharIndex(int Index) const;
+
+  // ---- in bytes ----
+  size_t Caret() const { return FCaret; }
+  size_t Anchor() const { return FAnchor; }
+  size_t SelBegin() const { return FCaret < FAnchor ? FCaret : FAnchor; }
+  size_t SelEnd() const { return FCaret < FAnchor ? FAnchor : FCaret; }
+  bool HasSelection() const { return FCaret != FAnchor; }
+  // Moves the caret to Offset (brought to a stop the caret may take); Extend keeps the anchor.
+  void MoveTo(size_t Offset, bool Extend);
+  void Select(size_t Anchor, size_t Caret);
+  void SelectAll() { Select(0, FText.size()); }
+  std::string SelText() const { return FText.substr(SelBegin(), SelEnd() - SelBegin()); }
+
+  // The stops next to Offset: by code point (a CR LF as one step), and by word.
+  size_t NextChar(size_t Offset) const;
+  size_t PrevChar(size_t Offset) const;
+  // The start of the next word (past the rest of this word or run of punctuation, and the blanks
+  // after it); a line break is a step of its own.
+  size_t NextWord(size_t Offset) const;
+  // The start of this word, or of the one before when Offset already is at a word's start.
+  size_t PrevWord(size_t Offset) const;
+  // The word (or run of blanks or punctuation) around Offset, as a byte range.
+  void WordAt(size_t Offset, size_t& Begin, size_t& End) const;
+
+  // Replaces the selection by Value; the caret ends after it with nothing selected. The byte
+  // range that changed is reported through the last edit, for a layout that keeps its pieces.
+  void ReplaceSelection(const std::string& Value);
+  // Backspace and Delete: the selection, else the step before or after the caret. False when
+  // nothing was there to delete.
+  bool DeleteBackward();
+  bool DeleteForward();
+
+  struct TEdit {
+    size_t Start = 0, OldLength = 0, NewLength = 0;
+  };
+  const TEdit& LastEdit() const { return FLastEdit; }
+
+ private:
+  size_t Stop(size_t Offset) const;
+  std::string FText;
+  size_t FCaret = 0, FAnchor = 0;
+  TEdit FLastEdit;
+};
+
+// ---- code points of UTF-8 text (a broken sequence counts as one code point up to where it breaks) ----
+// The byte offset of the code point after the one that starts at At.
+size_t Utf8NextOffset(const std::string& S, size_t At);
+// The byte offset where the code point before At starts.
+size_t Utf8PrevOffset(const std::string& S, size_t At);
+int Utf8Length(const std::string& S);
+// Byte offset of code point Index (clamped to the text).
+size_t Utf8Offset(const std::string& S, int Index);
+// The first Count code points.
+std::string Utf8Left(const std::string& S, int Count);
+// Splits S into its code points.
+std::vector<std::string> Utf8Split(const std::string& S);
+// The code point that starts at At (U+FFFD for a broken sequence).
+char32_t Utf8CodePointAt(const std::string& S, size_t At);
+// S folded for comparisons that ignore letter case, in every script.
+std::string Utf8CaseFold(const std::string& S);

@@ -1,0 +1,250 @@
+// Dicewalk's editor on a real X server, embedded in a host's window and worked with real input
+// (the server's test extension through xdotool): a knob dragged and turned by the wheel, a
+// drop-down choice, the Latch toggle, a controller learnt from the main menu, Copy Preset and
+// Paste Preset between two instances, and a chord shown in the info panel. No request of ours is
+// refused by the server and nobody holds a grab afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arpeggiator/bkEditor.h"
+#include "arpeggiator/bkPlugin.h"
+#include "core/bkCommon.h"
+#include "editor/bkEditorServices.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/x11/X11Backend.h"
+#include "platform/vst/VSTModuleMain.h"
+#include "tests/platform_ui_x11/X11TestHost.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct THost {
+  static inline std::vector<std::pair<int, float>> Automated;
+  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t, void*, float Opt) {
+    if (Opcode == vst::audioMasterVersion) return 2400;
+    if (Opcode == vst::audioMasterAutomate) Automated.emplace_back(Index, Opt);
+    return 0;
+  }
+  static bool SawAutomation(int Index) {
+    for (const auto& a : Automated)
+      if (a.first == Index) return true;
+    return false;
+  }
+};
+
+std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
+TPoint CentreOnScreen(const TControl& Control) {
+  return Control.ClientToScreen(Point(Control.Width() / 2, Control.Height() / 2));
+}
+
+template <class TFormType>
+TFormType* ShownForm() {
+  for (TForm* f : TForm::AllForms())
+    if (auto* t = dynamic_cast<TFormType*>(f); t && t->Showing()) return t;
+  return nullptr;
+}
+
+// A click on the entry of that caption in the menu level shown now; False while none is shown.
+bool ClickMenuEntry(const std::string& Caption) {
+  TPopupMenuWindow* menu = ShownForm<TPopupMenuWindow>();
+  if (!menu) return false;
+  for (const TMenuItemViewer& v : menu->Viewers())
+    if (v.Item->Caption() == Caption) {
+      const TRect r = v.BoundsRect;
+      Xdo("mousemove " + At(menu->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2))) +
+          " click 1");
+      return true;
+    }
+  ADD_FAILURE() << "no menu entry " << Caption;
+  return true;
+}
+
+// One Dicewalk instance with its editor open in a window of the host's.
+struct TInstance {
+  vst::VstEffectRecord* Effect = nullptr;
+  std::unique_ptr<THostWindow> Window;
+
+  TInstance(int X, int Y) {
+    Effect = VSTModuleMain<TVSTPlugin>(&THost::Callback);
+    Window = std::make_unique<THostWindow>(X, Y, 760, 360);
+  }
+  ~TInstance() {
+    if (Effect) Effect->dispatcher(Effect, vst::effClose, 0, 0, nullptr, 0);
+  }
+  TVSTPlugin& Module() { return *static_cast<TVSTPlugin*>(TVSTModule::FromEffect(Effect)); }
+  TfrmEditor& Editor() { return *dynamic_cast<TfrmEditor*>(Module().EditorForm()); }
+  bool Open() {
+    return Effect->dispatcher(Effect, vst::effEditOpen, 0, 0, reinterpret_cast<void*>(Window->Handle()), 0) == 1;
+  }
+  void Idle() { Effect->dispatcher(Effect, vst::effEditIdle, 0, 0, nullptr, 0); }
+  float Value(int Index) { return Effect->getParameter(Effect, Index); }
+  void SendMidi(int Status, int Data1, int Data2) {
+    vst::VstMidiEvent e{};
+    e.type = vst::kVstMidiType;
+    e.byteSize = sizeof e;
+    e.midiData[0] = char(Status);
+    e.midiData[1] = char(Data1);
+    e.midiData[2] = char(Data2);
+    vst::VstEvents events{};
+    events.numEvents = 1;
+    events.events[0] = reinterpret_cast<vst::VstEvent*>(&e);
+    Effect->dispatcher(Effect, vst::effProcessEvents, 0, 0, &events, 0);
+    float left[64], right[64];
+    float* outputs[] = {left, right};
+    Effect->processReplacing(Effect, nullptr, outputs, 64);
+  }
+};
+
+class X11DicewalkEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(InstallX11Backend());
+    InstallEditorServices();
+    Application().NoteUserInterfaceThread();
+    fs::create_directories(FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "Documents");
+    THost::Automated.clear();
+    Errors = X11ErrorCount();
+    A = std::make_unique<TInstance>(40, 40);
+    ASSERT_TRUE(A->Window->Connected());
+    ASSERT_TRUE(A->Open());
+    IdleFor(300);  // shown, active, mapped
+  }
+  void TearDown() override {
+    if (!A) return;
+    EXPECT_EQ(X11ErrorCount(), Errors);
+    EXPECT_FALSE(A->Window->OthersHoldAGrab());
+    B.reset();
+    A.reset();
+    Pump(20);
+  }
+
+  // The host's editor idle for both instances every 10 ms.
+  void IdleFor(int Ms) {
+    PumpUntil(
+        [this] {
+          A->Idle();
+          if (B) B->Idle();
+          return false;
+        },
+        Ms);
+  }
+  // Runs the user's steps one by one, 150 ms apart (also inside the menus' own loops); a step
+  // answers False to be asked again. True when all ran within the time.
+  bool RunSteps(std::vector<std::function<bool()>> Steps, int TimeoutMs = 6000) {
+    size_t next = 0;
+    TTimer user(nullptr);
+    user.SetInterval(150);
+    user.SetOnTimer([&](TObject*) {
+      if (next < Steps.size() && Steps[next]()) ++next;
+    });
+    user.SetEnabled(true);
+    const bool done = PumpUntil(
+        [&] {
+          A->Idle();
+          if (B) B->Idle();
+          return next == Steps.size();
+        },
+        TimeoutMs);
+    IdleFor(200);
+    return done;
+  }
+
+  std::unique_ptr<TInstance> A, B;
+  unsigned long Errors = 0;
+};
+
+TEST_F(X11DicewalkEditor, AKnobDraggedAndAWheelStepChangeGateAndTheHostSeesIt) {
+  TfrmEditor& form = A->Editor();
+  const TPoint dial = CentreOnScreen(*form.dialGate->Dial());
+  const float before = form.dialGate->Value();
+  ASSERT_TRUE(RunSteps({
+      [&] { Xdo("mousemove " + At(dial) + " mousedown 1"); return true; },
+      [&] { Xdo("mousemove " + At(Point(dial.X, dial.Y - 30))); return true; },
+      [&] { Xdo("mouseup 1"); return true; },
+  }));
+  const float dragged = form.dialGate->Value();
+  EXPECT_GT(dragged, before + 1);
+  EXPECT_EQ(RoundToInt(A->Module().ParameterData()->Items("Gate").Value()), RoundToInt(dragged));
+  EXPECT_TRUE(THost::SawAutomation(dpGate));
+  EXPECT_NEAR(THost::Automated.back().second, A->Value(dpGate), 1e-6);
+
+  THost::Automated.clear();
+  ASSERT_TRUE(RunSteps({[&] { Xdo("mousemove " + At(Point(dial.X, dial.Y)) + " click 4"); return true; }}));
+  EXPECT_GT(form.dialGate->Value(), dragged);
+  EXPECT_TRUE(THost::SawAutomation(dpGate));
+  EXPECT_EQ(form.dialGate->ValueLabel()->Caption(), A->Module().GetParameterDisplayValue("Gate", pdtControl));
+}
+
+TEST_F(X11DicewalkEditor, ADropDownChoiceChangesNoteOrderAndTheToggleChangesLatch) {
+  TfrmEditor& form = A->Editor();
+  ASSERT_TRUE(RunSteps({
+      [&] { Xdo("mousemove " + At(CentreOnScreen(*form.btnNoteOrder)) + " click 1"); return true; },
+      [&] { return ClickMenuEntry("Down"); },
+      [&] { Xdo("mousemove " + At(CentreOnScreen(*form.toggleLatch)) + " click 1"); return true; },
+  }));
+  EXPECT_EQ(form.btnNoteOrder->Caption(), "Down");
+  EXPECT_EQ(A->Module().GetParameterDisplayValue("Note Order", pdtHost), "Down");
+  EXPECT_TRUE(THost::SawAutomation(dpNoteOrder));
+  EXPECT_TRUE(form.toggleLatch->Checked());
+  EXPECT_EQ(A->Value(dpLatch), 1.0f);
+  ASSERT_TRUE(RunSteps({[&] { Xdo("click 1"); return true; }}));
+  EXPECT_FALSE(form.toggleLatch->Checked());
+  EXPECT_EQ(A->Value(dpLatch), 0.0f);
+}
+
+TEST_F(X11DicewalkEditor, AControllerLearntFromTheMainMenuMovesTheKnob) {
+  TfrmEditor& form = A->Editor();
+  ASSERT_TRUE(RunSteps({
+      [&] { Xdo("mousemove " + At(CentreOnScreen(*form.btnMenu)) + " click 1"); return true; },
+      [&] { return ClickMenuEntry("MIDI CC Learn"); },
+      [&] { Xdo("mousemove " + At(CentreOnScreen(*form.dialSwing->Dial())) + " click 1"); return true; },
+  }));
+  EXPECT_EQ(form.panInfo->Caption(), "MIDI Learn: Swing - Move MIDI controller");
+  A->SendMidi(0xB0, 20, 64);  // assigns CC 20 to Swing
+  A->SendMidi(0xB0, 20, 127);
+  IdleFor(300);
+  EXPECT_EQ(A->Value(dpSwing), 1.0f);
+  EXPECT_EQ(form.dialSwing->Value(), 100);
+}
+
+TEST_F(X11DicewalkEditor, CopyPresetInOneInstanceAndPastePresetInAnother) {
+  A->Effect->setParameter(A->Effect, dpGate, 0.25f);
+  A->Effect->setParameter(A->Effect, dpRate, 0.7f);
+  B = std::make_unique<TInstance>(40, 420);
+  ASSERT_TRUE(B->Open());
+  IdleFor(300);
+  TfrmEditor& a = A->Editor();
+  TfrmEditor& b = B->Editor();
+  ASSERT_TRUE(RunSteps({
+      [&] { Xdo("mousemove " + At(CentreOnScreen(*a.btnMenu)) + " click 1"); return true; },
+      [&] { return ClickMenuEntry("Copy Preset"); },
+      [&] { Xdo("mousemove " + At(CentreOnScreen(*b.btnMenu)) + " click 1"); return true; },
+      [&] { return ClickMenuEntry("Paste Preset"); },
+  }));
+  EXPECT_EQ(B->Value(dpGate), 0.25f);
+  EXPECT_NEAR(B->Value(dpRate), 0.7f, 1e-6);
+  EXPECT_EQ(b.dialGate->Value(), 50);
+  EXPECT_EQ(b.btnRate->Caption(), a.btnRate->Caption());
+}
+
+TEST_F(X11DicewalkEditor, AChordPlayedWhileTheEditorIsOpenShowsItsNotes) {
+  TfrmEditor& form = A->Editor();
+  for (int note : {60, 64, 67}) A->SendMidi(0x90, note, 100);
+  IdleFor(100);
+  EXPECT_EQ(form.panInfo->Caption(), "C3 - E3 - G3");
+  for (int note : {60, 64, 67}) A->SendMidi(0x80, note, 0);
+  IdleFor(100);
+  EXPECT_EQ(form.panInfo->Caption(), "");
+}
+
+}  // namespace

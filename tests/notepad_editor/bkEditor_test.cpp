@@ -1,0 +1,346 @@
+#include "notepad/bkEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "editor/bkEditorServices.h"
+#include "notepad/bkOverlay.h"
+#include "notepad/bkPlugin.h"
+#include "notepad/bkPreferences.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/HeadlessBackend.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Styles.h"
+#include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+class TNotepadModule : public TVSTPlugin {
+ public:
+  TNotepadModule() { SetEditorFormClass(EditorFormClassOf<TfrmEditor, TVSTPlugin>()); }
+};
+
+struct THostRecord {
+  static inline int Automations = 0;
+  static inline std::vector<std::pair<int, int>> Sizes;
+  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float) {
+    switch (Opcode) {
+      case vst::audioMasterVersion: return 2400;
+      case vst::audioMasterGetProductString:
+        std::snprintf(static_cast<char*>(Ptr), 64, "%s", "reaper");
+        return 1;
+      case vst::audioMasterAutomate: ++Automations; return 1;
+      case vst::audioMasterSizeWindow: Sizes.emplace_back(Index, int(Value)); return 1;
+      default: return 0;
+    }
+  }
+};
+
+class NotepadEditorTest : public ::testing::Test {
+ protected:
+  static constexpr uintptr_t HostWindow = 0x77;
+
+  void SetUp() override {
+    H = &InstallHeadlessBackend();
+    InstallEditorServices();
+    TStyleManager::SetStyle("Windows");
+    Home = Folder.Path();
+    std::filesystem::create_directories(Home / "home" / "Documents");
+    THostRecord::Automations = 0;
+    THostRecord::Sizes.clear();
+    Effect = VSTModuleMain<TNotepadModule>(&THostRecord::Callback);
+    ASSERT_NE(Effect, nullptr);
+    Plugin().SetNotes("first line\r\nsecond line\r\nthird line");
+  }
+  void TearDown() override {
+    if (Effect) Dispatch(vst::effClose);
+  }
+  intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr) {
+    return Effect->dispatcher(Effect, Opcode, Index, Value, Ptr, 0);
+  }
+  TVSTPlugin& Plugin() { return *static_cast<TVSTPlugin*>(TVSTModule::FromEffect(Effect)); }
+  TfrmEditor& Open() {
+    EXPECT_EQ(Dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(HostWindow)), 1);
+    auto* e = dynamic_cast<TfrmEditor*>(Plugin().EditorForm());
+    EXPECT_NE(e, nullptr);
+    H->AdvanceTime(200);
+    return *e;
+  }
+  // A click at character Index of the editor's notes; Script runs in the overlay it opens.
+  void ClickAt(TfrmEditor& E, int Index, std::function<void(TfrmOverlay&)> Script, TMouseButton Button = mbLeft) {
+    H->PushModalScript([Script](TForm& F) { Script(dynamic_cast<TfrmOverlay&>(F)); });
+    const TPoint p = E.txtNotes->PosFromChar(Index);
+    const TPoint at = E.ScreenToClient(E.txtNotes->ClientToScreen(Point(p.X + 1, p.Y + 4)));
+    H->Click(E, at.X, at.Y, Button);
+  }
+  void Type(TfrmOverlay& O, const std::string& Text) {
+    for (const std::string& ch : Utf8Split(Text)) H->TypeText(O, ch);
+  }
+  // Host notes as another instance's chunk carries them.
+  std::vector<uint8_t> ChunkOf(const std::string& Notes) {
+    vst::VstEffectRecord* other = VSTModuleMain<TVSTPlugin>(&THostRecord::Callback);
+    static_cast<TVSTPlugin*>(TVSTModule::FromEffect(other))->SetNotes(Notes);
+    void* data = nullptr;
+    const intptr_t n = other->dispatcher(other, vst::effGetChunk, 1, 0, &data, 0);
+    std::vector<uint8_t> bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+    other->dispatcher(other, vst::effClose, 0, 0, nullptr, 0);
+    return bytes;
+  }
+  void HostSetsNotes(const std::string& Notes) {
+    std::vector<uint8_t> bytes = ChunkOf(Notes);
+    Dispatch(vst::effSetChunk, 1, intptr_t(bytes.size()), bytes.data());
+  }
+  std::filesystem::path Pictures() {
+    const std::filesystem::path dir = ScratchFolder() / "notepad";
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  THeadlessBackend* H = nullptr;
+  TestFolder Folder;
+  std::filesystem::path Home;
+  vst::VstEffectRecord* Effect = nullptr;
+};
+
+TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunkOnceAChange) {
+  TfrmEditor& e = Open();
+  EXPECT_TRUE(e.txtNotes->ReadOnly());
+  EXPECT_EQ(e.txtNotes->Text(), "first line\r\nsecond line\r\nthird line");
+  const int automations = THostRecord::Automations;
+  ClickAt(e, 14, [&](TfrmOverlay& o) {
+    EXPECT_EQ(frmOverlay(), &o);
+    EXPECT_EQ(o.ParentWindow(), e.Handle());  // a child window of the editor's
+    EXPECT_EQ(o.Width(), e.Width());
+    EXPECT_EQ(o.Height(), e.Height());
+    EXPECT_EQ(o.txtNotes->SelStart(), 14);
+    EXPECT_FALSE(o.txtNotes->ReadOnly());
+    EXPECT_EQ(o.txtNotes->TextRect(), e.txtNotes->TextRect());
+    EXPECT_EQ(o.txtNotes->ClientOrigin(), e.txtNotes->ClientOrigin());
+    Type(o, "\xC3\xA9\xCE\xB1");  // é, α
+    EXPECT_EQ(Plugin().GetNotes(), "first line\r\nse\xC3\xA9\xCE\xB1" "cond line\r\nthird line");
+    EXPECT_EQ(THostRecord::Automations, automations + 2);
+    // A selection is not kept; the caret is.
+    int key = VK_LEFT;
+    o.txtNotes->KeyDown(key, TShiftState() | ssShift);
+    H->HoldKey(VK_CONTROL, true);
+    H->PressKey(o, 'Q');
+    H->HoldKey(VK_CONTROL, false);
+    EXPECT_EQ(o.ModalResult(), mrCancel);
+  });
+  EXPECT_EQ(frmOverlay(), nullptr);
+  EXPECT_EQ(e.txtNotes->Text(), Plugin().GetNotes());
+  EXPECT_EQ(e.txtNotes->SelStart(), 15);
+  EXPECT_EQ(e.txtNotes->SelLength(), 0);
+}
+
+TEST_F(NotepadEditorTest, TheOverlayShowsTheEditorsLinesAndARightClickOpensItsMenu) {
+  std::string notes;
+  for (int i = 0; i < 60; ++i) notes += "line " + std::to_string(i) + "\r\n";
+  Plugin().SetNotes(notes);
+  TfrmEditor& e = Open();
+  e.txtNotes->LineScroll(20);
+  bool menuShown = false;
+  H->PushModalScript([&](TForm& F) { menuShown = dynamic_cast<TPopupMenuWindow*>(&F) != nullptr; });
+  ClickAt(e, 130, [&](TfrmOverlay& o) {
+    EXPECT_EQ(o.txtNotes->FirstVisibleLine(), 20);
+    EXPECT_TRUE(menuShown);
+    o.CloseEditor();
+  }, mbRight);
+  EXPECT_FALSE(e.ShowPopupMenu);
+}
+
+TEST_F(NotepadEditorTest, TheMenuEnablesItsCommandsByTheSelectionTheClipboardAndTheText) {
+  Plugin().SetNotes(" \r\n ");
+  TfrmEditor& e = Open();
+  Clipboard().SetAsText("");
+  ClickAt(e, 0, [&](TfrmOverlay& o) {
+    o.popMenuPopup(nullptr);
+    EXPECT_FALSE(o.popMenu_Cut->Enabled());
+    EXPECT_FALSE(o.popMenu_Copy->Enabled());
+    EXPECT_FALSE(o.popMenu_Paste->Enabled());
+    EXPECT_FALSE(o.popMenu_SelectAll->Enabled());
+    EXPECT_FALSE(o.popMenu_OpenUserGuide->Visible());
+    Type(o, "x");
+    o.txtNotes->SelectAll();
+    Clipboard().SetAsText("clip");
+    o.popMenuPopup(nullptr);
+    EXPECT_TRUE(o.popMenu_Cut->Enabled());
+    EXPECT_TRUE(o.popMenu_Paste->Enabled());
+    EXPECT_TRUE(o.popMenu_SelectAll->Enabled());
+    o.popMenu_ExitExitor->Click();
+  });
+}
+
+// After the host set other notes, the overlay's copy is older: a keystroke in it must not write
+// that copy back over the host's notes, and the editor and the overlay show the host's notes.
+TEST_F(NotepadEditorTest, AHostsSetChunkWinsOverTheOverlaysOlderCopy) {
+  TfrmEditor& e = Open();
+  ClickAt(e, 0, [&](TfrmOverlay& o) {
+    HostSetsNotes("host notes");
+    ASSERT_EQ(Plugin().GetNotes(), "host notes");
+    Type(o, "k");  // before the overlay looked again
+    EXPECT_EQ(Plugin().GetNotes(), "host notes");
+    EXPECT_EQ(o.txtNotes->Text(), "host notes");
+    Type(o, "!");  // the caret kept its place
+    EXPECT_EQ(Plugin().GetNotes(), "h!ost notes");
+    HostSetsNotes("again");
+    H->AdvanceTime(100);  // the overlay's next look
+    EXPECT_EQ(o.txtNotes->Text(), "again");
+    o.CloseEditor();
+  });
+  EXPECT_EQ(e.txtNotes->Text(), "again");
+  HostSetsNotes("later");
+  Dispatch(vst::effEditIdle);
+  EXPECT_EQ(e.txtNotes->Text(), "later");
+}
+
+TEST_F(NotepadEditorTest, OnlyAPressBeginningOutsideThePluginsWindowsClosesTheOverlay) {
+  TfrmEditor& e = Open();
+  const TPoint outside(e.Width() + 100, 40);  // over the host's window
+  ClickAt(e, 3, [&](TfrmOverlay& o) {
+    const TPoint in = o.ScreenToClient(o.txtNotes->ClientToScreen(Point(10, 10)));
+    const TPoint out = o.ScreenToClient(outside);
+    H->MouseDown(o, mbLeft, in.X, in.Y);
+    H->MouseMove(o, out.X, out.Y);  // a selection dragged over the edge
+    H->AdvanceTime(300);
+    EXPECT_TRUE(o.Visible());
+    H->MouseUp(o, mbLeft, out.X, out.Y);
+    H->AdvanceTime(300);
+    EXPECT_TRUE(o.Visible());
+    // A press that begins outside: the host's window gets it (the editor's window, blocked while the
+    // overlay is open, stands in for it here: the press reaches no control of the plug-in's).
+    const TPoint host = e.ScreenToClient(outside);
+    H->MouseDown(e, mbLeft, host.X, host.Y);
+    H->AdvanceTime(100);
+    EXPECT_EQ(o.ModalResult(), mrCancel);
+    H->MouseUp(e, mbLeft, host.X, host.Y);
+  });
+  EXPECT_EQ(frmOverlay(), nullptr);
+}
+
+TEST_F(NotepadEditorTest, TheWindowSizeScalesAndStaysWithinTheWorkArea) {
+  TMonitorInfo m = THeadlessBackend::MakeMonitor(1, Rect(0, 0, 1280, 700), true, 144);
+  m.WorkareaRect = Rect(0, 0, 1280, 600);
+  H->SetMonitors({m});
+  TfrmEditor& e = Open();
+  TConfig& c = Plugin().Config();
+  c.SetAutoScale(true);
+  c.SetWindowWidth(600);
+  c.SetWindowHeight(400);
+  THostRecord::Sizes.clear();
+  e.ScaleToPPI(144, 96);
+  ASSERT_FALSE(THostRecord::Sizes.empty());
+  EXPECT_EQ(THostRecord::Sizes.back(), std::make_pair(900, 540));
+  EXPECT_EQ(e.panPadding->Margins().Left, 2);
+  c.SetWindowHeight(360);  // 540 at 144: exactly 0.9 of the height stays
+  e.ScaleToPPI(144, 144);
+  EXPECT_EQ(THostRecord::Sizes.back(), std::make_pair(900, 540));
+  c.SetAutoScale(false);
+  e.ScaleToPPI(120, 144);
+  EXPECT_EQ(THostRecord::Sizes.back(), std::make_pair(600, 360));
+  EXPECT_EQ(e.panPadding->Margins().Left, 1);
+  // The editor shows no frame: its border and padding take the background colour.
+  EXPECT_EQ(e.panBorder->Color(), c.ColorBackground());
+}
+
+TEST_F(NotepadEditorTest, PreferencesTakeEveryValueBackWriteTheFileAndCloseTheOverlay) {
+  TfrmEditor& e = Open();
+  TConfig& c = Plugin().Config();
+  c.SetWindowWidth(3000);
+  c.SetFontSize(40);
+  c.SetFontName("No Such Font");
+  c.Save();
+  ClickAt(e, 0, [&](TfrmOverlay& o) {
+    H->PushModalScript([&](TForm& F) {
+      auto& p = dynamic_cast<TfrmPreferences&>(F);
+      EXPECT_EQ(p.txtSizeWidth->Value(), 3000);
+      EXPECT_EQ(p.cboFontSize->Text(), "11");
+      if (Screen().Fonts().size() > 0 && p.cboFontName->IndexOf("Arial") >= 0) {
+        EXPECT_EQ(p.cboFontName->Text(), "Arial");
+      }
+      p.spbSizeHeight->OnUpClick(p.spbSizeHeight);
+      p.clbColorBorder->SetSelectedColor(RGB(1, 2, 3));
+      p.chkAutoScale->Click();
+      H->TypeText(p, "\r");  // Enter closes; Escape would not
+    });
+    o.popMenu_Preferences->Click();
+    EXPECT_EQ(o.ModalResult(), mrCancel);
+  });
+  EXPECT_EQ(c.WindowWidth(), 1600);
+  EXPECT_EQ(c.FontSize(), 11);
+  EXPECT_TRUE(c.AutoScale());
+  EXPECT_EQ(c.ColorBorder(), RGB(1, 2, 3));
+  std::string file;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Home))
+    if (entry.is_regular_file() && entry.path().extension() == ".ini") {
+      std::ifstream f(entry.path());
+      file.assign(std::istreambuf_iterator<char>(f), {});
+    }
+  for (const char* key : {"FontName=", "FontSize=11", "ColorText=", "ColorBackground=", "ColorBorder=197121",
+                          "WindowWidth_reaper=1600", "WindowHeight_reaper=", "AutoScale_reaper=1"})
+    EXPECT_NE(file.find(key), std::string::npos) << key << "\n" << file;
+}
+
+// With neither the stored font nor "Arial" among the installed fonts, nothing is selected and the
+// stored name stays as it was instead of becoming empty.
+TEST_F(NotepadEditorTest, AFontNameNothingMatchesIsKept) {
+  TfrmPreferences p(nullptr);
+  p.cboFontName->ClearItems();
+  p.cboFontName->AddItem("DejaVu Sans");
+  TConfig& c = Plugin().Config();
+  c.SetFontName("Missing Face");
+  p.Fill(c);
+  EXPECT_EQ(p.cboFontName->ItemIndex(), -1);
+  p.TakeInto(c);
+  EXPECT_EQ(c.FontName(), "Missing Face");
+}
+
+TEST_F(NotepadEditorTest, TheSpinButtonsStepBy20WithinTheBoundsAndOnlyEnterCloses) {
+  TfrmPreferences p(nullptr);
+  struct Case { TbkNumericEdit* Edit; TSpinButton* Spin; int From; bool Up; int To; };
+  for (const Case c : {Case{p.txtSizeWidth, p.spbSizeWidth, 1600, true, 1600}, Case{p.txtSizeWidth, p.spbSizeWidth, 200, false, 200},
+                       Case{p.txtSizeWidth, p.spbSizeWidth, 580, true, 600}, Case{p.txtSizeHeight, p.spbSizeHeight, 1000, true, 1000},
+                       Case{p.txtSizeHeight, p.spbSizeHeight, 100, false, 100}}) {
+    c.Edit->SetAsInteger(c.From);
+    (c.Up ? c.Spin->OnUpClick : c.Spin->OnDownClick)(c.Spin);
+    EXPECT_EQ(c.Edit->AsInteger(), c.To) << c.From;
+  }
+  // Each spin button sits at its edit's right edge.
+  EXPECT_EQ(p.spbSizeWidth->Left(), p.txtSizeWidth->Left() + p.txtSizeWidth->Width());
+  EXPECT_EQ(p.spbSizeWidth->Height(), p.txtSizeWidth->Height() - 1);
+  H->PushModalScript([&](TForm& F) {
+    H->TypeText(F, "\x1b");
+    EXPECT_EQ(F.ModalResult(), mrNone);
+    H->TypeText(F, "\r");
+  });
+  EXPECT_EQ(p.ShowModal(), mrCancel);
+}
+
+TEST_F(NotepadEditorTest, Pictures) {
+  std::string notes = "Quillery keeps these notes in the project.\r\n\r\n";
+  for (int i = 1; i <= 30; ++i) notes += "Take " + std::to_string(i) + ": \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C, a line long enough to wrap at the edge\r\n";
+  Plugin().SetNotes(notes);
+  TfrmEditor& e = Open();
+  for (int ppi : {96, 144}) {
+    e.ScaleToPPI(ppi, e.PixelsPerInch());
+    EXPECT_TRUE(e.SaveToPngFile((Pictures() / ("editor_" + std::to_string(ppi) + ".png")).string()));
+    ClickAt(e, 50, [&](TfrmOverlay& o) {
+      o.txtNotes->SetSelLength(60);
+      EXPECT_TRUE(o.SaveToPngFile((Pictures() / ("overlay_" + std::to_string(ppi) + ".png")).string()));
+      H->PushModalScript([&](TForm& F) {
+        EXPECT_TRUE(F.SaveToPngFile((Pictures() / ("preferences_" + std::to_string(ppi) + ".png")).string()));
+      });
+      o.popMenu_Preferences->Click();
+    });
+  }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "platform/ui/TextModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TTextModel Model(const std::string& Text, size_t Caret = 0) {
+  TTextModel m;
+  m.SetText(Text);
+  m.MoveTo(Caret, false);
+  return m;
+}
+
+TEST(TextModel, CharactersCountCodePointsAndALineBreakAsTwo) {
+  // "a", CR, LF, U+00E9 (2 bytes), U+1F600 (4 bytes, beyond the basic plane), "b"
+  TTextModel m = Model("a\r\n\xC3\xA9\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(m.Length(), 6);
+  m.SetSelStart(4);
+  EXPECT_EQ(m.Caret(), 5u);
+  m.SetSelLength(1);
+  EXPECT_EQ(m.SelText(), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(m.SelStart(), 4);
+  EXPECT_EQ(m.SelLength(), 1);
+  // A position between CR and LF is no stop: the caret goes before the break.
+  m.SetSelStart(2);
+  EXPECT_EQ(m.CaretPos(), 1);
+  // Out of range: clamped.
+  m.SetSelStart(99);
+  EXPECT_EQ(m.CaretPos(), 6);
+  m.SetSelStart(-3);
+  EXPECT_EQ(m.CaretPos(), 0);
+  m.SetSelLength(99);
+  EXPECT_EQ(m.SelLength(), 6);
+}
+
+TEST(TextModel, CharacterStepsNeverSplitACodePointOrALineBreak) {
+  const std::string t = "a\r\n\xF0\x9F\x98\x80z";
+  const TTextModel m = Model(t);
+  struct Step { size_t From, Next, Prev; };
+  for (const Step s : {Step{0, 1, 0}, Step{1, 3, 0}, Step{3, 7, 1}, Step{7, 8, 3}, Step{8, 8, 7},
+                       Step{5, 7, 1} /* inside the emoji: from its start */}) {
+    EXPECT_EQ(m.NextChar(s.From), s.Next) << s.From;
+    EXPECT_EQ(m.PrevChar(s.From), s.Prev) << s.From;
+  }
+  // A truncated sequence counts as one step up to where it breaks.
+  const TTextModel broken = Model("x\xE2\x82y");
+  EXPECT_EQ(broken.Length(), 3);
+  EXPECT_EQ(broken.NextChar(1), 3u);
+  EXPECT_EQ(broken.PrevChar(3), 1u);
+}
+
+TEST(TextModel, WordStepsStopAtWordStartsAndLineBreaks) {
+  //                    0123456789012345678
+  const std::string t = "one  two,, three\r\nfour";
+  const TTextModel m = Model(t);
+  struct Step { size_t From, Next, Prev; };
+  for (const Step s : {Step{0, 5, 0}, Step{2, 5, 0}, Step{5, 8, 0}, Step{8, 11, 5}, Step{11, 16, 8},
+                       Step{16, 18, 11}, Step{18, 22, 16}, Step{20, 22, 18}, Step{22, 22, 18}}) {
+    EXPECT_EQ(m.NextWord(s.From), s.Next) << s.From;
+    EXPECT_EQ(m.PrevWord(s.From), s.Prev) << s.From;
+  }
+  // Letters of any script make words.
+  const TTextModel greek = Model("\xCE\xB1\xCE\xB2 \xCE\xB3");
+  EXPECT_EQ(greek.NextWord(0), 5u);
+  size_t b = 0, e = 0;
+  greek.WordAt(2, b, e);
+  EXPECT_EQ(b, 0u);
+  EXPECT_EQ(e, 4u);
+}
+
+TEST(TextModel, ReplacingAndDeletingEditTheSelectionAndReportTheRange) {
+  TTextModel m = Model("ab\r\ncd", 4);
+  EXPECT_TRUE(m.DeleteBackward());  // the whole line break goes
+  EXPECT_EQ(m.Text(), "abcd");
+  EXPECT_EQ(m.CaretPos(), 2);
+  EXPECT_EQ(m.LastEdit().Start, 2u);
+  EXPECT_EQ(m.LastEdit().OldLength, 2u);
+  m.Select(1, 3);
+  m.ReplaceSelection("\xF0\x9F\x98\x80");
+  EXPECT_EQ(m.Text(), "a\xF0\x9F\x98\x80" "d");
+  EXPECT_EQ(m.CaretPos(), 2);
+  EXPECT_FALSE(m.HasSelection());
+  EXPECT_EQ(m.LastEdit().NewLength, 4u);
+  EXPECT_TRUE(m.DeleteBackward());
+  EXPECT_EQ(m.Text(), "ad");
+  m.MoveTo(2, false);
+  EXPECT_FALSE(m.DeleteForward());
+  m.MoveTo(0, false);
+  EXPECT_FALSE(m.DeleteBackward());
+  EXPECT_TRUE(m.DeleteForward());
+  EXPECT_EQ(m.Text(), "d");
+}
+
+TEST(TextModel, NewTextKeepsTheCaretCharacterWhereItStillExists) {
+  TTextModel m = Model("\xC3\xA9\xC3\xA9\xC3\xA9", 4);
+  m.SetText("abcdef");
+  EXPECT_EQ(m.CaretPos(), 2);
+  m.SetText("a");
+  EXPECT_EQ(m.CaretPos(), 1);
+  EXPECT_EQ(m.LastEdit().OldLength, 6u);
+}
+
+}  // namespace

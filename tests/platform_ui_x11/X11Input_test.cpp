@@ -1,0 +1,214 @@
+// Keyboard and pointer as a user drives them on a real server: text typed key by key into the text
+// dialog stays in its edit, a drop-down menu opened by a press stays open while and after the
+// button is held, a dialog keeps the keyboard when the editor behind it is clicked, and a hint
+// shows as a tooltip that takes neither the input nor the focus.
+#include "platform/ui/x11/X11Backend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/bkInputDlg.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Hints.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
+// Last: it brings Xlib, whose macros the layer's names must not meet.
+#include "tests/platform_ui_x11/X11TestHost.h"
+
+namespace {
+
+std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
+TPoint CentreOf(const TControl& C) { return C.ClientToScreen(Point(C.Width() / 2, C.Height() / 2)); }
+
+class X11Input : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(InstallX11Backend());
+    Host = std::make_unique<THostWindow>(40, 30, 500, 400);
+    ASSERT_TRUE(Host->Connected());
+    Editor = NewEmbeddedEditor(*Host, 500, 400);
+    // The editor's focused button, which a stray space or Return would press.
+    EditorButton = new TButton(Editor.get());
+    EditorButton->SetParent(Editor.get());
+    EditorButton->SetBounds(380, 360, 100, 25);
+    EditorButton->OnClick = [this](TObject*) { Log.push_back("editor button"); };
+    Editor->Show();
+    Pump(150);
+    Errors = X11ErrorCount();
+  }
+  void TearDown() override {
+    Editor.reset();
+    if (!Host) return;
+    Pump(20);
+    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
+    EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
+  }
+
+  // Runs Steps one every 150 ms from the timers of whatever loop runs (a dialog's, a menu's),
+  // starting with First; answers whether every step ran before Done. A loop still open well after
+  // the last step is ended by GiveUp, so that a fault fails the test instead of hanging it.
+  bool Drive(const std::function<void()>& First, std::vector<std::function<void()>> Steps,
+             const std::function<bool()>& Done, const std::function<void()>& GiveUp) {
+    TTimer timer(nullptr);
+    timer.SetInterval(150);
+    size_t next = 0, late = 0;
+    timer.SetOnTimer([&](TObject*) {
+      if (next < Steps.size()) Steps[next++]();
+      else if (++late == 15) GiveUp();
+    });
+    alarm(30);  // a loop whose timers stand still would never end: end the program instead
+    First();
+    const bool done = PumpUntil([&] { return Done() || late >= 15; }, 8000) && Done();
+    alarm(0);
+    timer.SetEnabled(false);
+    EXPECT_TRUE(done);
+    return next == Steps.size();
+  }
+
+  unsigned long Errors = 0;
+  std::unique_ptr<THostWindow> Host;
+  std::unique_ptr<TForm> Editor;
+  TButton* EditorButton = nullptr;
+  std::vector<std::string> Log;
+};
+
+TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
+  ASSERT_TRUE(Host->AddKeys({"eacute", "odiaeresis"}));
+  std::string text, whileOpen;
+  bool confirmed = false, finished = false;
+  const bool allSteps = Drive([&] { confirmed = InputTextDialog(Editor.get(), "Save Preset", "Name:", text, 0, false);
+                                    finished = true; },
+      {
+          [] {},  // a moment to show
+          [] { Xdo("key H eacute l l o space w odiaeresis r l d space c"); },
+          [&] {
+            if (auto* dlg = dynamic_cast<TfrmInputDlg*>(Screen().ActiveForm())) whileOpen = dlg->txtValue->Text();
+            Xdo("key BackSpace BackSpace Return");
+          },
+      },
+      [&] { return finished; },
+      [] {
+        if (TForm* f = Screen().ActiveForm()) f->SetModalResult(mrCancel);
+      });
+  EXPECT_TRUE(allSteps) << "the dialog closed while the user was typing";
+  EXPECT_EQ(whileOpen, "H\xC3\xA9llo w\xC3\xB6rld c");
+  EXPECT_TRUE(confirmed) << "Return is the default button's";
+  EXPECT_EQ(text, "H\xC3\xA9llo w\xC3\xB6rld");
+  Pump(100);
+  EXPECT_TRUE(Log.empty()) << "no key of the dialog's pressed the editor's button";
+}
+
+TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHeld) {
+  auto* button = new TSpeedButton(Editor.get());
+  button->SetParent(Editor.get());
+  button->SetBounds(10, 10, 26, 26);
+  TPopupMenu menu(Editor.get());
+  for (const char* caption : {"One", "Two"}) {
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(caption);
+    item->OnClick = [this, caption](TObject*) { Log.push_back(std::string("click ") + caption); };
+    menu.Items()->Add(item);
+  }
+  menu.OnPopup = [this](TObject*) { Log.push_back("popup"); };
+  menu.OnClosePopup = [this](TObject*) { Log.push_back("close"); };
+  button->SetDropDownMenu(&menu);
+  Pump(50);
+
+  bool openWhileHeld = false, shownWhileHeld = false, openAfterRelease = false;
+  auto shown = [&] {
+    // The menu's window is on the screen: its picture, not the editor's blue, under its centre.
+    TPopupMenuWindow* w = menu.Window();
+    if (!w) return false;
+    const TPoint c = w->ClientOrigin();
+    return Host->Pixels(c.X + w->Width() / 2, c.Y + w->Height() / 2, 1, 1) != std::vector<uint32_t>{0x0000FF};
+  };
+  const bool allSteps = Drive([&] { Xdo("mousemove " + At(CentreOf(*button)) + " mousedown 1"); },
+      {
+          [&] {
+            openWhileHeld = menu.Showing();
+            shownWhileHeld = shown();
+            Xdo("mouseup 1");
+          },
+          [&] {
+            openAfterRelease = menu.Showing();
+            if (!menu.Window()) return;
+            const TMenuItemViewer& two = menu.Window()->Viewers()[1];
+            const TPoint o = menu.Window()->ClientOrigin();
+            Xdo("mousemove " + At(Point(o.X + two.BoundsRect.Left + 10, o.Y + two.BoundsRect.Top + 5)) + " click 1");
+          },
+      },
+      [&] { return !menu.Showing() && Log.size() >= 3; }, [&] { menu.CloseMenu(); });
+  EXPECT_TRUE(allSteps) << "the menu closed before the user was done";
+  EXPECT_TRUE(openWhileHeld);
+  EXPECT_TRUE(shownWhileHeld) << "the menu's window is on the screen while the button is held";
+  EXPECT_TRUE(openAfterRelease) << "the release of the opening press leaves the menu open";
+  EXPECT_EQ(Log, (std::vector<std::string>{"popup", "close", "click Two"}));
+  EXPECT_FALSE(button->Pressed());
+}
+
+TEST_F(X11Input, ADialogKeepsTheKeyboardWhenTheEditorBehindItIsClicked) {
+  if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
+  TForm dialog(nullptr);
+  dialog.SetBorderStyle(bsNone);
+  dialog.SetPopupParent(Editor.get());
+  dialog.SetBounds(300, 250, 200, 100);
+  auto* yes = new TButton(&dialog);
+  yes->SetParent(&dialog);
+  yes->SetBounds(20, 40, 70, 25);
+  yes->SetCaption("&Yes");
+  yes->SetModalResult(mrYes);
+  auto* no = new TButton(&dialog);
+  no->SetParent(&dialog);
+  no->SetBounds(110, 40, 70, 25);
+  no->SetCaption("&No");
+  no->SetModalResult(mrNo);
+  TModalResult result = mrNone;
+  uintptr_t focusAfterClick = 0;
+  const TPoint e = Host->Origin();
+  const bool allSteps = Drive([&] { result = dialog.ShowModal(); },
+      {
+          [] {},  // a moment to show
+          [&] { Xdo("mousemove " + At(Point(e.X + 60, e.Y + 60)) + " click 1"); },
+          [&] {
+            focusAfterClick = Host->Focus();
+            Xdo("key space y");  // the space is the focused Yes button's, not the editor's
+          },
+      },
+      [&] { return result != mrNone; }, [&] { dialog.SetModalResult(mrAbort); });
+  EXPECT_TRUE(allSteps);
+  EXPECT_EQ(focusAfterClick, dialog.Handle());
+  EXPECT_EQ(result, mrYes);
+  Pump(100);
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(X11Input, AHintShowsAsATooltipThatTakesNeitherTheInputNorTheFocus) {
+  EditorButton->SetHint("Save the preset");
+  Xdo("mousemove " + At(CentreOf(*EditorButton)));
+  ASSERT_TRUE(PumpUntil([] { return ShownHintWindow() != nullptr; }, 3000));
+  Pump(100);
+  THintWindow* w = ShownHintWindow();
+  const TPoint o = w->ClientOrigin();
+  const TPoint pointer = CentreOf(*EditorButton);
+  EXPECT_NEAR(o.X, pointer.X, 2);
+  EXPECT_GT(o.Y, pointer.Y);
+  EXPECT_EQ(Host->Pixels(o.X + w->Width() / 2, o.Y + 1, 1, 1), std::vector<uint32_t>{0xFFFFE1})
+      << "the tooltip is on the screen, in the hint colour";
+  EXPECT_FALSE(Host->OthersHoldAGrab());
+  EXPECT_NE(Host->Focus(), w->Handle());
+  Xdo("click 1");  // the press is the button's, and ends the tooltip
+  EXPECT_TRUE(PumpUntil([&] { return !Log.empty(); }));
+  EXPECT_EQ(ShownHintWindow(), nullptr);
+  EXPECT_EQ(Log, std::vector<std::string>{"editor button"});
+}
+
+}  // namespace
