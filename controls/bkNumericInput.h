@@ -8,8 +8,10 @@
 
 #include "controls/bkBoundControl.h"
 #include "controls/bkValuePopupMenu.h"
+#include "core/bkMidiLearn.h"
 
-class TbkNumericInput : public TbkNumberControl<TCustomControl> {
+// It is also the input a note or octave learn writes into (IMidiLearnControl).
+class TbkNumericInput : public TbkNumberControl<TCustomControl>, public IMidiLearnControl {
  public:
   explicit TbkNumericInput(TComponent* AOwner);
 
@@ -22,16 +24,16 @@ class TbkNumericInput : public TbkNumberControl<TCustomControl> {
   bool Center() const { return FCenter; }
   void SetCenter(bool Value) { FCenter = Value; Invalidate(); }
   bool Highlight() const { return FHighlight; }
-  void SetHighlight(bool Value);
+  void SetHighlight(bool Value) override;
   int MaxValue() const { return FMaxValue; }
   void SetMaxValue(int Value);
   int MinValue() const { return FMinValue; }
   void SetMinValue(int Value);
   bool ShowPopup() const { return FShowPopup; }
   void SetShowPopup(bool Value) { FShowPopup = Value; }
-  float Value() const { return FValue; }
+  float Value() const override { return FValue; }
   // Clamped to MinValue..MaxValue; OnChange when it changed.
-  void SetValue(float Value);
+  void SetValue(float Value) override;
 
   TColor GetColorHighlight() const { return FColorHighlight; }
   // The next opening of the popup menu builds it anew.

@@ -76,6 +76,7 @@ class TCustomMemo : public TWinControl {
   bool FocusOnClick() const override { return true; }
   // Every key but Tab and Escape is the text's: typing a letter never clicks a dialog's accelerator.
   bool WantsKey(int Key) const override { return Key != VK_TAB && Key != VK_ESCAPE; }
+  bool WantsTextInput() const override { return true; }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // The area the text is laid out in, in client coordinates.

@@ -225,6 +225,20 @@ TEST_F(NumericInputTest, HighlightPaintsTheBoxAndRepaintsOnlyOnAChange) {
   EXPECT_GT(H->InvalidateCount(), before);
 }
 
+// The MIDI learn finds the box as its learn target and writes a learned note into it.
+TEST_F(NumericInputTest, IsTheTargetANoteLearnWritesInto) {
+  TInputForm form;
+  form.Open();
+  auto* target = dynamic_cast<IMidiLearnControl*>(static_cast<TComponent*>(form.Input));
+  ASSERT_NE(target, nullptr);
+  target->SetHighlight(true);
+  EXPECT_TRUE(form.Input->Highlight());
+  target->SetValue(60);
+  EXPECT_EQ(form.Input->Value(), 36);  // clamped to the box's range
+  target->SetValue(-5);
+  EXPECT_EQ(target->Value(), -5);
+}
+
 // Pictures of the box, highlighted and not, under every skin at 96 and 144 pixels per inch.
 TEST_F(NumericInputTest, PicturesUnderEverySkin) {
   std::filesystem::path dir;

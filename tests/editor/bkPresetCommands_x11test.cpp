@@ -82,16 +82,6 @@ std::string RunPeer() {
   return text;
 }
 
-std::string Capture(const std::string& Command) {
-  std::string out;
-  if (FILE* p = popen(Command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  return out;
-}
-
 // The screen rectangle of the first window of that name, once it is mapped (empty when none came).
 TRect WindowNamed(const std::string& Name) {
   const std::string found = Capture("timeout 10 xdotool search --sync --onlyvisible --name '^" + Name + "$' | head -1");

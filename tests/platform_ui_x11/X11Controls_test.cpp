@@ -18,17 +18,11 @@
 
 namespace {
 
-class X11Controls : public ::testing::Test {
+class X11Controls : public TX11EditorTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
-    ASSERT_TRUE(InstallX11Backend());
-    Host = std::make_unique<THostWindow>(40, 30, 400, 300);
-    ASSERT_TRUE(Host->Connected());
-    Editor = std::make_unique<TForm>(nullptr);
-    Editor->SetBorderStyle(bsNone);
-    Editor->SetParentWindow(Host->Handle());
-    Editor->SetBounds(0, 0, 400, 300);
+    ASSERT_NO_FATAL_FAILURE(OpenHost(40, 30, 400, 300));
     Knob = new TbkKnob(Editor.get());
     Knob->SetParent(Editor.get());
     Knob->SetBounds(20, 20, 48, 66);
@@ -43,15 +37,7 @@ class X11Controls : public ::testing::Test {
       Changes.push_back(Name);
     };
     Editor->FinishLoading();
-    Editor->Show();
-    Pump(150);
-    Errors = X11ErrorCount();
-  }
-  void TearDown() override {
-    Editor.reset();
-    if (!Host) return;
-    Pump(20);
-    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
+    ShowEditor();
   }
   // Moves the real pointer to a point of the editor.
   void MoveTo(int X, int Y) {
@@ -64,9 +50,6 @@ class X11Controls : public ::testing::Test {
     Pump(80);
   }
 
-  unsigned long Errors = 0;
-  std::unique_ptr<THostWindow> Host;
-  std::unique_ptr<TForm> Editor;
   TbkKnob* Knob = nullptr;
   TbkSlider* Slider = nullptr;
   std::vector<std::string> Changes;

@@ -30,28 +30,14 @@ class TPatch : public TCustomControl {
   }
 };
 
-class X11Dialog : public ::testing::Test {
+class X11Dialog : public TX11EditorTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
     if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
-    ASSERT_TRUE(InstallX11Backend());
-    Host = std::make_unique<THostWindow>(50, 50, 500, 400);
-    ASSERT_TRUE(Host->Connected());
-    Editor = NewEmbeddedEditor(*Host, 500, 400);
-    Editor->Show();
-    Pump(200);
-    Errors = X11ErrorCount();
+    ASSERT_NO_FATAL_FAILURE(OpenHost(50, 50, 500, 400));
+    ShowEditor(200);
   }
-  void TearDown() override {
-    if (!Editor) return;
-    Editor.reset();
-    Pump(20);
-    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
-  }
-  unsigned long Errors = 0;
-  std::unique_ptr<THostWindow> Host;
-  std::unique_ptr<TForm> Editor;
 };
 
 TEST_F(X11Dialog, ABorderlessDialogRunsModallyAboveTheEditorAndReturnsItsResult) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/bkMenuButton.h"
 #include "editor/bkInputDlg.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Hints.h"
 #include "platform/ui/Menus.h"
@@ -28,29 +28,21 @@ namespace {
 std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
 TPoint CentreOf(const TControl& C) { return C.ClientToScreen(Point(C.Width() / 2, C.Height() / 2)); }
 
-class X11Input : public ::testing::Test {
+class X11Input : public TX11EditorTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
-    ASSERT_TRUE(InstallX11Backend());
-    Host = std::make_unique<THostWindow>(40, 30, 500, 400);
-    ASSERT_TRUE(Host->Connected());
-    Editor = NewEmbeddedEditor(*Host, 500, 400);
+    ASSERT_NO_FATAL_FAILURE(OpenHost(40, 30, 500, 400));
     // The editor's focused button, which a stray space or Return would press.
     EditorButton = new TButton(Editor.get());
     EditorButton->SetParent(Editor.get());
     EditorButton->SetBounds(380, 360, 100, 25);
     EditorButton->OnClick = [this](TObject*) { Log.push_back("editor button"); };
-    Editor->Show();
-    Pump(150);
-    Errors = X11ErrorCount();
+    ShowEditor();
   }
   void TearDown() override {
-    Editor.reset();
-    if (!Host) return;
-    Pump(20);
-    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
-    EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
+    TX11EditorTest::TearDown();
+    if (Host) EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
   }
 
   // Runs Steps one every 150 ms from the timers of whatever loop runs (a dialog's, a menu's),
@@ -74,9 +66,6 @@ class X11Input : public ::testing::Test {
     return next == Steps.size();
   }
 
-  unsigned long Errors = 0;
-  std::unique_ptr<THostWindow> Host;
-  std::unique_ptr<TForm> Editor;
   TButton* EditorButton = nullptr;
   std::vector<std::string> Log;
 };
@@ -108,9 +97,11 @@ TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
 }
 
 TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHeld) {
-  auto* button = new TSpeedButton(Editor.get());
+  // The editor heading's menu button, which drops the main menu.
+  auto* button = new TbkMenuButton(Editor.get());
   button->SetParent(Editor.get());
-  button->SetBounds(10, 10, 26, 26);
+  button->SetLeft(10);
+  button->SetTop(10);
   TPopupMenu menu(Editor.get());
   for (const char* caption : {"One", "Two"}) {
     auto* item = new TMenuItem(&menu);
@@ -124,6 +115,7 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
   Pump(50);
 
   bool openWhileHeld = false, shownWhileHeld = false, openAfterRelease = false;
+  int glyphWhileHeld = -1;
   auto shown = [&] {
     // The menu's window is on the screen: its picture, not the editor's blue, under its centre.
     TPopupMenuWindow* w = menu.Window();
@@ -136,6 +128,7 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
           [&] {
             openWhileHeld = menu.Showing();
             shownWhileHeld = shown();
+            glyphWhileHeld = button->ImageIndex();
             Xdo("mouseup 1");
           },
           [&] {
@@ -152,6 +145,8 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
   EXPECT_TRUE(shownWhileHeld) << "the menu's window is on the screen while the button is held";
   EXPECT_TRUE(openAfterRelease) << "the release of the opening press leaves the menu open";
   EXPECT_EQ(Log, (std::vector<std::string>{"popup", "close", "click Two"}));
+  EXPECT_EQ(glyphWhileHeld, 1) << "the pressed glyph while the menu is open";
+  EXPECT_EQ(button->ImageIndex(), 0);
   EXPECT_FALSE(button->Pressed());
 }
 

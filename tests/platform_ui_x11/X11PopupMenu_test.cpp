@@ -21,31 +21,23 @@
 
 namespace {
 
-class X11PopupMenu : public ::testing::Test {
+class X11PopupMenu : public TX11EditorTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
-    ASSERT_TRUE(InstallX11Backend());
-    Host = std::make_unique<THostWindow>(40, 30, 400, 300);
-    ASSERT_TRUE(Host->Connected());
-    Editor = NewEmbeddedEditor(*Host, 400, 300);
+    ASSERT_NO_FATAL_FAILURE(OpenHost(40, 30, 400, 300));
     Editor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("editor down"); };
-    Editor->Show();
     Menu = std::make_unique<TPopupMenu>(Editor.get());
     Add(Menu->Items(), "One");
     TMenuItem* more = Add(Menu->Items(), "More");
     Add(more, "Inner A");
     Add(more, "Inner B");
     Add(Menu->Items(), "Three");
-    Pump(150);
-    Errors = X11ErrorCount();
+    ShowEditor();
   }
   void TearDown() override {
     Menu.reset();
-    Editor.reset();
-    if (!Host) return;
-    Pump(20);
-    EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
+    TX11EditorTest::TearDown();
   }
 
   TMenuItem* Add(TMenuItem* Parent, const std::string& Caption) {
@@ -96,9 +88,6 @@ class X11PopupMenu : public ::testing::Test {
     return w->Viewers()[size_t(w->Highlighted())].Item->Caption();
   }
 
-  unsigned long Errors = 0;
-  std::unique_ptr<THostWindow> Host;
-  std::unique_ptr<TForm> Editor;
   std::unique_ptr<TPopupMenu> Menu;
   std::vector<std::string> Log;
 };

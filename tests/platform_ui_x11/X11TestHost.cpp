@@ -1,5 +1,7 @@
 #include "tests/platform_ui_x11/X11TestHost.h"
 
+#include "platform/ui/x11/X11Backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -294,4 +296,24 @@ std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int
   editor->SetParentWindow(Host.Handle());
   editor->SetBounds(0, 0, Width, Height);
   return editor;
+}
+
+void TX11EditorTest::OpenHost(int X, int Y, int Width, int Height) {
+  ASSERT_TRUE(InstallX11Backend());
+  Host = std::make_unique<THostWindow>(X, Y, Width, Height);
+  ASSERT_TRUE(Host->Connected());
+  Editor = NewEmbeddedEditor(*Host, Width, Height);
+}
+
+void TX11EditorTest::ShowEditor(int SettleMs) {
+  Editor->Show();
+  Pump(SettleMs);
+  Errors = X11ErrorCount();
+}
+
+void TX11EditorTest::TearDown() {
+  if (!Editor) return;
+  Editor.reset();
+  Pump(20);
+  EXPECT_EQ(X11ErrorCount(), Errors) << "the server refused requests of ours";
 }

@@ -121,3 +121,19 @@ class THostWindow {
 // The plug-in's side: a borderless blue editor form placed at 0,0 of the host's window at the
 // given size, not shown yet.
 std::unique_ptr<TForm> NewEmbeddedEditor(const THostWindow& Host, int Width, int Height);
+
+// A test with a host's window and the plug-in's editor in it. TearDown frees the editor and checks
+// that the server refused none of our requests since the editor was shown.
+class TX11EditorTest : public ::testing::Test {
+ protected:
+  // Installs the X11 backend, opens the host's window and makes the editor at the window's size
+  // (not shown yet: the test adds its controls first). Call through ASSERT_NO_FATAL_FAILURE.
+  void OpenHost(int X, int Y, int Width, int Height);
+  // Shows the editor, lets it settle and starts counting the server's refusals.
+  void ShowEditor(int SettleMs = 150);
+  void TearDown() override;
+
+  unsigned long Errors = 0;
+  std::unique_ptr<THostWindow> Host;
+  std::unique_ptr<TForm> Editor;
+};

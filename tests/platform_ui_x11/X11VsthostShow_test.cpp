@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "tests/platform_ui_x11/X11TestHost.h"
@@ -28,9 +27,14 @@ TEST(X11VsthostShow, TheEditorGrowsOnAClickAndClosesWithItsWindow) {
   Pump(300);
   const std::string before = Capture("xdotool getwindowgeometry " + id);
   EXPECT_NE(before.find("240x120"), std::string::npos) << before;
-  Xdo("mousemove --window " + id + " 20 20 click 1");
-  Pump(500);
-  const std::string after = Capture("xdotool getwindowgeometry " + id);
+  // The host's window shows before the editor is in it (long before, on a loaded machine): a
+  // click that came too early reached only the host, so the user clicks again.
+  std::string after;
+  for (int i = 0; i < 10 && after.find("300x160") == std::string::npos; ++i) {
+    Xdo("mousemove --window " + id + " 20 20 click 1");
+    Pump(500);
+    after = Capture("xdotool getwindowgeometry " + id);
+  }
   EXPECT_NE(after.find("300x160"), std::string::npos) << after;
 
   Xdo("windowactivate --sync " + id + " key --clearmodifiers alt+F4");

@@ -282,10 +282,6 @@ void TX11Backend::HandleEvent(XEvent& E) {
     case SelectionClear:
       if (E.xselectionclear.selection == AtomOf("CLIPBOARD")) FClipData.clear();
       return;
-    case MappingNotify:
-      // The keyboard's layout changed: key symbols are looked up afresh.
-      if (E.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&E.xmapping);
-      return;
     default:
       break;
   }

@@ -106,8 +106,6 @@ TEST_F(X11VSTEditorMenu, CCLearnFromTheMainMenuAndAClickOnTheKnob) {
 }
 
 TEST_F(X11VSTEditorMenu, TheFirstClickOfAnEditorOnItsMenuButtonOpensTheMainMenu) {
-  GTEST_SKIP() << "the X11 layer closes a popup menu when the click that opened it gives an embedded "
-                  "editor the focus (the focus-in deactivates the open level)";
   EXPECT_TRUE(ChooseFromMainMenu(Editor->MainMenu_MidiCCLearn,
                                  [&] { return Module().MidiLearn()->Status() == mlsLearnCC; }));
 }

@@ -17,6 +17,12 @@ if [ -z "$window" ]; then
   echo "no editor window"
   exit 1
 fi
+# The host's window shows before the plug-in's editor is inside it: input sent earlier would reach
+# the host's window. Wait until the editor is open, then for its first paint.
+for _ in $(seq 100); do
+  grep -q "editor-open -> 1" "$out/xinput.log" && break
+  sleep 0.1
+done
 sleep 0.5
 # The Gate dial's centre and the Latch box, in the window at 100%.
 xdotool mousemove --window "$window" 446 118 mousedown 1
