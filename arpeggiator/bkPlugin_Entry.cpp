@@ -1,6 +1,7 @@
-// The library's entry: the host's VSTPluginMain (also exported as main) creates a Dicewalk module,
-// whose editor draws on the X server when there is one.
+// The library's entry: the host's VSTPluginMain (also exported as main) installs the editor's services
+// and creates a Dicewalk module, whose editor draws on the X server when there is one.
 #include "arpeggiator/bkPlugin.h"
+#include "editor/bkEditorServices.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "platform/vst/VSTModuleMain.h"
 
@@ -13,4 +14,4 @@ class TDicewalkX11Plugin : public TVSTPlugin {
 
 }  // namespace
 
-BRISKLOW_VST_ENTRY(TDicewalkX11Plugin);
+BRISKLOW_VST_ENTRY(TDicewalkX11Plugin, InstallEditorServices);

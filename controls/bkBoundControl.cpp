@@ -3,9 +3,6 @@
 #include "controls/bkCommonDraw.h"
 #include "core/bkCommon.h"
 #include "core/bkVSTPluginBaseDM.h"
-#include "editor/bkBaseForm.h"
-#include "editor/bkCommonForms.h"
-#include "editor/bkInputDlgNumeric.h"
 
 bool RaiseDefaultValue(const TbkDefaultValueEvent& Event, TObject* Sender, TShiftState Shift,
                        const std::string& ParameterName) {
@@ -28,9 +25,19 @@ std::string EnterValuePrompt(const std::string& Name, int MinValue, int MaxValue
   return Name + " (" + ValueText(MinValue, PlusSign, Percent) + " <=> " + ValueText(MaxValue, PlusSign, Percent) + ")";
 }
 
+namespace {
+TEnterValueDialog& EnterValueDialog() {
+  static TEnterValueDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void SetEnterValueDialog(TEnterValueDialog Dialog) { EnterValueDialog() = std::move(Dialog); }
+
 bool ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
                           float MinValue, float MaxValue) {
-  return InputNumberDialog(FindParentBaseForm(Control), Title, Prompt, Value, 0, MinValue, MaxValue);
+  const TEnterValueDialog& dialog = EnterValueDialog();
+  return dialog && dialog(Control, Title, Prompt, Value, MinValue, MaxValue);
 }
 
 void ReadParameterFlags(TVSTPluginBase* VSTPlugin, const std::string& Name, bool& Percent, bool& PositiveSign) {

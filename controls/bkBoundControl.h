@@ -3,6 +3,7 @@
 // wheel gate, the double-click rule, the Enter Value dialog with its prompt, and the DPI font rule.
 // TbkBoundControl<Base> adds them to a control class of the layer.
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -40,9 +41,15 @@ std::string ValueText(int Value, bool PlusSign, bool Percent);
 // Name + " (" + Min + " <=> " + Max + ")", each bound written by ValueText.
 std::string EnterValuePrompt(const std::string& Name, int MinValue, int MaxValue, bool PlusSign, bool Percent);
 // The Enter Value dialog over the first base form among Control's parents, 0 decimals: True when a
-// number in MinValue..MaxValue was confirmed, which Value then holds.
+// number in MinValue..MaxValue was confirmed, which Value then holds. The dialog is the editor
+// framework's, a layer above the controls: it installs it (InstallEditorServices), and until then
+// the dialog answers as cancelled.
 bool ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
                           float MinValue, float MaxValue);
+using TEnterValueDialog = std::function<bool(TControl* Control, const std::string& Title, const std::string& Prompt,
+                                             float& Value, float MinValue, float MaxValue)>;
+// Installs the dialog ShowEnterValueDialog opens; once, before any control is shown.
+void SetEnterValueDialog(TEnterValueDialog Dialog);
 
 // Holds a control's painting flag for one paint, so that a paint started from inside it is skipped
 // and the flag drops however the paint ends.

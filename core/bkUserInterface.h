@@ -1,6 +1,6 @@
 #pragma once
 // What the core shows through the window layer: message boxes and the skin. The core builds and runs
-// without a window; the editor side installs its implementation when the library loads. Until then
+// without a window; the editor side installs its implementation at the plug-in's entry. Until then
 // (and in tests) a recording stand-in answers: it shows nothing, remembers the last message and keeps
 // the name of the style applied last.
 

@@ -14,12 +14,7 @@ void TWindowClipboardService::SetData(const std::string& Format, const std::vect
   Clipboard().SetAsBytes(Format, Data);
 }
 
-namespace {
-TWindowClipboardService gWindowClipboardService;
-struct TInstaller {
-  TInstaller() { SetClipboardService(&gWindowClipboardService); }
-} gInstaller;
-}  // namespace
-
-// Referenced by the link (-u) so that every library with the editor framework installs it.
-extern "C" const int bkWindowClipboardServiceInstalled = 1;
+TWindowClipboardService& WindowClipboardService() {
+  static TWindowClipboardService instance;
+  return instance;
+}

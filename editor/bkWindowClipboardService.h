@@ -1,5 +1,5 @@
 #pragma once
-// The binary clipboard's service on the window layer's clipboard. Installed when the library loads.
+// The binary clipboard's service on the window layer's clipboard (installed by InstallEditorServices).
 
 #include "core/BinClipboard.h"
 
@@ -9,3 +9,6 @@ class TWindowClipboardService : public IClipboardService {
   bool GetData(const std::string& Format, std::vector<uint8_t>& Data) override;
   void SetData(const std::string& Format, const std::vector<uint8_t>& Data) override;
 };
+
+// The instance InstallEditorServices installs.
+TWindowClipboardService& WindowClipboardService();

@@ -90,15 +90,3 @@ TWindowUserInterface& WindowUserInterface() {
   static TWindowUserInterface* instance = new TWindowUserInterface();
   return *instance;
 }
-
-namespace {
-struct TInstaller {
-  TInstaller() {
-    SetUserInterface(&WindowUserInterface());
-    Application().AddPumpHandler([] { WindowUserInterface().ShowQueuedMessages(); });
-  }
-} gInstaller;
-}  // namespace
-
-// Referenced by the link (-u) so that every library with the editor framework installs it.
-extern "C" const int bkWindowUserInterfaceInstalled = 1;

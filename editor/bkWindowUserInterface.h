@@ -1,7 +1,7 @@
 #pragma once
 // The window side of the core's message and skin interface: the maker's message box, the
 // application's message box, the active form, the primary monitor and the style manager.
-// Installed when the library loads.
+// Installed by InstallEditorServices.
 //
 // Messages come from any thread: the host's chunk calls and the module's creation run on threads
 // of the host's choosing. A window is touched only on the user-interface thread (the application
@@ -51,5 +51,5 @@ class TWindowUserInterface : public IUserInterface {
   bool FShowingQueued = false;  // user-interface thread only
 };
 
-// The instance installed as the core's user interface.
+// The instance InstallEditorServices installs as the core's user interface.
 TWindowUserInterface& WindowUserInterface();

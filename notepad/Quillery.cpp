@@ -1,4 +1,6 @@
-// The library's entry: the host's VSTPluginMain (also exported as main) creates a Quillery module.
+// The library's entry: the host's VSTPluginMain (also exported as main) installs the editor's services
+// and creates a Quillery module.
+#include "editor/bkEditorServices.h"
 #include "notepad/bkEditor.h"
 #include "notepad/bkPlugin.h"
 #include "platform/ui/x11/X11Backend.h"
@@ -16,4 +18,4 @@ class TQuilleryModule : public TVSTPlugin {
 };
 }  // namespace
 
-BRISKLOW_VST_ENTRY(TQuilleryModule);
+BRISKLOW_VST_ENTRY(TQuilleryModule, InstallEditorServices);

@@ -2,7 +2,7 @@
 // The entry of a plug-in library: creates a module of a class, attaches the host callback and
 // hands the host the effect record. A plug-in's one line
 //   BRISKLOW_VST_ENTRY(TVSTPlugin)
-// exports the entry as VSTPluginMain and as main.
+// exports the entry as VSTPluginMain and as main (see the macro for what it may call first).
 
 #include <memory>
 
@@ -27,10 +27,13 @@ vst::VstEffectRecord* VSTModuleMain(vst::VstHostCallback AudioMaster) noexcept {
 }
 
 // "main" is the name older hosts look for; the assembler label gives the same function a second
-// exported name without declaring a C++ main.
-#define BRISKLOW_VST_ENTRY(ModuleClass)                                                          \
+// exported name without declaring a C++ main. An optional second argument names a function (void,
+// noexcept) the entry calls before it makes the module, such as the editor's services:
+//   BRISKLOW_VST_ENTRY(TVSTPlugin, InstallEditorServices)
+#define BRISKLOW_VST_ENTRY(ModuleClass, ...)                                                     \
   extern "C" __attribute__((visibility("default"))) vst::VstEffectRecord* VSTPluginMain(        \
       vst::VstHostCallback AudioMaster) {                                                        \
+    __VA_OPT__(__VA_ARGS__();)                                                                   \
     return VSTModuleMain<ModuleClass>(AudioMaster);                                              \
   }                                                                                              \
   extern "C" __attribute__((visibility("default"), alias("VSTPluginMain")))                     \

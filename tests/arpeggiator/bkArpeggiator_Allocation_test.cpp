@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ArpTestSupport.h"
 #include "core/bkRandom.h"
-#include "tests/arpeggiator/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
+#include "tests/support/ArpTestSupport.h"
 
 namespace {
 // A block of playing with every kind of change the audio thread makes: held notes come and go

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "ArpTestSupport.h"
 #include "core/bkRandom.h"
+#include "tests/support/ArpTestSupport.h"
 
 namespace {
 using TSeq = std::vector<int>;

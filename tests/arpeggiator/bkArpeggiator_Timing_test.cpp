@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "ArpTestSupport.h"
 #include "core/bkRandom.h"
+#include "tests/support/ArpTestSupport.h"
 
 namespace {
 // At 120 bpm and 44100 Hz a quarter note is 22050 samples.

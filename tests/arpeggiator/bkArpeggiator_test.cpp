@@ -8,9 +8,9 @@
 #include <cmath>
 #include <limits>
 
-#include "ArpTestSupport.h"
 #include "core/bkCommon.h"
 #include "core/bkRandom.h"
+#include "tests/support/ArpTestSupport.h"
 
 TEST(bkArpeggiator, NewEngineDefaults) {
   TTestArpeggiator A;

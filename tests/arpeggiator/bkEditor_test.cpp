@@ -15,7 +15,7 @@
 #include "editor/bkInputDlgNumeric.h"
 #include "controls/bkCommonDraw.h"
 #include "platform/ui/Bitmap.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 #include "tests/editor/EditorTestSupport.h"
 
 namespace {

@@ -15,11 +15,13 @@
 #include "arpeggiator/bkEditor.h"
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
+#include "editor/bkEditorServices.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -107,14 +109,9 @@ class X11DicewalkEditor : public ::testing::Test {
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_TRUE(InstallX11Backend());
+    InstallEditorServices();
     Application().NoteUserInterfaceThread();
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    ASSERT_NE(tmp, nullptr);
-    const fs::path home = fs::path(tmp) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(home);
-    fs::create_directories(home / "Documents");
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    fs::create_directories(FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "Documents");
     THost::Automated.clear();
     Errors = X11ErrorCount();
     A = std::make_unique<TInstance>(40, 40);

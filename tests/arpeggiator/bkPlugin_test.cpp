@@ -21,9 +21,9 @@
 #include "core/bkUserInterface.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "platform/os/Process.h"
-#include "tests/arpeggiator/AllocationCount.h"
-#include "tests/platform_os/ChildProcessCount.h"
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/AllocationCount.h"
+#include "tests/support/ChildProcessCount.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "controls/bkCommon.h"
 #include "controls/bkVSTEditControlInterface.h"
 #include "editor/bkBaseForm.h"
+#include "editor/bkEditorServices.h"
 #include "editor/bkInputDlgNumeric.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 struct TFakeEditor {
   bool Learning = false;
@@ -66,6 +67,11 @@ class TTestForm : public TBaseForm {
 
 class BoundControlTest : public SkinTest {
  protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    InstallEditorServices();  // the Enter Value dialog
+  }
+
   // The next Enter Value dialog: records its title, prompt and initial text, then types Typed and
   // presses Enter (or presses Escape when Typed is empty).
   struct TDialogSeen {

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "SkinFixture.h"
 #include "controls/bkCommonDraw.h"
 #include "controls/bkCommonScreen.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "controls/bkPopupMenu.h"
 #include "controls/bkSpeedButton.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "SkinFixture.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 

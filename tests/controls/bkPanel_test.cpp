@@ -9,7 +9,7 @@
 #include "controls/bkWindowCaption.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 

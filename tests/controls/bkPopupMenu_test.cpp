@@ -6,7 +6,7 @@
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 

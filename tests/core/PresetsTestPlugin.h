@@ -18,6 +18,7 @@
 #include "core/bkUserInterface.h"
 #include "core/bkVSTPluginBaseDM.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestFolder.h"
 
 namespace presets_test {
 
@@ -122,14 +123,8 @@ class TTestPlugin : public TVSTPluginBase {
 class TPluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* Tmp = std::getenv("BRISKLOW_TEST_TMP");
-    ASSERT_NE(Tmp, nullptr);
-    const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Home = std::filesystem::path(Tmp) / (std::string(Info->test_suite_name()) + "." + Info->name());
-    std::filesystem::remove_all(Home);
+    Home = FreshHome(RunningTestName());
     std::filesystem::create_directories(Home / "Documents");
-    setenv("HOME", Home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (Home / "etc").c_str(), 1);
     DataFolder = (Home / "Documents" / "Brisklow" / "PresetsTest").string() + "/";
     THost::Product = "reaper";

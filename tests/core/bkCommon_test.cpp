@@ -9,7 +9,7 @@
 #include <limits>
 #include <thread>
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 

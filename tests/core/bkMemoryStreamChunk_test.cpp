@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <string>
+
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -57,15 +58,13 @@ TEST(MemoryStreamChunk, RejectsBadContainersAndKeepsItsPayload) {
 }
 
 TEST(MemoryStreamChunk, FileRoundTrip) {
-  const char* Tmp = std::getenv("BRISKLOW_TEST_TMP");
-  ASSERT_NE(Tmp, nullptr);
-  std::filesystem::create_directories(Tmp);
-  const std::string File = std::string(Tmp) + "/chunk.brisklowp";
+  const std::string Tmp = ScratchFolder().string();
+  const std::string File = Tmp + "/chunk.brisklowp";
   TMemoryStreamChunk Out;
   Out.MemoryStream().Assign(Payload);
   Out.SaveToFile(File);
   TMemoryStreamChunk In;
   In.LoadFromFile(File);
   EXPECT_EQ(In.MemoryStream().Bytes(), Payload);
-  EXPECT_THROW(In.LoadFromFile(std::string(Tmp) + "/missing.brisklowp"), EFOpenError);
+  EXPECT_THROW(In.LoadFromFile(Tmp + "/missing.brisklowp"), EFOpenError);
 }

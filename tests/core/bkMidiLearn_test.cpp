@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "core/bkMidiCC.h"
 #include "core/bkVSTPluginBaseDM.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -172,11 +172,7 @@ class MidiModule : public TVSTPluginBase {
 class MidiStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    home = std::filesystem::path(tmp ? tmp : "/tmp") / "midi_home";
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    home = FreshHome("midi_home");
     module = new MidiModule();
     ASSERT_NE(VSTModuleStart(module, &FakeHost), nullptr);
   }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,6 +15,7 @@
 
 #include "core/bkMidiLearn.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace vst;
 
@@ -136,12 +136,8 @@ class PluginBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    Home = std::filesystem::path(tmp != nullptr ? tmp : "/tmp") / (std::string("base.") + info->name());
-    std::filesystem::remove_all(Home);
+    Home = FreshHome(std::string("base.") + info->name());
     std::filesystem::create_directories(Home / "Documents");
-    setenv("HOME", Home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
     THost::Product = "REAPER";
     THost::Version = 2400;
     THost::Automated.clear();

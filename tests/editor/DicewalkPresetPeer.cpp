@@ -4,6 +4,7 @@
 
 #include "core/BinClipboard.h"
 #include "editor/bkBaseForm.h"
+#include "editor/bkEditorServices.h"
 #include "editor/bkPresetCommands.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/x11/X11Backend.h"
@@ -12,6 +13,7 @@
 
 int main() {
   if (!InstallX11Backend()) return 2;
+  InstallEditorServices();
   Application().NoteUserInterfaceThread();
   TVSTPluginBase* module = CreateDicewalkModule();
   if (!module) return 3;

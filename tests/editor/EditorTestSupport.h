@@ -17,12 +17,14 @@
 #include "controls/bkVSTEditControlInterface.h"
 #include "core/bkMidiCC.h"
 #include "core/bkMidiLearn.h"
+#include "editor/bkEditorServices.h"
 #include "editor/bkVSTEditorMenu.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/support/ScratchFolder.h"
 
 struct TEditorTestHost {
   static inline std::string Product = "REAPER";
@@ -193,15 +195,12 @@ class TEditorFixture : public ::testing::Test {
 
   void SetUp() override {
     H = &InstallHeadlessBackend();
+    InstallEditorServices();
     TStyleManager::SetStyle("Windows");
     Application().ProcessMessages();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    Home = std::filesystem::path(tmp ? tmp : "/tmp") / (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(Home);
+    Home = FreshHome(std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(Home / "Documents");
-    setenv("HOME", Home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
     TEditorTestHost::Product = "REAPER";
     TEditorTestHost::Automated.clear();
     TEditorTestHost::SizeRequests.clear();

@@ -12,7 +12,7 @@
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 class InputDialogPictureTest : public SkinTest {
  protected:

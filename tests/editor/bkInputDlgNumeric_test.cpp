@@ -7,8 +7,8 @@
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
 #include "tests/editor/InputDialogPictures.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 
 #include "controls/bkCommonDraw.h"
 #include "core/bkUserInterface.h"
+#include "editor/bkEditorServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 
@@ -215,6 +216,7 @@ TEST_F(MsgBoxTest, TheCaptionDragsTheBoxOnlyWhileTheLeftButtonIsHeld) {
 }
 
 TEST_F(MsgBoxTest, TheCoresMessagesGoThroughTheBox) {
+  InstallEditorServices();
   Application().ProcessMessages();  // this thread pumps: it is the user-interface thread
   H->PushModalClick("btnYes");
   EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite the preset?", 36), IDYES);

@@ -11,14 +11,15 @@
 #include "core/BinClipboard.h"
 #include "core/bkPluginEditor.h"
 #include "editor/bkBaseForm.h"
+#include "editor/bkEditorServices.h"
 #include "editor/bkInputDlg.h"
 #include "editor/bkMsgBox.h"
 #include "editor/bkPresetsForm.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
 #include "tests/core/PresetsTestPlugin.h"
+#include "tests/support/SkinFixture.h"
 
 namespace fs = std::filesystem;
 using namespace presets_test;
@@ -55,6 +56,7 @@ class PresetCommandsTest : public TPluginTest {
   void SetUp() override {
     TPluginTest::SetUp();
     H = &InstallHeadlessBackend();
+    InstallEditorServices();
     Application().NoteUserInterfaceThread();  // as the editor's opening does: the module's messages show here
     Form = std::make_unique<TBaseForm>(nullptr);
     Form->SetBounds(100, 100, 656, 396);

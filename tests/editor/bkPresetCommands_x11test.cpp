@@ -26,6 +26,7 @@
 #include "core/bkMemoryStreamChunk.h"
 #include "core/bkMidiCC.h"
 #include "editor/bkBaseForm.h"
+#include "editor/bkEditorServices.h"
 #include "editor/bkMsgBox.h"
 #include "editor/bkPresetCommands.h"
 #include "editor/bkPresetsForm.h"
@@ -36,6 +37,7 @@
 #include "tests/editor/DicewalkModule.h"
 #include "tests/editor/PresetState.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
+#include "tests/support/ScratchFolder.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -118,14 +120,10 @@ class X11PresetCommands : public ::testing::Test {
     SKIP_WITHOUT_DISPLAY();
     if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
     ASSERT_TRUE(InstallX11Backend());
+    InstallEditorServices();
     Application().NoteUserInterfaceThread();
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    ASSERT_NE(tmp, nullptr);
-    Home = fs::path(tmp) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(Home);
+    Home = FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(Home / "Documents");
-    setenv("HOME", Home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home / ".config").c_str(), 1);
     Module = CreateDicewalkModule();
     ASSERT_NE(Module, nullptr);
 

@@ -17,7 +17,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SkinFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -27,10 +28,8 @@ class PresetsFormTest : public SkinTest {
  protected:
   void SetUp() override {
     SkinTest::SetUp();
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    ASSERT_NE(tmp, nullptr);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Root = fs::path(tmp) / "presets_form" / info->name();
+    Root = ScratchFolder() / "presets_form" / info->name();
     fs::remove_all(Root);
     Folder = (Root / "Presets").string() + "/";
     Editor = std::make_unique<TBaseForm>(nullptr);

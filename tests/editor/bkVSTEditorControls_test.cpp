@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
-#include "tests/controls/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 #include "tests/plugins/testeditor/bkTestEditor.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/bkEditorServices.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/HeadlessBackend.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 TEST(WindowClipboardService, PresetsTravelThroughTheWindowLayersClipboard) {
   InstallHeadlessBackend();
+  InstallEditorServices();
   TBinClipboard clip;
   clip.SetFormatName("DicewalkPreset");
   EXPECT_FALSE(clip.HasFormat());

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/bkEditorServices.h"
 #include "editor/bkMsgBox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessBackend.h"
@@ -26,6 +27,7 @@ class WindowUserInterfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     H = &InstallHeadlessBackend();
+    InstallEditorServices();
     Application().ProcessMessages();  // this thread is the user-interface thread
     ASSERT_EQ(WindowUserInterface().QueuedMessageCount(), 0u);
   }

@@ -11,7 +11,7 @@
 
 #include "notepad/bkPlugin.h"
 #include "platform/vst/VSTModuleMain.h"
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 class TTestHost {
  public:

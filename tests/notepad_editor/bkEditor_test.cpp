@@ -10,6 +10,7 @@
 
 #include "controls/bkCommonDraw.h"
 #include "core/bkCommon.h"
+#include "editor/bkEditorServices.h"
 #include "notepad/bkOverlay.h"
 #include "notepad/bkPlugin.h"
 #include "notepad/bkPreferences.h"
@@ -22,7 +23,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Styles.h"
 #include "platform/vst/VSTModuleMain.h"
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ class NotepadEditorTest : public ::testing::Test {
 
   void SetUp() override {
     H = &InstallHeadlessBackend();
+    InstallEditorServices();
     TStyleManager::SetStyle("Windows");
     Home = Folder.Path();
     std::filesystem::create_directories(Home / "home" / "Documents");
@@ -101,8 +103,7 @@ class NotepadEditorTest : public ::testing::Test {
     Dispatch(vst::effSetChunk, 1, intptr_t(bytes.size()), bytes.data());
   }
   std::filesystem::path Pictures() {
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "notepad";
+    const std::filesystem::path dir = ScratchFolder() / "notepad";
     std::filesystem::create_directories(dir);
     return dir;
   }

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 TEST(IniFile, FindsSectionsAndKeysWithoutRegardToCase) {
   TestFolder T;

@@ -1,6 +1,6 @@
 #include "platform/os/MemoryStream.h"
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 TEST(MemoryStream, ReadWriteAndPosition) {
   TMemoryStream S;

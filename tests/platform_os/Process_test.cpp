@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 

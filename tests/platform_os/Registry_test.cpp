@@ -1,6 +1,6 @@
 #include "platform/os/Registry.h"
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 TEST(Registry, NothingIsFoundWithoutAFileOfOurs) {
   TestFolder T;

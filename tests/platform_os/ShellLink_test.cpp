@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 TEST(ShellLink, ResolvesOnlyLinksThatLeadToAFolder) {
   TestFolder T;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform_os/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 // Each case in a home of its own: the answer is kept for as long as the home stays the same.
 TEST(UserFolders, DocumentsFolderIsReadFromTheUsersConfigurationByTheXdgRules) {

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/PngImage.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -100,10 +99,7 @@ TEST(Pictures, PngKeepsAlphaThroughSaveAndLoadAndRejectsDataThatIsNoPng) {
   b.SetSize(4, 2);
   b.Canvas().Brush() = TBrush{kRed, bsSolid};
   b.Canvas().FillRect(Rect(0, 0, 2, 2));  // the right half stays transparent
-  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-  ASSERT_NE(tmp, nullptr);
-  std::filesystem::create_directories(tmp);
-  const std::string path = std::string(tmp) + "/alpha.png";
+  const std::string path = (ScratchFolder() / "alpha.png").string();
   ASSERT_TRUE(b.SaveToPngFile(path));
   TPngImage png;
   png.LoadFromFile(path);

@@ -8,6 +8,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ TEST_P(ColorDialogTest, ItIsCentredOnItsOwnerScaledToItAndMovableFromOnShow) {
     EXPECT_EQ(F.Left(), 5);
     EXPECT_EQ(F.Top(), 6);
     EXPECT_EQ(F.Width(), MulDiv(384, GetParam(), 96));
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    ASSERT_NE(tmp, nullptr);
-    std::filesystem::create_directories(tmp);
-    EXPECT_TRUE(F.SaveToPngFile(std::string(tmp) + "/color_dialog_" + std::to_string(GetParam()) + ".png"));
+    EXPECT_TRUE(F.SaveToPngFile((ScratchFolder() / ("color_dialog_" + std::to_string(GetParam()) + ".png")).string()));
   });
   dialog.Execute(&owner);
   EXPECT_EQ(shown.Left, owner.Left() + (owner.Width() - shown.Width()) / 2);

@@ -11,6 +11,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -223,10 +224,7 @@ TEST_P(MemoTest, PictureOfWrappedTextWithASelection) {
   memo->SetText("The notes travel with the project: \xCE\xB1\xCE\xB2\xCE\xB3, \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C.\r\n" + Lines(1, 12));
   memo->SetSelStart(4);
   memo->SetSelLength(40);
-  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-  ASSERT_NE(tmp, nullptr);
-  std::filesystem::create_directories(tmp);
-  ASSERT_TRUE(form.SaveToPngFile(std::string(tmp) + "/memo_" + std::to_string(GetParam()) + ".png"));
+  ASSERT_TRUE(form.SaveToPngFile((ScratchFolder() / ("memo_" + std::to_string(GetParam()) + ".png")).string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelsPerInch, MemoTest, ::testing::Values(96, 144));

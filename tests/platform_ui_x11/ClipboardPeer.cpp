@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/BinClipboard.h"
+#include "editor/bkEditorServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/x11/X11Backend.h"
@@ -22,6 +23,7 @@ static void Serve(int Ms) {
 
 int main(int argc, char** argv) {
   if (argc < 3 || !InstallX11Backend()) return 2;
+  InstallEditorServices();
   TBinClipboard clip;
   clip.SetFormatName(argv[2]);
   const std::string command = argv[1];

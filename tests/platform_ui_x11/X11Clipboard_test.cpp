@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/BinClipboard.h"
+#include "editor/bkEditorServices.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
@@ -75,6 +76,7 @@ class X11Clipboard : public ::testing::Test {
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_TRUE(InstallX11Backend());
+    InstallEditorServices();
     Preset.SetFormatName("DicewalkPreset");
   }
   TBinClipboard Preset;

@@ -13,6 +13,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -85,11 +86,9 @@ TEST(X11MsgBox, LooksAsItsHeadlessPictureAndAnswersTheClickedButton) {
     if (ChannelDistance(seen.Screen[i], seen.Headless[i]) > 64) ++different;
   EXPECT_LT(different, seen.Screen.size() / 100) << different << " of " << seen.Screen.size() << " pixels differ";
   EXPECT_EQ(seen.Screen[size_t(1) * size_t(seen.Width) + 1], seen.Headless[size_t(1) * size_t(seen.Width) + 1]);
-  if (const char* dir = std::getenv("BRISKLOW_TEST_TMP")) {
-    std::system((std::string("mkdir -p ") + dir).c_str());
-    host.SavePng(std::string(dir) + "/msgbox_x11.png", seen.Screen, seen.Width, seen.Height);
-    host.SavePng(std::string(dir) + "/msgbox_headless.png", seen.Headless, seen.Width, seen.Height);
-  }
+  const std::string dir = ScratchFolder().string();
+  host.SavePng(dir + "/msgbox_x11.png", seen.Screen, seen.Width, seen.Height);
+  host.SavePng(dir + "/msgbox_headless.png", seen.Headless, seen.Width, seen.Height);
   Pump(50);
   EXPECT_FALSE(host.Exists(seen.Handle)) << "the box is freed with its window";
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/platform_ui_x11/X11TestHost.h"
+#include "tests/support/ScratchFolder.h"
 
 extern char** environ;
 
@@ -28,9 +29,7 @@ std::string ReadFile(const std::filesystem::path& P) {
 
 TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   SKIP_WITHOUT_DISPLAY();
-  const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-  const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "x11_quillery";
-  std::filesystem::remove_all(dir);
+  const std::filesystem::path dir = FreshScratchFolder("x11_quillery");
   std::filesystem::create_directories(dir / "home");
   {
     // While the overlay is open its own loop runs inside the host's idle call, so the wait only

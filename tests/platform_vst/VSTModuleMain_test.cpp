@@ -5,9 +5,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ class VSTModuleMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The plug-in makes its data folder under the documents folder: never the user's.
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    const std::filesystem::path home = std::filesystem::path(tmp != nullptr ? tmp : "/tmp") / "home";
-    std::filesystem::create_directories(home / "Documents");
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    std::filesystem::create_directories(FreshHome("home") / "Documents");
     Library = dlopen(TESTPLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(Library, nullptr) << dlerror();
   }

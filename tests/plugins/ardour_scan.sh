@@ -9,29 +9,19 @@ plugin="$1"
 work="$2"
 shift 2
 
-scanner="${ARDOUR_VST_SCANNER:-}"
-if [ -z "$scanner" ]; then
-  for candidate in /usr/lib/ardour*/ardour-vst-scanner /usr/lib/ardour*/utils/ardour-vst-scanner \
-                   /usr/lib/*/ardour*/ardour-vst-scanner /usr/lib/*/ardour*/utils/ardour-vst-scanner; do
-    if [ -x "$candidate" ]; then scanner="$candidate"; break; fi
-  done
-fi
+. "$(dirname "$0")/ardour_env.sh"
+scanner="$(ardour_tool ardour-vst-scanner ARDOUR_VST_SCANNER)"
 if [ -z "$scanner" ] || [ ! -x "$scanner" ]; then
   echo "ardour-vst-scanner is not installed: skipped"
   exit 77
 fi
 
-# The scanner writes its cache under the user's folders: keep it away from the real home. It reads
-# the plug-in from a folder of its own, as it would from ~/.vst, under a file name that does not
-# give the plug-in's own name away.
-rm -rf "$work" && mkdir -p "$work/home" "$work/vst"
-export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config"
+# The scanner reads the plug-in from a folder of its own, as it would from ~/.vst, under a file
+# name that does not give the plug-in's own name away.
+ardour_private_home "$work"
 copy="$work/vst/scanned.so"
 cp "$plugin" "$copy"
-# The scanner is Ardour's own program: it finds its libraries in its own folder.
-export LD_LIBRARY_PATH="$(dirname "$scanner")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-
-"$scanner" -f "$copy" >"$work/scan.log" 2>&1
+ardour_scan "$scanner" "$copy" "$work/scan.log"
 status=$?
 if [ "$status" -ne 0 ]; then
   cat "$work/scan.log"

@@ -47,5 +47,10 @@ if(TARGET Dicewalk AND TARGET vsthost)
     "MIDI input" "n_midi_inputs=\"[1-9]"
     "MIDI output" "n_midi_outputs=\"[1-9]"
     "the editor" "has_editor=\"1\"")
+
+  # Dicewalk playing in Ardour: the arpeggio of a held chord on the grid, in time order, nothing
+  # after the release; skipped where Ardour is not installed.
+  brisklow_add_ardour_play_test(NAME dicewalk_ardour_play PLUGIN Dicewalk
+                                SCRIPT dicewalk/ardour_arpeggio.lua)
 endif()
 

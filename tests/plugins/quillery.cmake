@@ -24,4 +24,9 @@ if(TARGET Quillery AND TARGET vsthost)
     "the unique id bk01" "id=\"1651191857\""
     "!an instrument" "is_instrument=\"1\""
     "the editor" "has_editor=\"1\"")
+
+  # Quillery in an Ardour session: audio through it bit for bit, the notes through a save and a
+  # reload byte for byte; skipped where Ardour is not installed.
+  brisklow_add_ardour_play_test(NAME quillery_ardour_session PLUGIN Quillery
+                                SCRIPT quillery/ardour_session.lua)
 endif()

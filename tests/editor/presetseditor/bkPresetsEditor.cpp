@@ -6,6 +6,7 @@
 //   index 7103, value P, opt CC: CC number CC assigned to parameter P (as MIDI learn would).
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkMidiCC.h"
+#include "editor/bkEditorServices.h"
 #include "editor/bkVSTEditorMenu.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "platform/vst/VSTModuleMain.h"
@@ -62,4 +63,4 @@ class TPresetsEditorPlugin : public TVSTPlugin {
 
 }  // namespace
 
-BRISKLOW_VST_ENTRY(TPresetsEditorPlugin);
+BRISKLOW_VST_ENTRY(TPresetsEditorPlugin, InstallEditorServices);

@@ -1,4 +1,5 @@
 // TestEditor.so: the test editor's plug-in, drawing on the X server when there is one.
+#include "editor/bkEditorServices.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "tests/plugins/testeditor/bkTestEditor.h"
@@ -12,4 +13,4 @@ class TTestEditorX11Plugin : public TTestEditorPlugin {
 
 }  // namespace
 
-BRISKLOW_VST_ENTRY(TTestEditorX11Plugin);
+BRISKLOW_VST_ENTRY(TTestEditorX11Plugin, InstallEditorServices);

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "controls/bkCommonDraw.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
+#include "tests/support/ScratchFolder.h"
 
 class SkinTest : public ::testing::Test {
  protected:
@@ -23,9 +23,7 @@ class SkinTest : public ::testing::Test {
 
   // Dir becomes the named folder under the program's scratch folder, created.
   static void MakePictureFolder(const char* Name, std::filesystem::path& Dir) {
-    const char* tmp = std::getenv("BRISKLOW_TEST_TMP");
-    ASSERT_NE(tmp, nullptr);
-    Dir = std::filesystem::path(tmp) / Name;
+    Dir = ScratchFolder() / Name;
     std::filesystem::create_directories(Dir);
   }
 
