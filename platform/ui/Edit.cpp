@@ -165,21 +165,13 @@ void TCustomEdit::DefaultKeyDown(int& Key, TShiftState Shift) {
 }
 
 void TCustomEdit::DefaultKeyPress(const std::string& Key) {
-  const unsigned char c = static_cast<unsigned char>(Key[0]);
-  if (Key.size() == 1 && (c < 0x20 || c == 0x7F)) {
-    switch (c) {
-      case 0x01: SelectAll(); break;
-      case 0x03: CopyToClipboard(); break;
-      case 0x16: PasteFromClipboard(); break;
-      case 0x18: CutToClipboard(); break;
-      case 0x08:
-        if (!FReadOnly && FModel.DeleteBackward()) SetText(FModel.Text());
-        break;
-      default: break;  // Enter, Escape, Tab and the rest are the dialog's
-    }
-    return;
-  }
+  // Enter, Escape, Tab and the rest of the control characters are the dialog's.
+  if (RunEditingCharacter(*this, Key) || IsControlCharacter(Key)) return;
   if (!FReadOnly) InsertTyped(Key);
+}
+
+void TCustomEdit::DeleteBackward() {
+  if (!FReadOnly && FModel.DeleteBackward()) SetText(FModel.Text());
 }
 
 TRect TCustomEdit::TextRect() const {

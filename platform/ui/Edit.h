@@ -11,12 +11,13 @@
 #include <string>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/TextEditingKeys.h"
 #include "platform/ui/TextModel.h"
 
 
 enum TEditBorderStyle { ebsNone, ebsSingle };
 
-class TCustomEdit : public TWinControl {
+class TCustomEdit : public TWinControl, private TTextEditingCommands {
  public:
   explicit TCustomEdit(TComponent* AOwner);
 
@@ -31,7 +32,7 @@ class TCustomEdit : public TWinControl {
   std::string SelText() const;
   // Replaces the selection by Value (the caret ends after it).
   void SetSelText(const std::string& Value);
-  void SelectAll();
+  void SelectAll() override;
   void ClearSelection() { SetSelText(""); }
 
   bool ReadOnly() const { return FReadOnly; }
@@ -49,9 +50,9 @@ class TCustomEdit : public TWinControl {
   void SetBorderStyle(TEditBorderStyle Value) { FBorderStyle = Value; Invalidate(); }
 
   // The clipboard commands (the messages WM_CUT, WM_COPY and WM_PASTE of the form library).
-  virtual void CutToClipboard();
-  virtual void CopyToClipboard();
-  virtual void PasteFromClipboard();
+  void CutToClipboard() override;
+  void CopyToClipboard() override;
+  void PasteFromClipboard() override;
 
   // A character (one code point, UTF-8) as if typed: DoKeyPress, then the standard handling.
   void SendChar(const std::string& Ch);
@@ -82,6 +83,7 @@ class TCustomEdit : public TWinControl {
  private:
   void DefaultKeyDown(int& Key, TShiftState Shift);
   void DefaultKeyPress(const std::string& Key);
+  void DeleteBackward() override;
   void MoveCaret(size_t Offset, bool Extend);
   void InsertTyped(const std::string& Text);
   // Left edge of the text and the width of the text area.

@@ -291,25 +291,17 @@ void TCustomMemo::KeyDown(int& Key, TShiftState Shift) {
 
 void TCustomMemo::KeyPress(std::string& Key) {
   TWinControl::KeyPress(Key);
-  if (Key.empty()) return;
-  const unsigned char c = static_cast<unsigned char>(Key[0]);
-  if (Key.size() == 1 && (c < 0x20 || c == 0x7F)) {
-    switch (c) {
-      case 0x01: SelectAll(); break;
-      case 0x03: CopyToClipboard(); break;
-      case 0x16: PasteFromClipboard(); break;
-      case 0x18: CutToClipboard(); break;
-      case '\b':
-        if (!FReadOnly && FModel.DeleteBackward()) CommitEdit();
-        break;
-      case '\r':
-        if (!FReadOnly) InsertTyped("\r\n");
-        break;
-      default: break;  // Tab, Escape and the rest are the dialog's
-    }
+  if (Key.empty() || RunEditingCharacter(*this, Key)) return;
+  if (Key == "\r") {
+    if (!FReadOnly) InsertTyped("\r\n");
     return;
   }
-  if (!FReadOnly) InsertTyped(Key);
+  // Tab, Escape and the rest of the control characters are the dialog's.
+  if (!IsControlCharacter(Key) && !FReadOnly) InsertTyped(Key);
+}
+
+void TCustomMemo::DeleteBackward() {
+  if (!FReadOnly && FModel.DeleteBackward()) CommitEdit();
 }
 
 // ---- mouse ----

@@ -16,12 +16,13 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/TextEditingKeys.h"
 #include "platform/ui/TextLines.h"
 #include "platform/ui/TextModel.h"
 
 enum TScrollStyle { ssNone, ssVertical };
 
-class TCustomMemo : public TWinControl {
+class TCustomMemo : public TWinControl, private TTextEditingCommands {
  public:
   explicit TCustomMemo(TComponent* AOwner);
 
@@ -34,7 +35,7 @@ class TCustomMemo : public TWinControl {
   std::string SelText() const { return FModel.SelText(); }
   // Replaces the selection by Value (its line breaks made CR LF); the caret ends after it.
   void SetSelText(const std::string& Value);
-  void SelectAll();
+  void SelectAll() override;
   void ClearSelection() { SetSelText(""); }
 
   bool ReadOnly() const { return FReadOnly; }
@@ -59,9 +60,9 @@ class TCustomMemo : public TWinControl {
   int CharFromPos(TPoint P);
   TPoint PosFromChar(int Index);
 
-  void CutToClipboard();
-  void CopyToClipboard();
-  void PasteFromClipboard();
+  void CutToClipboard() override;
+  void CopyToClipboard() override;
+  void PasteFromClipboard() override;
 
   TNotifyEvent OnChange;
 
@@ -97,6 +98,7 @@ class TCustomMemo : public TWinControl {
   // Puts the model's text into the control after an edit and reports it.
   void CommitEdit();
   void InsertTyped(const std::string& Text);
+  void DeleteBackward() override;
   void MoveCaret(size_t Offset, bool Extend, bool KeepGoalX = false);
   int VisibleLines();
   int MaxTopLine();
