@@ -12,9 +12,9 @@
 #include "arpeggiator/bkEditor.h"
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
-#include "editor/bkInputDlgNumeric.h"
 #include "controls/bkCommonDraw.h"
 #include "platform/ui/Bitmap.h"
+#include "tests/support/EnterValueDialog.h"
 #include "tests/support/SkinFixture.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -37,23 +37,6 @@ class DicewalkEditorTest : public TEditorFixture<TVSTPlugin, TfrmEditor> {
   float Normalised(int Index, float Value) {
     const TVSTParameterProperty& p = Module().ParameterProperty(Index);
     return (Value - p.Min) / (p.Max - p.Min);
-  }
-  // Types Typed into the next number dialog and confirms it (or cancels it when Typed is empty);
-  // Shown receives the number the dialog opened with.
-  void PushNumberEntry(const std::string& Typed, std::string* Shown) {
-    H->PushModalScript([this, Typed, Shown](TForm& F) {
-      auto& dlg = dynamic_cast<TfrmInputDlgNumeric&>(F);
-      *Shown = dlg.txtValue->Text();
-      EXPECT_EQ(dlg.lblTitle->Caption(), "Enter Value");
-      EXPECT_EQ(dlg.lblPrompt->Caption(), "Speed (0.25 <=> 4)");
-      if (Typed.empty()) {
-        H->PressKey(F, VK_ESCAPE);
-        return;
-      }
-      dlg.txtValue->SelectAll();
-      for (char c : Typed) H->TypeText(F, std::string(1, c));
-      H->PressKey(F, VK_RETURN);
-    });
   }
 };
 
@@ -161,10 +144,12 @@ TEST_F(DicewalkEditorTest, TheSpeedKnobAsksForAFactorAndTakesTheValueThatGivesIt
     Effect->setParameter(Effect, dpSpeed, Normalised(dpSpeed, c.Speed));
     Idle();
     ASSERT_NEAR(form.dialSpeed->Value(), c.Speed, 1e-3);
-    std::string shown;
-    PushNumberEntry(c.Typed, &shown);
+    TEnterValueSeen seen;
+    AnswerEnterValue(*H, c.Typed, &seen);
     form.dialSpeed->EnterValue();
-    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(seen.Title, "Enter Value");
+    EXPECT_EQ(seen.Prompt, "Speed (0.25 <=> 4)");
+    EXPECT_EQ(seen.Initial, c.Shown);
     EXPECT_NEAR(form.dialSpeed->Value(), c.After, 1e-3);
     EXPECT_NEAR(Parameter("Speed").Value(), c.After, 1e-3);
   }

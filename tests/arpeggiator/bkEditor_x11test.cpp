@@ -22,6 +22,7 @@
 #include "platform/vst/VSTModuleMain.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SendMidi.h"
 
 namespace fs = std::filesystem;
 
@@ -88,16 +89,7 @@ struct TInstance {
   void Idle() { Effect->dispatcher(Effect, vst::effEditIdle, 0, 0, nullptr, 0); }
   float Value(int Index) { return Effect->getParameter(Effect, Index); }
   void SendMidi(int Status, int Data1, int Data2) {
-    vst::VstMidiEvent e{};
-    e.type = vst::kVstMidiType;
-    e.byteSize = sizeof e;
-    e.midiData[0] = char(Status);
-    e.midiData[1] = char(Data1);
-    e.midiData[2] = char(Data2);
-    vst::VstEvents events{};
-    events.numEvents = 1;
-    events.events[0] = reinterpret_cast<vst::VstEvent*>(&e);
-    Effect->dispatcher(Effect, vst::effProcessEvents, 0, 0, &events, 0);
+    ::SendMidi(Effect, Status, Data1, Data2);
     float left[64], right[64];
     float* outputs[] = {left, right};
     Effect->processReplacing(Effect, nullptr, outputs, 64);

@@ -14,7 +14,7 @@
 #include "controls/bkVSTEditControlInterface.h"
 #include "editor/bkBaseForm.h"
 #include "editor/bkEditorServices.h"
-#include "editor/bkInputDlgNumeric.h"
+#include "tests/support/EnterValueDialog.h"
 #include "tests/support/SkinFixture.h"
 
 struct TFakeEditor {
@@ -72,24 +72,9 @@ class BoundControlTest : public SkinTest {
     InstallEditorServices();  // the Enter Value dialog
   }
 
-  // The next Enter Value dialog: records its title, prompt and initial text, then types Typed and
-  // presses Enter (or presses Escape when Typed is empty).
-  struct TDialogSeen {
-    std::string Title, Prompt, Initial;
-  };
-  void AnswerDialog(const std::string& Typed, TDialogSeen* Seen = nullptr) {
-    H->PushModalScript([this, Typed, Seen](TForm& F) {
-      auto& dlg = dynamic_cast<TfrmInputDlgNumeric&>(F);
-      if (Seen) *Seen = {dlg.lblTitle->Caption(), dlg.lblPrompt->Caption(), dlg.txtValue->Text()};
-      if (Typed.empty()) {
-        H->PressKey(F, VK_ESCAPE);
-        return;
-      }
-      dlg.txtValue->SelectAll();
-      for (char c : Typed) H->TypeText(F, std::string(1, c));
-      H->PressKey(F, VK_RETURN);
-    });
-  }
+  // Answers the next Enter Value dialog (see AnswerEnterValue).
+  using TDialogSeen = TEnterValueSeen;
+  void AnswerDialog(const std::string& Typed, TDialogSeen* Seen = nullptr) { AnswerEnterValue(*H, Typed, Seen); }
   // A press and release with Ctrl held (keys held add to the shift state).
   void CtrlClick(TForm& Form, int X, int Y) {
     H->HoldKey(VK_CONTROL, true);

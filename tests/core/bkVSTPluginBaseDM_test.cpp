@@ -16,6 +16,7 @@
 #include "core/bkMidiLearn.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SendMidi.h"
 
 using namespace vst;
 
@@ -412,16 +413,7 @@ TEST_F(PluginBaseTest, LearnedNotesReachTheEditorWhileTheAudioThreadRunsOn) {
   ASSERT_TRUE(Create());
   TFakeEditor& editor = OpenEditor();
   Plugin().MidiLearn()->SetStatus(mlsNote);
-  auto noteOn = [this](int Note) {
-    VstMidiEvent e{};
-    e.type = kVstMidiType;
-    e.byteSize = sizeof e;
-    e.midiData[0] = char(0x92);
-    e.midiData[1] = char(Note);
-    e.midiData[2] = 100;
-    VstEvents events{1, 0, {reinterpret_cast<VstEvent*>(&e), nullptr}};
-    Dispatch(effProcessEvents, 0, 0, &events);
-  };
+  auto noteOn = [this](int Note) { SendMidi(Effect, 0x92, Note, 100); };
   noteOn(60);
   std::future<void> audio;  // outlives the editor's call, so a blocked thread cannot hold it up
   bool audioWaited = false;

@@ -25,6 +25,7 @@
 #include "platform/ui/Styles.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SendMidi.h"
 
 struct TEditorTestHost {
   static inline std::string Product = "REAPER";
@@ -236,18 +237,7 @@ class TEditorFixture : public ::testing::Test {
   }
   void Idle() { Dispatch(vst::effEditIdle); }
   void SendCC(int CC, int Value) { SendMidi(0xB0, CC, Value); }
-  void SendMidi(int Status, int Data1, int Data2) {
-    vst::VstMidiEvent e{};
-    e.type = vst::kVstMidiType;
-    e.byteSize = sizeof e;
-    e.midiData[0] = char(Status);
-    e.midiData[1] = char(Data1);
-    e.midiData[2] = char(Data2);
-    vst::VstEvents events{};
-    events.numEvents = 1;
-    events.events[0] = reinterpret_cast<vst::VstEvent*>(&e);
-    Dispatch(vst::effProcessEvents, 0, 0, &events);
-  }
+  void SendMidi(int Status, int Data1, int Data2) { ::SendMidi(Effect, Status, Data1, Data2); }
   // Queues the choice of an item (by name or caption) in the next menu level that opens; with
   // Before, runs that first while the level is open.
   void PushChoice(const std::string& Item, std::function<void()> Before = nullptr) {
