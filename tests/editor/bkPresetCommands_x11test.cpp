@@ -3,10 +3,8 @@
 // selection; the preset browser opens over an editor embedded in a host's window, is worked with
 // the pointer (select, context menu, delete, double click), and a press into the host's window
 // closes it while nobody holds a grab.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,9 +35,9 @@
 #include "tests/editor/DicewalkModule.h"
 #include "tests/editor/PresetState.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -47,37 +45,22 @@ namespace {
 // Runs the peer and answers what it printed, pumping this process (which serves the clipboard)
 // until it ends.
 std::string RunPeer() {
-  int out[2];
-  if (pipe(out) != 0) return "pipe failed";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string path = PRESET_PEER;
-  char* argv[] = {path.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, PRESET_PEER, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) return "spawn failed";
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  int out = -1;
+  const pid_t pid = SpawnReading({PRESET_PEER}, out);
+  if (pid == -1) return "spawn failed";
   std::string text;
   int status = -1;
   for (int i = 0; i < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
     Pump(5);
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    ReadAvailable(out, text);
   }
   if (status == -1) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     text += "(peer did not end)";
   }
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  close(out[0]);
+  ReadAvailable(out, text);
+  close(out);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "(peer failed: " + std::to_string(status) + ")";
   return text;
 }
@@ -296,14 +279,8 @@ TEST_F(X11PresetCommands, TheBrowserInVsthostDeletesOpensAndClosesOnAPressOutsid
   // vsthost unloads the plug-in before it ends, and with it the references of the window layer's
   // process-lifetime objects, which the leak checker then takes for leaks.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  std::string vsthost = VSTHOST, play = "play", plugin = PRESETS_EDITOR, script = PRESETS_EDITOR_DIR "/browse.vst";
-  char* argv[] = {vsthost.data(), play.data(), plugin.data(), script.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (Home / "browse.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, vsthost.c_str(), &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = SpawnWriting({VSTHOST, "play", PRESETS_EDITOR, PRESETS_EDITOR_DIR "/browse.vst"}, Home / "browse.log");
+  ASSERT_NE(pid, -1);
 
   const TRect browser = WindowNamed("Load Preset"), editor = WindowNamed("vsthost editor");
   EXPECT_FALSE(browser.IsEmpty()) << "the browser opened";

@@ -1,8 +1,6 @@
 // The clipboard between processes: what one copies (a binary preset format, or text), another
 // pastes, while the owner serves it from its pump.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,50 +13,33 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 // Runs the peer with Args while this process keeps pumping (so it serves what it owns). With
 // UntilLine, returns as soon as the peer printed that line and leaves it running (Peer is set).
 std::string RunPeer(const std::vector<std::string>& Args, pid_t* Peer = nullptr, const std::string& UntilLine = "") {
-  int out[2];
-  if (pipe(out) != 0) return "pipe failed";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
   std::vector<std::string> all{CLIPBOARD_PEER};
   all.insert(all.end(), Args.begin(), Args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, CLIPBOARD_PEER, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned != 0) return "spawn failed";
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  int out = -1;
+  const pid_t pid = SpawnReading(all, out);
+  if (pid == -1) return "spawn failed";
   std::string text;
   bool exited = false;
   for (int i = 0; i < 1000 && !exited; ++i) {
     Pump(5);
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    ReadAvailable(out, text);
     if (!UntilLine.empty() && text.find(UntilLine + "\n") != std::string::npos) {
-      close(out[0]);
+      close(out);
       *Peer = pid;
       return text;
     }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) exited = true;
   }
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  close(out[0]);
+  ReadAvailable(out, text);
+  close(out);
   if (!exited) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

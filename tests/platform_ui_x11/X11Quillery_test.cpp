@@ -3,8 +3,6 @@
 // event per change, text goes to and comes from another program through the clipboard, a click on
 // another program's window closes the overlay, and Ctrl+Q closes it.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -16,9 +14,8 @@
 #include <string>
 
 #include "tests/platform_ui_x11/X11TestHost.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,17 +35,12 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
     script << "editor-open\neditor-wait 8000\nget-chunk program " << (dir / "notes.bin").string()
            << "\nprint-chunk\n";
   }
-  std::string vsthost = VSTHOST, plugin = QUILLERY, play = "play", scriptPath = (dir / "typing.vst").string(),
-              homeOption = "--temp-home", home = (dir / "home").string();
-  char* argv[] = {vsthost.data(), play.data(), plugin.data(), scriptPath.data(), homeOption.data(), home.data(), nullptr};
   // The input method composes by the table of a UTF-8 locale.
   setenv("LC_ALL", "C.UTF-8", 1);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, vsthost.c_str(), &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = SpawnWriting({VSTHOST, "play", QUILLERY, (dir / "typing.vst").string(), "--temp-home",
+                                  (dir / "home").string()},
+                                 dir / "out.txt");
+  ASSERT_NE(pid, -1);
   const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
   ASSERT_FALSE(window.empty());
   const std::string id = window.substr(0, window.find('\n'));
