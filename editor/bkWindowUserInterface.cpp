@@ -86,9 +86,10 @@ void TWindowUserInterface::SetApplicationTitle(const std::string& Title) {
 }
 
 TWindowUserInterface& WindowUserInterface() {
-  // Never freed, like the application: a late host thread may still leave a notice.
-  static TWindowUserInterface* instance = new TWindowUserInterface();
-  return *instance;
+  // Freed when the library unloads, after the application (made after it as the library loads),
+  // whose forms may still report as they go; no host thread calls into a library being unloaded.
+  static TWindowUserInterface instance;
+  return instance;
 }
 
 namespace {
