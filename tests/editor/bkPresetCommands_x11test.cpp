@@ -305,9 +305,9 @@ TEST_F(X11PresetCommands, TheBrowserInVsthostDeletesOpensAndClosesOnAPressOutsid
   const std::vector<uint8_t> opened(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 
   setenv("PRESET_OUT", Home.c_str(), 1);
-  // vsthost unloads the plug-in before it ends, and with it the references of the window layer's
-  // process-lifetime objects, which the leak checker then takes for leaks.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  // vsthost checks for leaks as it ends, the drawing libraries' caches set aside (test discovery
+  // passes this process only the first of its environment settings).
+  setenv("LSAN_OPTIONS", VSTHOST_LSAN_OPTIONS, 1);
   std::string vsthost = VSTHOST, play = "play", plugin = PRESETS_EDITOR, script = PRESETS_EDITOR_DIR "/browse.vst";
   char* argv[] = {vsthost.data(), play.data(), plugin.data(), script.data(), nullptr};
   posix_spawn_file_actions_t actions;
