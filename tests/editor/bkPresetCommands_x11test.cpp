@@ -307,7 +307,7 @@ TEST_F(X11PresetCommands, TheBrowserInVsthostDeletesOpensAndClosesOnAPressOutsid
   setenv("PRESET_OUT", Home.c_str(), 1);
   // vsthost checks for leaks as it ends, the drawing libraries' caches set aside (test discovery
   // passes this process only the first of its environment settings).
-  setenv("LSAN_OPTIONS", VSTHOST_LSAN_OPTIONS, 1);
+  putenv(const_cast<char*>(VSTHOST_LSAN));
   std::string vsthost = VSTHOST, play = "play", plugin = PRESETS_EDITOR, script = PRESETS_EDITOR_DIR "/browse.vst";
   char* argv[] = {vsthost.data(), play.data(), plugin.data(), script.data(), nullptr};
   posix_spawn_file_actions_t actions;

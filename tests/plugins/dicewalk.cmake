@@ -36,7 +36,7 @@ if(TARGET Dicewalk AND TARGET vsthost)
   get_property(dicewalk_tests DIRECTORY PROPERTY TESTS)
   list(FILTER dicewalk_tests INCLUDE REGEX "^plugins\\.dicewalk_")
   set_property(TEST ${dicewalk_tests} APPEND PROPERTY
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/dicewalk/lsan.supp:fast_unwind_on_malloc=0")
+               ENVIRONMENT "${BRISKLOW_LSAN}")
 
   # Ardour's scanner, when installed, must take Dicewalk for what it is; skipped otherwise.
   brisklow_add_ardour_scan_test(NAME dicewalk_ardour_scan PLUGIN Dicewalk CHECKS

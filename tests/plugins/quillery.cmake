@@ -16,7 +16,7 @@ if(TARGET Quillery AND TARGET vsthost)
   set_property(TEST plugins.quillery_info plugins.quillery_audio plugins.quillery_audio_threaded
                plugins.quillery_midi plugins.quillery_chunk plugins.quillery_stress_threaded
                plugins.quillery_nullpointers plugins.quillery_reload APPEND PROPERTY ENVIRONMENT
-               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/quillery/lsan.supp:fast_unwind_on_malloc=0")
+               "${BRISKLOW_LSAN}")
 
   # Ardour's scanner, when installed, must take Quillery for what it is; skipped otherwise.
   brisklow_add_ardour_scan_test(NAME quillery_ardour_scan PLUGIN Quillery CHECKS
