@@ -86,8 +86,9 @@ void TWindowUserInterface::SetApplicationTitle(const std::string& Title) {
 }
 
 TWindowUserInterface& WindowUserInterface() {
-  // Freed when the library unloads, after the application (made after it as the library loads),
-  // whose forms may still report as they go; no host thread calls into a library being unloaded.
+  // Freed when the library unloads. The installer below makes it before the application, so it
+  // outlives the application's forms, which may still report as they go; no host thread calls
+  // into a library being unloaded.
   static TWindowUserInterface instance;
   return instance;
 }
