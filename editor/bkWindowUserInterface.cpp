@@ -86,7 +86,9 @@ void TWindowUserInterface::SetApplicationTitle(const std::string& Title) {
 }
 
 TWindowUserInterface& WindowUserInterface() {
-  // Never freed, like the application: a late host thread may still leave a notice.
-  static TWindowUserInterface* instance = new TWindowUserInterface();
-  return *instance;
+  // Freed when the library unloads. The installer below makes it before the application, so it
+  // outlives the application's forms, which may still report as they go; no host thread calls
+  // into a library being unloaded.
+  static TWindowUserInterface instance;
+  return instance;
 }

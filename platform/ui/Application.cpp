@@ -10,13 +10,23 @@
 #include "platform/ui/UiBackend.h"
 
 TApplication& Application() {
-  // Never freed: the library may be unloaded while other statics are already gone.
-  static TApplication* application = new TApplication();
-  return *application;
+  // Freed when the library unloads, after everything made later (the hint, the editors' caches).
+  static TApplication application;
+  return application;
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
-TApplication::~TApplication() = default;
+TApplication::TApplication() : TComponent(nullptr) {
+  // What the forms it owns need as they are freed is made first, so that it is freed after them:
+  // the backend (with the display connection), the screen and the lists of forms.
+  UiBackend();
+  Screen();
+  TForm::AllForms();
+}
+
+TApplication::~TApplication() {
+  // The forms left to it go while the timers' schedule they leave is still there.
+  DestroyComponents();
+}
 
 void TApplication::HandleException(TObject* Sender) {
   // A failure while reporting a failure is dropped, and so is a call outside any handler.

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <dlfcn.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -10,6 +11,13 @@
 #include "platform/ui/Styles.h"
 
 namespace {
+
+// Pixman (under cairo) builds its drawing implementations as it loads and never frees them. In a
+// host without cairo of its own it would load and unload with this library, leaving them behind
+// each time a host scans or reloads us; kept loaded, it makes them once for the process.
+struct TKeepPixmanLoaded {
+  TKeepPixmanLoaded() { dlopen("libpixman-1.so.0", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); }
+} gKeepPixmanLoaded;
 
 // One set of font options for every surface, so text measured on a scratch surface matches text
 // drawn on any window or picture.

@@ -65,9 +65,15 @@ struct TPluginFonts {
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), Config);
     return map;
   }();
+  // Our references only: a pango context still drawing keeps the map (and the map its
+  // configuration) until it goes. Fontconfig's and pango's own caches stay theirs.
+  ~TPluginFonts() {
+    g_object_unref(Map);
+    FcConfigDestroy(Config);
+  }
 };
 
-// Made once for the life of the library; fontconfig and pango keep their own caches as long.
+// Made once for the library, freed when it unloads.
 TPluginFonts& PluginFonts() {
   static TPluginFonts fonts;
   return fonts;

@@ -10,21 +10,23 @@
 
 namespace {
 
-std::vector<TForm*>& FormList() {
-  static std::vector<TForm*> forms;
-  return forms;
+// Made together, so that a form freed at unload finds all three (the application makes them
+// before itself).
+struct TFormLists {
+  std::vector<TForm*> Forms;
+  // Forms shown modally, innermost last: only the innermost one takes input.
+  std::vector<TForm*> Modal;
+  std::vector<TForm*> Released;
+};
+
+TFormLists& Lists() {
+  static TFormLists lists;
+  return lists;
 }
 
-// Forms shown modally, innermost last: only the innermost one takes input.
-std::vector<TForm*>& ModalStack() {
-  static std::vector<TForm*> stack;
-  return stack;
-}
-
-std::vector<TForm*>& ReleasedForms() {
-  static std::vector<TForm*> released;
-  return released;
-}
+std::vector<TForm*>& FormList() { return Lists().Forms; }
+std::vector<TForm*>& ModalStack() { return Lists().Modal; }
+std::vector<TForm*>& ReleasedForms() { return Lists().Released; }
 
 int gDispatchDepth = 0;
 

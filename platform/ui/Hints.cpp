@@ -1,6 +1,7 @@
 #include "platform/ui/Hints.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -16,13 +17,17 @@ void PrepareHintFont(TFont& Font, int PixelsPerInch) {
   Font.SetColor(clInfoText);
 }
 
-// What the pointer rests on, and the tooltip shown for it. It lives as long as the library does.
+// What the pointer rests on, and the tooltip shown for it. Made when the pointer first rests on a
+// control, and freed (the tooltip with it) when the library unloads, before the application.
 struct THintState {
+  THintState();
+  ~THintState();
+
   TComponentRef<TControl> Control;  // the control whose hint is due or shown
   TPoint Pos;
   THintWindow* Window = nullptr;
   bool Expired = false;  // shown and gone by time: nothing more until the pointer leaves
-  TTimer* Timer = nullptr;
+  std::unique_ptr<TTimer> Timer;
 
   void Hide() {
     THintWindow* w = Window;
@@ -38,15 +43,24 @@ struct THintState {
   void Elapsed();
 };
 
+// The state while it exists: forms freed before it is made, or after it is gone, have no hint.
+THintState* gState = nullptr;
+
+THintState::THintState() : Timer(std::make_unique<TTimer>(nullptr)) {
+  Application();  // made first, so that the timer leaves its schedule before it goes
+  Timer->SetEnabled(false);
+  Timer->SetOnTimer([this](TObject*) { Elapsed(); });
+  gState = this;
+}
+
+THintState::~THintState() {
+  Hide();
+  gState = nullptr;
+}
+
 THintState& State() {
-  static THintState* state = [] {
-    auto* s = new THintState;
-    s->Timer = new TTimer(nullptr);
-    s->Timer->SetEnabled(false);
-    s->Timer->SetOnTimer([s](TObject*) { s->Elapsed(); });
-    return s;
-  }();
-  return *state;
+  static THintState state;
+  return state;
 }
 
 // The hint of the control, or of the first parent that has one.
@@ -108,7 +122,7 @@ void THintWindow::PaintWindow(TCanvas& Canvas) {
   Canvas.DrawText(Caption(), t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-THintWindow* ShownHintWindow() { return State().Window; }
+THintWindow* ShownHintWindow() { return gState ? gState->Window : nullptr; }
 
 void HintMouseOver(TControl* Control, TPoint ScreenPos) {
   THintState& s = State();
@@ -128,12 +142,12 @@ void HintMouseOver(TControl* Control, TPoint ScreenPos) {
 }
 
 void CancelHintOf(const TForm& Form) {
-  const THintState& s = State();
-  if (s.Control && s.Control->ParentFormOf() == &Form) CancelHint();
+  if (gState && gState->Control && gState->Control->ParentFormOf() == &Form) CancelHint();
 }
 
 void CancelHint() {
-  THintState& s = State();
+  if (!gState) return;
+  THintState& s = *gState;
   if (!s.Window && !s.Control) return;
   s.Hide();
   s.Control = nullptr;

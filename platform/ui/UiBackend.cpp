@@ -4,8 +4,9 @@
 
 namespace {
 std::unique_ptr<TUiBackend>& Current() {
-  static std::unique_ptr<TUiBackend>* backend = new std::unique_ptr<TUiBackend>();
-  return *backend;
+  // Freed when the library unloads, after the application and its forms (which make it first).
+  static std::unique_ptr<TUiBackend> backend;
+  return backend;
 }
 }  // namespace
 

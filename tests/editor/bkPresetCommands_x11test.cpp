@@ -276,9 +276,9 @@ TEST_F(X11PresetCommands, TheBrowserInVsthostDeletesOpensAndClosesOnAPressOutsid
   const std::vector<uint8_t> opened(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
 
   setenv("PRESET_OUT", Home.c_str(), 1);
-  // vsthost unloads the plug-in before it ends, and with it the references of the window layer's
-  // process-lifetime objects, which the leak checker then takes for leaks.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  // vsthost checks for leaks as it ends, the drawing libraries' caches set aside (test discovery
+  // passes this process only the first of its environment settings).
+  putenv(const_cast<char*>(VSTHOST_LSAN));
   const pid_t pid = SpawnWriting({VSTHOST, "play", PRESETS_EDITOR, PRESETS_EDITOR_DIR "/browse.vst"}, Home / "browse.log");
   ASSERT_NE(pid, -1);
 

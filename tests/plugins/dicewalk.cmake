@@ -8,7 +8,7 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             GOLDEN dicewalk/chord.golden ARGS --threaded)
   brisklow_add_vsthost_test(NAME dicewalk_order PLUGIN Dicewalk SCRIPT dicewalk/order.vst
                             GOLDEN dicewalk/order.golden)
-  foreach(script swing orders latch release cut stop jump loop start fast free tempo midi chunk)
+  foreach(script swing orders latch release cut stop jump loop start fast free tempo midi chunk reload)
     brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst)
   endforeach()
   # A host that fills only the time-info fields asked for leaves the loop's bounds at 0.
@@ -32,12 +32,11 @@ if(TARGET Dicewalk AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME dicewalk_latch_threaded PLUGIN Dicewalk SCRIPT dicewalk/latch.vst
                             ARGS --threaded)
 
-  # Under the sanitizers, what the window layer keeps for the life of the process is not a leak of
-  # the module's (lsan.supp); the editor's own open and close cycles are checked in-process.
+  # Under the sanitizers, the drawing and text libraries' process-wide caches are not leaks of ours.
   get_property(dicewalk_tests DIRECTORY PROPERTY TESTS)
   list(FILTER dicewalk_tests INCLUDE REGEX "^plugins\\.dicewalk_")
   set_property(TEST ${dicewalk_tests} APPEND PROPERTY
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/dicewalk/lsan.supp:fast_unwind_on_malloc=0")
+               ENVIRONMENT "${BRISKLOW_LSAN}")
 
   # Ardour's scanner, when installed, must take Dicewalk for what it is; skipped otherwise.
   brisklow_add_ardour_scan_test(NAME dicewalk_ardour_scan PLUGIN Dicewalk CHECKS

@@ -11,11 +11,12 @@ if(TARGET Quillery AND TARGET vsthost)
   brisklow_add_vsthost_test(NAME quillery_stress_threaded PLUGIN Quillery SCRIPT quillery/stress.vst
                             ARGS --threaded)
   brisklow_add_vsthost_test(NAME quillery_nullpointers PLUGIN Quillery SCRIPT quillery/nullpointers.vst)
-  # What the editor framework keeps for the life of the process is made while the library loads.
+  brisklow_add_vsthost_test(NAME quillery_reload PLUGIN Quillery SCRIPT quillery/reload.vst)
+  # Under the sanitizers, the drawing and text libraries' process-wide caches are not leaks of ours.
   set_property(TEST plugins.quillery_info plugins.quillery_audio plugins.quillery_audio_threaded
                plugins.quillery_midi plugins.quillery_chunk plugins.quillery_stress_threaded
-               plugins.quillery_nullpointers APPEND PROPERTY ENVIRONMENT
-               "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/quillery/lsan.supp:fast_unwind_on_malloc=0")
+               plugins.quillery_nullpointers plugins.quillery_reload APPEND PROPERTY ENVIRONMENT
+               "${BRISKLOW_LSAN}")
 
   # Ardour's scanner, when installed, must take Quillery for what it is; skipped otherwise.
   brisklow_add_ardour_scan_test(NAME quillery_ardour_scan PLUGIN Quillery CHECKS

@@ -10,5 +10,5 @@ if(TARGET TestEditor AND TARGET vsthost)
                             SCRIPT testeditor/learn.vst ARGS --threaded)
   # Under the sanitizers, the font and drawing libraries' process-wide caches are not leaks of ours.
   set_property(TEST plugins.testeditor_automation_threaded plugins.testeditor_learn_threaded APPEND PROPERTY
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/testeditor/lsan.supp:fast_unwind_on_malloc=0")
+               ENVIRONMENT "${BRISKLOW_LSAN}")
 endif()

@@ -49,6 +49,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
 int Player::Play(const std::string& pluginPath, const std::vector<Command>& commands) {
   size_t next = 0;
   while (next < commands.size() && IsSetupCommand(commands[next].name)) Execute(commands[next++]);
+  pluginPath_ = pluginPath;
   host_.Load(pluginPath);
   host_.Open(true);
   for (; next < commands.size(); ++next) Execute(commands[next]);
@@ -167,6 +168,12 @@ void Player::Execute(const Command& c) {
     host_.Input().Set(k, c.args.size() > 1 ? Number(c, 1) : 0.0, host_.Options().sampleRate);
   } else if (n == "suspend") host_.Suspend();
   else if (n == "resume") host_.Resume();
+  else if (n == "reload") {
+    // As a host reloading a project: the plug-in closed and its library unloaded, then a new one.
+    host_.Close();
+    host_.Load(pluginPath_);
+    host_.Open(true);
+  }
   else if (n == "param") {
     if (auto index = ParamIndex(c, c.args[0])) {
       auto& effect = host_.Effect();

@@ -35,6 +35,7 @@ class Player {
   PluginHost& host_;
   Output& output_;
   std::string scriptDir_;
+  std::string pluginPath_;
   int failures_ = 0;
   bool ran_ = false;
   std::optional<std::vector<uint8_t>> chunk_;  // the last chunk got from the plug-in

@@ -32,7 +32,7 @@ constexpr CommandShape kShapes[] = {
     {"midi", "i|ii", true},         {"sysex", "i|i*", true},
     {"run", "n|s", false},
     {"stress-chunk", "is", false},  {"stress-param", "is", false},          {"input", "s|s", false},
-    {"suspend", "", false},         {"resume", "", false},
+    {"suspend", "", false},         {"resume", "", false},          {"reload", "", false},
     {"param", "sn", false},         {"print-param", "s", false},
     {"set-program", "i", false},    {"get-chunk", "s|s", false},
     {"set-chunk", "ss|s", false},   {"print-chunk", "", false},

@@ -70,19 +70,12 @@ TForm* FormAtCursor() {
 
 TX11Backend::TX11Backend() = default;
 
+// The layer frees its backend when the library unloads, after the forms: closing hands the
+// clipboard to the desktop's manager and gives up the windows of forms that outlive it.
 TX11Backend::~TX11Backend() {
   if (gInstalled == this) gInstalled = nullptr;
   Close();
 }
-
-namespace {
-// The layer keeps its backend for the life of the process; the connection goes with the library.
-struct TCloseAtUnload {
-  ~TCloseAtUnload() {
-    if (gInstalled) gInstalled->Close();
-  }
-} gCloseAtUnload;
-}  // namespace
 
 Display* TX11Backend::Open() {
   if (FDisplay) return FDisplay;
