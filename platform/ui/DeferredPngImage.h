@@ -1,0 +1,35 @@
+#pragma once
+// A PNG picture that is decoded the first time its pixels are needed. Its size is read from the
+// PNG's header at once, so a layout can use it before any decoding; a window that changes density
+// before it is first painted never decodes the pictures of the density it left.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "platform/ui/PngImage.h"
+
+class TDeferredPngImage {
+ public:
+  // Data must outlive the picture (a compiled-in resource does). Raises EPngError for data that
+  // does not begin as a PNG does.
+  TDeferredPngImage(const uint8_t* Data, size_t Size);
+  TDeferredPngImage(const TDeferredPngImage&) = delete;
+  TDeferredPngImage& operator=(const TDeferredPngImage&) = delete;
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool Decoded() const;
+  // The decoded surface (decoded on the first call, from any thread); null when the data is broken
+  // past its header, which the picture then draws as nothing.
+  cairo_surface_t* Surface();
+
+ private:
+  const uint8_t* FData;
+  size_t FSize;
+  int FWidth = 0, FHeight = 0;
+  mutable std::mutex FGuard;
+  bool FTried = false;
+  std::unique_ptr<TPngImage> FPicture;
+};
