@@ -24,23 +24,26 @@ TDeferredPngImage::TDeferredPngImage(const uint8_t* Data, size_t Size) : FData(D
   FHeight = static_cast<int>(h);
 }
 
-bool TDeferredPngImage::Decoded() const {
+int TDeferredPngImage::RowsDecoded() const {
   std::lock_guard<std::mutex> lock(FGuard);
-  return FPicture != nullptr;
+  return FDecoder ? FDecoder->RowsDone() : 0;
 }
 
-cairo_surface_t* TDeferredPngImage::Surface() {
+cairo_surface_t* TDeferredPngImage::Surface(int Rows) {
   std::lock_guard<std::mutex> lock(FGuard);
-  if (!FTried) {
-    FTried = true;
-    try {
-      auto picture = std::make_unique<TPngImage>();
-      picture->LoadFromStream(FData, FSize);
+  if (FBroken) return nullptr;
+  try {
+    if (!FDecoder) {
+      FDecoder = std::make_unique<TPngRowDecoder>(FData, FSize);
       // The header's size is what the layout used: a body of another size is as broken as none.
-      if (picture->Width() == FWidth && picture->Height() == FHeight) FPicture = std::move(picture);
-    } catch (const EPngError&) {
-      // Drawn as nothing: a paint must not throw into the host for a broken picture.
+      if (FDecoder->Width() != FWidth || FDecoder->Height() != FHeight) throw EPngError("Invalid PNG image: size changed");
     }
+    FDecoder->DecodeTo(Rows);
+  } catch (const EPngError&) {
+    // Drawn as nothing: a paint must not throw into the host for a broken picture.
+    FBroken = true;
+    FDecoder.reset();
+    return nullptr;
   }
-  return FPicture ? FPicture->Surface() : nullptr;
+  return FDecoder->Surface();
 }

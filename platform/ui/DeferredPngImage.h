@@ -1,7 +1,8 @@
 #pragma once
-// A PNG picture that is decoded the first time its pixels are needed. Its size is read from the
-// PNG's header at once, so a layout can use it before any decoding; a window that changes density
-// before it is first painted never decodes the pictures of the density it left.
+// A PNG picture that is decoded as far as its pixels are needed, when they are first needed. Its
+// size is read from the PNG's header at once, so a layout can use it before any decoding; a window
+// that changes density before it is first painted never decodes the pictures of the density it
+// left, and a film strip whose dials show its first frames decodes only the rows above them.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,16 +21,17 @@ class TDeferredPngImage {
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
-  bool Decoded() const;
-  // The decoded surface (decoded on the first call, from any thread); null when the data is broken
-  // past its header, which the picture then draws as nothing.
-  cairo_surface_t* Surface();
+  // The rows decoded so far.
+  int RowsDecoded() const;
+  // The surface with at least its first Rows rows decoded (from any thread; the rows below may be
+  // clear); null when the data is broken past its header, which the picture then draws as nothing.
+  cairo_surface_t* Surface(int Rows);
 
  private:
   const uint8_t* FData;
   size_t FSize;
   int FWidth = 0, FHeight = 0;
   mutable std::mutex FGuard;
-  bool FTried = false;
-  std::unique_ptr<TPngImage> FPicture;
+  bool FBroken = false;
+  std::unique_ptr<TPngRowDecoder> FDecoder;
 };

@@ -17,11 +17,11 @@ void TStitchedImageItem::Assign(std::shared_ptr<TDeferredPngImage> Picture) {
 void TStitchedImageItem::DrawGlyph(TCanvas& Canvas, int X, int Y, int Index) const {
   cairo_t* cr = Canvas.Context();
   if (!cr || Width() == 0 || Height() == 0) return;
-  cairo_surface_t* picture = FShared ? FShared->Surface() : FPicture.Surface();
-  if (!picture) return;
   const int i = std::clamp(Index, 0, FGlyphCount - 1);
   const int gw = GlyphWidth(), gh = GlyphHeight();
   const int sx = FStitchKind == skHorizontal ? i * gw : 0, sy = FStitchKind == skVertical ? i * gh : 0;
+  cairo_surface_t* picture = FShared ? FShared->Surface(sy + gh) : FPicture.Surface();
+  if (!picture) return;
   cairo_save(cr);
   cairo_rectangle(cr, X, Y, gw, gh);
   cairo_clip(cr);

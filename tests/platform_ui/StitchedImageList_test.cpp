@@ -46,7 +46,7 @@ TColor DrawnOnWhite(const TStitchedImageItem& Item, int Index) {
   return target.Pixel(2, 2);
 }
 
-TEST(FilmStrips, ADeferredStripHasItsSizeAtOnceAndDrawsAsTheDecodedOneWhenFirstDrawn) {
+TEST(FilmStrips, ADeferredStripHasItsSizeAtOnceAndDecodesTheRowsOfTheFramesDrawnAsTheDecodedOneDraws) {
   const std::vector<uint8_t> bytes = TwoFrameStrip();
   TPngImage png;
   png.LoadFromStream(bytes.data(), bytes.size());
@@ -62,10 +62,12 @@ TEST(FilmStrips, ADeferredStripHasItsSizeAtOnceAndDrawsAsTheDecodedOneWhenFirstD
   EXPECT_EQ(deferred.Width(), 4);
   EXPECT_EQ(deferred.Height(), 8);
   EXPECT_EQ(deferred.GlyphHeight(), 4);
-  EXPECT_FALSE(picture->Decoded());
+  EXPECT_EQ(picture->RowsDecoded(), 0);
 
-  for (int frame : {0, 1}) EXPECT_EQ(DrawnOnWhite(deferred, frame), DrawnOnWhite(decoded, frame)) << frame;
-  EXPECT_TRUE(picture->Decoded());
+  EXPECT_EQ(DrawnOnWhite(deferred, 0), DrawnOnWhite(decoded, 0));
+  EXPECT_EQ(picture->RowsDecoded(), 4);
+  EXPECT_EQ(DrawnOnWhite(deferred, 1), DrawnOnWhite(decoded, 1));
+  EXPECT_EQ(picture->RowsDecoded(), 8);
   EXPECT_EQ(DrawnOnWhite(deferred, 0), RGB(255, 0, 0));
   EXPECT_EQ(DrawnOnWhite(deferred, 1), RGB(127, 127, 255));
 
