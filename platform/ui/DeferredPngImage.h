@@ -23,8 +23,9 @@ class TDeferredPngImage {
   int Height() const { return FHeight; }
   // The rows decoded so far.
   int RowsDecoded() const;
-  // The surface with at least its first Rows rows decoded (from any thread; the rows below may be
-  // clear); null when the data is broken past its header, which the picture then draws as nothing.
+  // The surface with at least its first Rows rows decoded (the rows below may be clear; rows once
+  // decoded never change, and the decoding itself is guarded); null when the data is broken past
+  // its header, which the picture then draws as nothing.
   cairo_surface_t* Surface(int Rows);
 
  private:
