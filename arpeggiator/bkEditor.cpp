@@ -9,6 +9,7 @@
 #include "controls/bkCommonDraw.h"
 #include "core/bkCommon.h"
 #include "editor/bkInputDlgNumeric.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 
@@ -23,25 +24,28 @@ struct TStripRow {
 constexpr TStripRow StripRows[DialStripCount] = {
     {"DIAL_LARGE", 101}, {"DIAL_LARGE_CENTER", 101}, {"DIAL_LARGE", 5}, {"DIAL_LARGE_CENTER", 201}};
 
-// Decoding the strips is most of the time an editor takes to open, so the pictures decoded once
-// serve every later window of the process, by resource name.
+// Decoding the strips is most of the time an editor takes to open, so each strip is decoded when
+// a window first draws it (the design-time density's strips, which a window at another density
+// loads first, are never decoded then), once for the process, by resource name: every window
+// shares the one picture.
 class TStripCache {
  public:
-  // Loads item Index of List as LoadStitchedPng does, decoding only what no window decoded before.
+  // Loads item Index of List as LoadStitchedPng does.
   void Load(TStitchedImageList& List, int Index, const TStripRow& Row, int PPI) {
     const std::string name = StitchedPngName(Row.BaseName, Row.Frames, PPI);
-    std::lock_guard<std::mutex> lock(FGuard);
-    auto found = FPictures.find(name);
-    if (found == FPictures.end()) {
-      LoadStitchedPng(List, Index, Row.BaseName, Row.Frames, PPI);
-      auto picture = std::make_unique<TBitmap>();
-      picture->Assign(List.Items(Index).Picture());
-      FPictures.emplace(name, std::move(picture));
-      return;
+    std::shared_ptr<TDeferredPngImage> picture;
+    {
+      std::lock_guard<std::mutex> lock(FGuard);
+      std::shared_ptr<TDeferredPngImage>& cached = FPictures[name];
+      if (!cached) {
+        const TResourceEntry& r = ResourceByName(HInstance(), name);
+        cached = std::make_shared<TDeferredPngImage>(r.Data, r.Size);
+      }
+      picture = cached;
     }
     List.BeginUpdate();
     TStitchedImageItem& item = List.Items(Index);
-    item.Assign(*found->second);
+    item.Assign(std::move(picture));
     item.SetGlyphCount(Row.Frames);
     item.SetStitchKind(skVertical);
     List.Changed();
@@ -50,7 +54,7 @@ class TStripCache {
 
  private:
   std::mutex FGuard;
-  std::map<std::string, std::unique_ptr<TBitmap>> FPictures;
+  std::map<std::string, std::shared_ptr<TDeferredPngImage>> FPictures;
 };
 
 TStripCache& StripCache() {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
@@ -11,7 +12,7 @@
 
 namespace {
 
-struct TDecode {
+struct TSource {
   const uint8_t* Data;
   size_t Size;
   size_t Pos;
@@ -19,72 +20,118 @@ struct TDecode {
 };
 
 void ReadData(png_structp Png, png_bytep Out, png_size_t Length) {
-  auto* d = static_cast<TDecode*>(png_get_io_ptr(Png));
+  auto* d = static_cast<TSource*>(png_get_io_ptr(Png));
   if (Length > d->Size - d->Pos) png_error(Png, "PNG data ends early");
   std::memcpy(Out, d->Data + d->Pos, Length);
   d->Pos += Length;
 }
 
 void OnError(png_structp Png, png_const_charp Message) {
-  auto* d = static_cast<TDecode*>(png_get_error_ptr(Png));
+  auto* d = static_cast<TSource*>(png_get_error_ptr(Png));
   std::snprintf(d->Error, sizeof d->Error, "%s", Message);
   png_longjmp(Png, 1);
 }
 void OnWarning(png_structp, png_const_charp) {}
 
-// libpng reports errors by a long jump: everything that must survive one lives in the caller.
-bool Decode(TDecode& D, std::vector<uint8_t>& Rgba, std::vector<png_bytep>& Rows, png_uint_32& W, png_uint_32& H) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &D, OnError, OnWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return false;
+// Turns a row of straight RGBA bytes into cairo's premultiplied ARGB words, in place.
+void PremultiplyRow(uint8_t* Row, size_t Width) {
+  auto* out = reinterpret_cast<uint32_t*>(Row);
+  for (size_t x = 0; x < Width; ++x, Row += 4) {
+    const uint32_t a = Row[3];
+    if (a == 0) {
+      out[x] = 0;
+    } else if (a == 255) {
+      out[x] = 0xFF000000u | (uint32_t(Row[0]) << 16) | (uint32_t(Row[1]) << 8) | Row[2];
+    } else {
+      const uint32_t r = (Row[0] * a + 127) / 255, g = (Row[1] * a + 127) / 255, b = (Row[2] * a + 127) / 255;
+      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
   }
-  png_set_read_fn(png, &D, ReadData);
-  png_read_info(png, info);
-  W = png_get_image_width(png, info);
-  H = png_get_image_height(png, info);
-  if (W == 0 || H == 0 || W > 16384 || H > 65536) png_error(png, "unsupported size");
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<size_t>(W) * 4) png_error(png, "unsupported pixel layout");
-  Rgba.resize(static_cast<size_t>(W) * H * 4);
-  Rows.resize(H);
-  for (png_uint_32 y = 0; y < H; ++y) Rows[y] = Rgba.data() + static_cast<size_t>(y) * W * 4;
-  png_read_image(png, Rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
 }
 
 }  // namespace
 
-void TPngImage::LoadFromStream(const uint8_t* Data, size_t Size) {
+// libpng reports errors by a long jump back into the member that called it, which then raises
+// EPngError: what must survive the jump lives here.
+struct TPngRowDecoder::TState {
+  TSource Source;
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  png_uint_32 W = 0, H = 0;
+  int Passes = 1;
+  ~TState() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
+};
+
+TPngRowDecoder::TPngRowDecoder(const uint8_t* Data, size_t Size) {
   if (!Data || Size < 8 || png_sig_cmp(Data, 0, 8) != 0) throw EPngError("Invalid PNG image: no PNG signature");
-  TDecode d{Data, Size, 0, "out of memory"};
-  std::vector<uint8_t> rgba;
-  std::vector<png_bytep> rows;
-  png_uint_32 w = 0, h = 0;
-  if (!Decode(d, rgba, rows, w, h)) throw EPngError(std::string("Invalid PNG image: ") + d.Error);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-  uint8_t* dst = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (png_uint_32 y = 0; y < h; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(dst + y * stride);
-    const uint8_t* in = rows[y];
-    for (png_uint_32 x = 0; x < w; ++x, in += 4) {
-      const uint32_t a = in[3];
-      const uint32_t r = (in[0] * a + 127) / 255, g = (in[1] * a + 127) / 255, b = (in[2] * a + 127) / 255;
-      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
+  FState = std::make_unique<TState>();
+  TState& s = *FState;
+  s.Source = {Data, Size, 0, "out of memory"};
+  s.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.Source, OnError, OnWarning);
+  if (s.Png) s.Info = png_create_info_struct(s.Png);
+  if (!s.Info || setjmp(png_jmpbuf(s.Png))) throw EPngError(std::string("Invalid PNG image: ") + s.Source.Error);
+  png_set_read_fn(s.Png, &s.Source, ReadData);
+  png_read_info(s.Png, s.Info);
+  s.W = png_get_image_width(s.Png, s.Info);
+  s.H = png_get_image_height(s.Png, s.Info);
+  if (s.W == 0 || s.H == 0 || s.W > 16384 || s.H > 65536) png_error(s.Png, "unsupported size");
+  png_set_expand(s.Png);
+  png_set_strip_16(s.Png);
+  png_set_gray_to_rgb(s.Png);
+  png_set_add_alpha(s.Png, 0xFF, PNG_FILLER_AFTER);
+  s.Passes = png_set_interlace_handling(s.Png);
+  png_read_update_info(s.Png, s.Info);
+  if (png_get_rowbytes(s.Png, s.Info) != static_cast<size_t>(s.W) * 4) png_error(s.Png, "unsupported pixel layout");
+  FWidth = static_cast<int>(s.W);
+  FHeight = static_cast<int>(s.H);
+  FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, FWidth, FHeight);
+  if (cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(FSurface);
+    FSurface = nullptr;
+    throw EPngError("Invalid PNG image: out of memory");
   }
-  cairo_surface_mark_dirty(surface);
-  Reset(surface);
+}
+
+TPngRowDecoder::~TPngRowDecoder() {
+  if (FSurface) cairo_surface_destroy(FSurface);
+}
+
+void TPngRowDecoder::DecodeTo(int Rows) {
+  if (!FState || !FSurface) return;
+  TState& s = *FState;
+  const int height = FHeight;
+  // Each pass of an interlaced picture visits every row.
+  const int target = s.Passes > 1 ? height : std::min(Rows, height);
+  if (target <= FRowsDone) return;
+  uint8_t* data = cairo_image_surface_get_data(FSurface);
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(FSurface));
+  cairo_surface_flush(FSurface);
+  if (setjmp(png_jmpbuf(s.Png))) {
+    const std::string error = s.Source.Error;
+    FState.reset();  // nothing more is read from broken data
+    throw EPngError("Invalid PNG image: " + error);
+  }
+  for (int pass = 0; pass < s.Passes; ++pass)
+    for (int y = FRowsDone; y < target; ++y) png_read_row(s.Png, data + y * stride, nullptr);
+  for (int y = FRowsDone; y < target; ++y) PremultiplyRow(data + y * stride, s.W);
+  FRowsDone = target;
+  if (FRowsDone == height) {
+    png_read_end(s.Png, nullptr);
+    FState.reset();
+  }
+  cairo_surface_mark_dirty(FSurface);
+}
+
+cairo_surface_t* TPngRowDecoder::TakeSurface() {
+  cairo_surface_t* surface = FSurface;
+  FSurface = nullptr;
+  return surface;
+}
+
+void TPngImage::LoadFromStream(const uint8_t* Data, size_t Size) {
+  TPngRowDecoder decoder(Data, Size);
+  decoder.DecodeTo(decoder.Height());
+  Reset(decoder.TakeSurface());
 }
 
 void TPngImage::LoadFromFile(const std::string& FileName) {

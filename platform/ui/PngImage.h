@@ -2,6 +2,7 @@
 // A PNG picture decoded into a 32-bit pixel map with alpha.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,33 @@
 class EPngError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Decodes PNG data row by row into a premultiplied ARGB surface, so that a caller can stop at the
+// rows it needs and go on later. An interlaced picture is decoded whole at the first call.
+class TPngRowDecoder {
+ public:
+  // Reads the header; raises EPngError for data that is no valid PNG. Data must outlive the decoder.
+  TPngRowDecoder(const uint8_t* Data, size_t Size);
+  ~TPngRowDecoder();
+  TPngRowDecoder(const TPngRowDecoder&) = delete;
+  TPngRowDecoder& operator=(const TPngRowDecoder&) = delete;
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int RowsDone() const { return FRowsDone; }
+  // Decodes on until Rows rows are done; raises EPngError for broken data (the decoder is then of
+  // no further use). libpng's state is freed with the last row.
+  void DecodeTo(int Rows);
+  // The surface, rows past RowsDone still clear; the caller owns it after TakeSurface.
+  cairo_surface_t* Surface() const { return FSurface; }
+  cairo_surface_t* TakeSurface();
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+  cairo_surface_t* FSurface = nullptr;
+  int FWidth = 0, FHeight = 0, FRowsDone = 0;
 };
 
 class TPngImage : public TGraphic {

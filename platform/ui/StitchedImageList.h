@@ -8,13 +8,14 @@
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/DeferredPngImage.h"
 
 enum TStitchKind { skVertical, skHorizontal };
 
 class TStitchedImageItem {
  public:
-  int Width() const { return FPicture.Width(); }
-  int Height() const { return FPicture.Height(); }
+  int Width() const { return FShared ? FShared->Width() : FPicture.Width(); }
+  int Height() const { return FShared ? FShared->Height() : FPicture.Height(); }
   int GlyphCount() const { return FGlyphCount; }
   void SetGlyphCount(int Value) { FGlyphCount = Value < 1 ? 1 : Value; }
   TStitchKind StitchKind() const { return FStitchKind; }
@@ -25,12 +26,14 @@ class TStitchedImageItem {
 
   // Takes size and pixels (with alpha) of a picture.
   void Assign(const TGraphic& Picture);
-  const TBitmap& Picture() const { return FPicture; }
+  // Shows a picture shared with other items, decoded when a frame of it is first drawn.
+  void Assign(std::shared_ptr<TDeferredPngImage> Picture);
   // Draws frame Index (clamped to the frames there are) with its top-left corner at X, Y.
   void DrawGlyph(TCanvas& Canvas, int X, int Y, int Index) const;
 
  private:
   TBitmap FPicture;
+  std::shared_ptr<TDeferredPngImage> FShared;
   int FGlyphCount = 1;
   TStitchKind FStitchKind = skVertical;
 };

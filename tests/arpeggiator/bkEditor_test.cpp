@@ -299,6 +299,9 @@ TEST_F(DicewalkEditorTest, PicturesUnderEverySkinAtEachDensityShowTheSkinAndFitT
       for (const TControl* c : faces) EXPECT_EQ(pixelAt(*c, 4, 4), FaceColours[skin]) << c->Name();
       EXPECT_EQ(pixelAt(*form.sliderVelocityFixed, form.sliderVelocityFixed->Width() - 4, 4), FaceColours[skin]);
       EXPECT_EQ(pixelAt(*form.toggleLatch, 3, form.toggleLatch->Height() / 2), FaceColours[skin]);
+      // The clear corners of each strip show the panel behind, in this window as in the first one.
+      for (const TbkKnob* dial : {form.dialSpeed, form.dialShift, form.dialOctaves, form.dialSwing})
+        EXPECT_EQ(pixelAt(*dial, 1, 1), pixelAt(*dial, -1, 1)) << dial->Name();
 
       // No caption or value text is cut: each fits its control in the face it is drawn with.
       for (int i = 0; i < form.ComponentCount(); ++i) {
