@@ -6,12 +6,16 @@
 //   bkResourceGen menu <out.png> <ppi>
 //     the menu glyph: three black bars on magenta, 16 pixels square at 96 pixels per inch.
 #include <cairo.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,10 +25,56 @@ int Usage() {
   return 2;
 }
 
+// Writes the surface as an 8-bit RGBA (ARGB32) or RGB (RGB24) PNG with the colours unpremultiplied
+// as cairo's own writer does, so the pixels are those cairo would write. The editors decode the
+// strips' rows while opening: every row goes unfiltered (nothing to undo per row) and is deflated at
+// the best level, whose long matches inflate fastest; a strip so written is also smaller than
+// cairo's adaptively filtered one.
 int Write(cairo_surface_t* S, const char* Path) {
-  const cairo_status_t st = cairo_surface_write_to_png(S, Path);
+  cairo_surface_flush(S);
+  const bool alpha = cairo_image_surface_get_format(S) == CAIRO_FORMAT_ARGB32;
+  const int w = cairo_image_surface_get_width(S), h = cairo_image_surface_get_height(S);
+  const int stride = cairo_image_surface_get_stride(S);
+  const unsigned char* data = cairo_image_surface_get_data(S);
+  std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
+  FILE* f = std::fopen(Path, "wb");
+  png_structp png = f ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  volatile bool ok = info != nullptr;  // read again after a longjmp from libpng
+  if (ok && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* px = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+      unsigned char* out = row.data();
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = px[x];
+        const uint32_t a = alpha ? p >> 24 : 255;
+        const auto channel = [a](uint32_t c) { return static_cast<unsigned char>((c * 255 + a / 2) / a); };
+        if (a == 0) {
+          out[0] = out[1] = out[2] = 0;
+        } else {
+          out[0] = channel((p >> 16) & 0xff);
+          out[1] = channel((p >> 8) & 0xff);
+          out[2] = channel(p & 0xff);
+        }
+        if (alpha) out[3] = static_cast<unsigned char>(a);
+        out += alpha ? 4 : 3;
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+  } else {
+    ok = false;
+  }
+  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (f && std::fclose(f) != 0) ok = false;
   cairo_surface_destroy(S);
-  if (st != CAIRO_STATUS_SUCCESS) {
+  if (!ok) {
     std::fprintf(stderr, "bkResourceGen: cannot write %s\n", Path);
     return 1;
   }
