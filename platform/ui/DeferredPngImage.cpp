@@ -34,7 +34,7 @@ cairo_surface_t* TDeferredPngImage::Surface(int Rows) {
   if (FBroken) return nullptr;
   try {
     if (!FDecoder) {
-      FDecoder = std::make_unique<TPngRowDecoder>(FData, FSize);
+      FDecoder = std::make_unique<TPngRowDecoder>(FData, FSize, true);
       // The header's size is what the layout used: a body of another size is as broken as none.
       if (FDecoder->Width() != FWidth || FDecoder->Height() != FHeight) throw EPngError("Invalid PNG image: size changed");
     }

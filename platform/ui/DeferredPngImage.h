@@ -13,8 +13,9 @@
 
 class TDeferredPngImage {
  public:
-  // Data must outlive the picture (a compiled-in resource does). Raises EPngError for data that
-  // does not begin as a PNG does.
+  // Data is a compiled-in resource of the library (decoded without the stream's checksum, see
+  // TPngRowDecoder) and outlives the picture. Raises EPngError for data that does not begin as a
+  // PNG does.
   TDeferredPngImage(const uint8_t* Data, size_t Size);
   TDeferredPngImage(const TDeferredPngImage&) = delete;
   TDeferredPngImage& operator=(const TDeferredPngImage&) = delete;

@@ -62,7 +62,7 @@ struct TPngRowDecoder::TState {
   ~TState() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
 };
 
-TPngRowDecoder::TPngRowDecoder(const uint8_t* Data, size_t Size) {
+TPngRowDecoder::TPngRowDecoder(const uint8_t* Data, size_t Size, bool CompiledIn) {
   if (!Data || Size < 8 || png_sig_cmp(Data, 0, 8) != 0) throw EPngError("Invalid PNG image: no PNG signature");
   FState = std::make_unique<TState>();
   TState& s = *FState;
@@ -71,6 +71,7 @@ TPngRowDecoder::TPngRowDecoder(const uint8_t* Data, size_t Size) {
   if (s.Png) s.Info = png_create_info_struct(s.Png);
   if (!s.Info || setjmp(png_jmpbuf(s.Png))) throw EPngError(std::string("Invalid PNG image: ") + s.Source.Error);
   png_set_read_fn(s.Png, &s.Source, ReadData);
+  if (CompiledIn) png_set_option(s.Png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(s.Png, s.Info);
   s.W = png_get_image_width(s.Png, s.Info);
   s.H = png_get_image_height(s.Png, s.Info);

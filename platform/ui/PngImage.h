@@ -18,7 +18,10 @@ class EPngError : public std::runtime_error {
 class TPngRowDecoder {
  public:
   // Reads the header; raises EPngError for data that is no valid PNG. Data must outlive the decoder.
-  TPngRowDecoder(const uint8_t* Data, size_t Size);
+  // CompiledIn data is the library's own, built with it: the pixel stream's Adler-32 sum, which
+  // guards against damage on the way, is then not computed (a fifth of the decoding); the stream's
+  // structure and the chunks' CRCs are still checked, so broken data still raises EPngError.
+  TPngRowDecoder(const uint8_t* Data, size_t Size, bool CompiledIn = false);
   ~TPngRowDecoder();
   TPngRowDecoder(const TPngRowDecoder&) = delete;
   TPngRowDecoder& operator=(const TPngRowDecoder&) = delete;
