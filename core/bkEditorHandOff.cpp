@@ -1,87 +1,93 @@
 #include "core/bkEditorHandOff.h"
 
-#include <algorithm>
-#include <cstring>
+namespace {
 
-TEditorHandOff::TWork::TWork() {
-  Indexes.reserve(MaxQueued);
-  InfoPanelText.reserve(MaxTextBytes);
+int64_t PackLearned(int ParameterIndex, int CC) {
+  return (static_cast<int64_t>(static_cast<uint32_t>(ParameterIndex)) << 32) | static_cast<uint32_t>(CC);
 }
 
-TEditorHandOff::TGuard::TGuard(std::atomic_flag& Flag) : FFlag(Flag) {
-  while (FFlag.test_and_set(std::memory_order_acquire)) {
+}  // namespace
+
+TEditorHandOff::TWork::TWork() { Indexes.reserve(MaxQueued); }
+
+TEditorHandOff::TEditorHandOff() {
+  for (size_t i = 0; i < FSlots.size(); ++i) FSlots[i].Turn.store(2 * i);
+}
+
+// Slot i % MaxQueued serves claim i: it is free for it while its turn is 2i, filled at 2i + 1.
+bool TEditorHandOff::Push(int Index) {
+  uint64_t claim = FClaimed.load();
+  for (;;) {
+    TSlot& slot = FSlots[claim % MaxQueued];
+    const uint64_t turn = slot.Turn.load(std::memory_order_acquire);
+    if (turn == 2 * claim) {
+      if (FClaimed.compare_exchange_weak(claim, claim + 1)) {
+        slot.Index = Index;
+        slot.Turn.store(2 * claim + 1, std::memory_order_release);
+        return true;
+      }
+    } else if (turn < 2 * claim) {
+      return false;  // the reader has not emptied this slot since the last round: full
+    } else {
+      claim = FClaimed.load();  // another writer took this claim
+    }
   }
 }
 
-TEditorHandOff::TGuard::~TGuard() { FFlag.clear(std::memory_order_release); }
+bool TEditorHandOff::Pop(int& Index) {
+  const uint64_t read = FRead.load();
+  TSlot& slot = FSlots[read % MaxQueued];
+  if (slot.Turn.load(std::memory_order_acquire) != 2 * read + 1) return false;
+  Index = slot.Index;
+  slot.Turn.store(2 * (read + MaxQueued), std::memory_order_release);
+  FRead.store(read + 1);
+  return true;
+}
 
-bool TEditorHandOff::QueuedUnguarded(int Index) const {
-  return std::find(FIndexes.begin(), FIndexes.begin() + FCount, Index) != FIndexes.begin() + FCount;
+std::atomic<uint16_t>* TEditorHandOff::QueuedTimes(int Index) {
+  return Index >= 0 && Index < MaxQueued ? &FQueuedTimes[Index] : nullptr;
+}
+
+const std::atomic<uint16_t>* TEditorHandOff::QueuedTimes(int Index) const {
+  return Index >= 0 && Index < MaxQueued ? &FQueuedTimes[Index] : nullptr;
 }
 
 void TEditorHandOff::AddValueControl(int Index) {
-  TGuard guard(FLock);
-  if (FAll) return;  // a full refresh shows this value too
-  if (FCount == MaxQueued) {
-    FCount = 0;
-    FAll = true;
-    return;
-  }
-  FIndexes[FCount++] = Index;
+  if (FAll.load()) return;  // a full refresh shows this value too
+  std::atomic<uint16_t>* times = QueuedTimes(Index);
+  if (times) times->fetch_add(1);
+  if (Push(Index)) return;
+  if (times) times->fetch_sub(1);
+  FAll.store(true);
 }
 
 bool TEditorHandOff::AddValueControlOnce(int Index) {
-  TGuard guard(FLock);
-  if (FAll) return true;
-  if (QueuedUnguarded(Index)) return false;
-  if (FCount == MaxQueued) {
-    FCount = 0;
-    FAll = true;
+  if (FAll.load()) return true;
+  std::atomic<uint16_t>* times = QueuedTimes(Index);
+  if (times == nullptr) {
+    // An index the queue cannot tell apart: a full refresh shows it.
+    FAll.store(true);
     return true;
   }
-  FIndexes[FCount++] = Index;
+  uint16_t none = 0;
+  if (!times->compare_exchange_strong(none, 1)) return false;
+  if (Push(Index)) return true;
+  times->fetch_sub(1);
+  FAll.store(true);
   return true;
 }
 
 bool TEditorHandOff::HasValueControl(int Index) const {
-  TGuard guard(FLock);
-  return QueuedUnguarded(Index);
+  const std::atomic<uint16_t>* times = QueuedTimes(Index);
+  return !FAll.load() && times && times->load() > 0;
 }
 
 int TEditorHandOff::ValueControlCount() const {
-  TGuard guard(FLock);
-  return FCount;
+  if (FAll.load()) return 0;
+  return static_cast<int>(FClaimed.load() - FRead.load());
 }
 
-void TEditorHandOff::SetValueControlAll() {
-  TGuard guard(FLock);
-  FAll = true;
-  FCount = 0;
-}
-
-bool TEditorHandOff::ValueControlAll() const {
-  TGuard guard(FLock);
-  return FAll;
-}
-
-void TEditorHandOff::SetInfoPanelText(const std::string& Text) {
-  size_t n = std::min(Text.size(), MaxTextBytes);
-  if (n < Text.size())
-    while (n > 0 && (static_cast<unsigned char>(Text[n]) & 0xC0) == 0x80) --n;
-  TGuard guard(FLock);
-  std::memcpy(FText.data(), Text.data(), n);
-  FTextLength = n;
-}
-
-std::string TEditorHandOff::InfoPanelText() const {
-  TGuard guard(FLock);
-  return std::string(FText.data(), FTextLength);
-}
-
-void TEditorHandOff::SetPresetNameChanged() {
-  TGuard guard(FLock);
-  FPresetNameChanged = true;
-}
+void TEditorHandOff::SetLearnedCC(int ParameterIndex, int CC) { FLearned.store(PackLearned(ParameterIndex, CC)); }
 
 bool TEditorHandOff::TurnDueCCTimeIntoRefresh(TDateTime Now) {
   const TDateTime due = FCCTime.load();
@@ -95,23 +101,26 @@ bool TEditorHandOff::TurnDueCCTimeIntoRefresh(TDateTime Now) {
 
 void TEditorHandOff::Take(TWork& Work) {
   Work.Indexes.clear();
-  Work.InfoPanelText.clear();
-  TGuard guard(FLock);
-  Work.UpdateAll = FAll;
-  Work.Indexes.insert(Work.Indexes.end(), FIndexes.begin(), FIndexes.begin() + FCount);
-  Work.InfoPanelText.assign(FText.data(), FTextLength);
-  Work.PresetNameChanged = FPresetNameChanged;
-  FAll = false;
-  FCount = 0;
-  FTextLength = 0;
-  FPresetNameChanged = false;
+  Work.UpdateAll = FAll.exchange(false);
+  // One round of the queue at most: what writers add meanwhile waits for the next idle.
+  int index;
+  for (int i = 0; i < MaxQueued && Pop(index); ++i) {
+    if (std::atomic<uint16_t>* times = QueuedTimes(index)) times->fetch_sub(1);
+    // A full refresh shows every queued value.
+    if (!Work.UpdateAll) Work.Indexes.push_back(index);
+  }
+  const int64_t learned = FLearned.exchange(-1);
+  Work.LearnedParameter = learned < 0 ? -1 : static_cast<int>(learned >> 32);
+  Work.LearnedCC = learned < 0 ? 0 : static_cast<int>(static_cast<uint32_t>(learned));
+  Work.PresetNameChanged = FPresetNameChanged.exchange(false);
 }
 
 void TEditorHandOff::Clear() {
-  TGuard guard(FLock);
-  FAll = false;
-  FCount = 0;
-  FTextLength = 0;
-  FPresetNameChanged = false;
+  FAll.store(false);
+  int index;
+  for (int i = 0; i < MaxQueued && Pop(index); ++i)
+    if (std::atomic<uint16_t>* times = QueuedTimes(index)) times->fetch_sub(1);
+  FLearned.store(-1);
+  FPresetNameChanged.store(false);
   FCCTime.store(0.0);
 }

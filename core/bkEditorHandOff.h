@@ -1,18 +1,21 @@
 #pragma once
 // Work that host threads leave for the editor: parameters whose controls need a refresh (in the
-// order queued, duplicates kept), a full refresh, an info-panel text, a new preset name, and the
-// moment after which a pending CC sweep turns into a full refresh. The audio thread and the host's
-// parameter and chunk threads write it; the editor idle takes it on the user-interface thread.
+// order queued, duplicates kept), a full refresh, a CC just learned (for the info panel), a new
+// preset name, and the moment after which a pending CC sweep turns into a full refresh. The audio
+// thread and the host's parameter and chunk threads write it; the editor idle takes it on the
+// user-interface thread.
 //
-// One short spin guard covers every store and the idle's take; nobody holds it for more than a few
-// copies, and nothing allocates under it after construction. The index queue has a fixed size:
-// when it is full (no editor open takes it), it collapses into a full refresh, which covers every
-// queued index.
+// No writer ever waits: the indexes go through a bounded queue of several writers and one reader
+// in which each writer claims its slot with a compare-and-swap, and everything else is an atomic.
+// The queue keeps the order in which writers claimed their slots; a slot claimed but not yet
+// filled holds the reader back until its next idle. When the queue is full (no editor open takes
+// it), it collapses into a full refresh, which covers every queued index. Nothing allocates after
+// construction.
 
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <vector>
 
 using TDateTime = double;
@@ -20,17 +23,20 @@ using TDateTime = double;
 class TEditorHandOff {
  public:
   static constexpr int MaxQueued = 1024;
-  static constexpr size_t MaxTextBytes = 255;
 
-  // What the idle took, ready to apply outside the guard.
+  // What the idle took, ready to apply.
   struct TWork {
     TWork();
     bool UpdateAll = false;
     std::vector<int> Indexes;
-    std::string InfoPanelText;
+    // The CC learned last for the parameter at LearnedParameter; -1 when none.
+    int LearnedParameter = -1;
+    int LearnedCC = 0;
     bool PresetNameChanged = false;
-    bool Empty() const { return !UpdateAll && Indexes.empty() && InfoPanelText.empty() && !PresetNameChanged; }
+    bool Empty() const { return !UpdateAll && Indexes.empty() && LearnedParameter < 0 && !PresetNameChanged; }
   };
+
+  TEditorHandOff();
 
   // DoUpdateValueControlList: appends Index, also when it is queued already.
   void AddValueControl(int Index);
@@ -40,12 +46,12 @@ class TEditorHandOff {
   bool HasValueControl(int Index) const;
   int ValueControlCount() const;
   // DoUpdateValueControlAll.
-  void SetValueControlAll();
-  bool ValueControlAll() const;
-  // DoUpdateInfoPanelText: replaces a text still waiting. Cut at MaxTextBytes on a code point.
-  void SetInfoPanelText(const std::string& Text);
-  std::string InfoPanelText() const;
-  void SetPresetNameChanged();
+  void SetValueControlAll() { FAll.store(true); }
+  bool ValueControlAll() const { return FAll.load(); }
+  // DoUpdateInfoPanelText of a learned CC: the idle shows the parameter's name and the CC. Replaces
+  // one still waiting.
+  void SetLearnedCC(int ParameterIndex, int CC);
+  void SetPresetNameChanged() { FPresetNameChanged.store(true); }
   // CCTime: 0 = none pending.
   TDateTime CCTime() const { return FCCTime.load(); }
   void SetCCTime(TDateTime Value) { FCCTime.store(Value); }
@@ -53,27 +59,29 @@ class TEditorHandOff {
   // True when that happened.
   bool TurnDueCCTimeIntoRefresh(TDateTime Now);
 
-  // The idle: moves everything waiting into Work (cleared first) and leaves the hand-off empty.
+  // The idle (one thread): moves everything waiting into Work (cleared first) and leaves the
+  // hand-off empty.
   void Take(TWork& Work);
-  // Editor open: drops everything waiting, the CC time included.
+  // Editor open (the idle's thread): drops everything waiting, the CC time included.
   void Clear();
 
  private:
-  class TGuard {
-   public:
-    explicit TGuard(std::atomic_flag& Flag);
-    ~TGuard();
-   private:
-    std::atomic_flag& FFlag;
+  struct TSlot {
+    std::atomic<uint64_t> Turn;  // the claim that may fill it (even) or read it (odd)
+    int Index = 0;
   };
-  bool QueuedUnguarded(int Index) const;
+  bool Push(int Index);
+  bool Pop(int& Index);
+  // How often an index of 0..MaxQueued-1 is queued, for AddValueControlOnce.
+  std::atomic<uint16_t>* QueuedTimes(int Index);
+  const std::atomic<uint16_t>* QueuedTimes(int Index) const;
 
-  mutable std::atomic_flag FLock = ATOMIC_FLAG_INIT;
-  std::array<int, MaxQueued> FIndexes{};
-  int FCount = 0;
-  bool FAll = false;
-  std::array<char, MaxTextBytes + 1> FText{};
-  size_t FTextLength = 0;
-  bool FPresetNameChanged = false;
+  std::array<TSlot, MaxQueued> FSlots;
+  std::atomic<uint64_t> FClaimed{0};
+  std::atomic<uint64_t> FRead{0};  // written by the reader only
+  std::array<std::atomic<uint16_t>, MaxQueued> FQueuedTimes{};
+  std::atomic<bool> FAll{false};
+  std::atomic<int64_t> FLearned{-1};
+  std::atomic<bool> FPresetNameChanged{false};
   std::atomic<TDateTime> FCCTime{0.0};
 };

@@ -2,126 +2,126 @@
 
 #include "core/bkCommon.h"
 
-TMidiLearn::TMidiLearn() { Init(); }
+TMidiLearn::TMidiLearn() : FNote(PackNote(0, -1)) { Init(); }
 
-void TMidiLearn::InitLocked(IMidiLearnControl*& Unhighlight) {
-  if (FControl) FUnhighlight = FControl;
-  if (FUnhighlight && OnControlThread()) std::swap(Unhighlight, FUnhighlight);
-  FChannel = 0;
-  FControl = nullptr;
-  FControlChannel = nullptr;
-  FLearnParameter.clear();
-  FNoteNo = -1;
-  FStatus = mlsNone;
-  FTeachCC = -1;
-  FTeachCCChannel = 0;
-  FTeachCCValue = 0;
+uint32_t TMidiLearn::PackNote(int Channel, int NoteNo) {
+  return (static_cast<uint32_t>(static_cast<uint16_t>(Channel)) << 16) | static_cast<uint16_t>(NoteNo);
+}
+
+bool TMidiLearn::IsNoteLearnStatus(TMidiLearnStatus Status) {
+  return Status == mlsNote || Status == mlsOctave || Status == mlsCustom1 || Status == mlsCustom2 ||
+         Status == mlsCustom3;
+}
+
+void TMidiLearn::ReleaseControl() {
+  if (IMidiLearnControl* old = FControl.exchange(nullptr)) FUnhighlight.store(old);
+  // Outside any guard: the input repaints, and the audio thread must not wait for that.
+  if (OnControlThread()) ApplyHighlight();
+}
+
+void TMidiLearn::InitFields() {
+  // The status first: the MIDI step learns nothing more while the other fields are reset.
+  FStatus.store(mlsNone);
+  FControlChannel.store(nullptr);
+  FLearnIndex.store(-1);
+  FTeachCC.store(-1);
+  FTeachCCChannel.store(0);
+  FTeachCCRestarts.fetch_add(1);
 }
 
 void TMidiLearn::Init() {
-  IMidiLearnControl* unhighlight = nullptr;
-  {
-    TGuard guard = Lock();
-    InitLocked(unhighlight);
-  }
-  // Outside the guard: the input repaints, and the audio thread must not wait for that.
-  if (unhighlight) unhighlight->SetHighlight(false);
+  InitFields();
+  FNote.store(PackNote(0, -1));
+  ReleaseControl();
 }
 
 bool TMidiLearn::TakeNote(int& Channel, int& NoteNo) {
-  TGuard guard = Lock();
-  if (FNoteNo < 0) return false;
-  Channel = FChannel;
-  NoteNo = FNoteNo;
-  FNoteNo = -1;
+  uint32_t packed = FNote.load();
+  do {
+    if (NoteOf(packed) < 0) return false;
+  } while (!FNote.compare_exchange_weak(packed, PackNote(ChannelOf(packed), -1)));
+  Channel = ChannelOf(packed);
+  NoteNo = NoteOf(packed);
   return true;
 }
 
 void TMidiLearn::FinishNote() {
-  IMidiLearnControl* unhighlight = nullptr;
-  {
-    TGuard guard = Lock();
-    if (FNoteNo >= 0) return;
-    InitLocked(unhighlight);
+  uint32_t seen = FNote.load();
+  if (NoteOf(seen) >= 0) return;
+  TMidiLearnStatus status = Status();
+  if (IsNoteLearnStatus(status)) {
+    uint8_t expected = status;
+    FStatus.compare_exchange_strong(expected, mlsNone);
   }
-  if (unhighlight) unhighlight->SetHighlight(false);
+  // A note learned before the status ended waits for the next idle, with the inputs kept for it.
+  if (!FNote.compare_exchange_strong(seen, PackNote(0, -1)) || NoteOf(seen) >= 0) return;
+  InitFields();
+  ReleaseControl();
 }
 
-int TMidiLearn::Channel() const {
-  TGuard guard = Lock();
-  return FChannel;
+void TMidiLearn::LearnNote(int Channel, int NoteNo) { FNote.store(PackNote(Channel, NoteNo)); }
+
+bool TMidiLearn::FinishCCLearn(int ParameterIndex) {
+  uint8_t learning = mlsLearnCC;
+  if (!FStatus.compare_exchange_strong(learning, mlsNone)) return false;
+  FLearnIndex.compare_exchange_strong(ParameterIndex, -1);
+  ReleaseControl();
+  return true;
 }
+
+int TMidiLearn::Channel() const { return ChannelOf(FNote.load()); }
 
 void TMidiLearn::SetChannel(int Value) {
-  TGuard guard = Lock();
-  FChannel = Value;
+  uint32_t packed = FNote.load();
+  while (!FNote.compare_exchange_weak(packed, PackNote(Value, NoteOf(packed)))) {
+  }
+}
+
+int TMidiLearn::NoteNo() const { return NoteOf(FNote.load()); }
+
+void TMidiLearn::SetNoteNo(int Value) {
+  uint32_t packed = FNote.load();
+  while (!FNote.compare_exchange_weak(packed, PackNote(ChannelOf(packed), Value))) {
+  }
 }
 
 std::string TMidiLearn::LearnParameter() const {
-  TGuard guard = Lock();
-  return FLearnParameter;
+  std::lock_guard<std::mutex> guard(FNameGuard);
+  return FLearnIndex.load() == -1 ? std::string() : FLearnParameter;
 }
 
 void TMidiLearn::SetLearnParameter(const std::string& Value) {
-  TGuard guard = Lock();
+  std::lock_guard<std::mutex> guard(FNameGuard);
   FLearnParameter = Value;
+  int index = -1;
+  if (!Value.empty()) {
+    index = -2;
+    try {
+      if (FIndexOf) index = FIndexOf(Value);
+    } catch (...) {
+      index = -2;
+    }
+    if (index < 0) index = -2;
+  }
+  FLearnIndex.store(index);
 }
 
-int TMidiLearn::NoteNo() const {
-  TGuard guard = Lock();
-  return FNoteNo;
-}
-
-void TMidiLearn::SetNoteNo(int Value) {
-  TGuard guard = Lock();
-  FNoteNo = Value;
-}
-
-TMidiLearnStatus TMidiLearn::Status() const {
-  TGuard guard = Lock();
-  return FStatus;
-}
-
-void TMidiLearn::SetStatus(TMidiLearnStatus Value) {
-  TGuard guard = Lock();
-  FStatus = Value;
-}
-
-int TMidiLearn::TeachCCChannel() const {
-  TGuard guard = Lock();
-  return FTeachCCChannel;
-}
-
-void TMidiLearn::SetTeachCCChannel(int Value) {
-  TGuard guard = Lock();
-  FTeachCCChannel = Value;
-}
-
-IMidiLearnControl* TMidiLearn::Control() const {
-  TGuard guard = Lock();
-  return FControl;
+void TMidiLearn::SetParameterIndexes(std::function<int(const std::string&)> IndexOf) {
+  std::lock_guard<std::mutex> guard(FNameGuard);
+  FIndexOf = std::move(IndexOf);
 }
 
 void TMidiLearn::SetControl(IMidiLearnControl* Value) {
   // A pending un-highlight goes first, so that it cannot undo the highlight of the same input.
   ApplyHighlight();
-  {
-    TGuard guard = Lock();
-    FControl = Value;
-    if (Value) FControlThread = std::this_thread::get_id();
-  }
+  if (Value) FControlThread.store(std::this_thread::get_id());
+  FControl.store(Value);
   if (Value) Value->SetHighlight(true);
 }
 
-IMidiLearnControl* TMidiLearn::ControlChannel() const {
-  TGuard guard = Lock();
-  return FControlChannel;
-}
-
 void TMidiLearn::SetControlChannel(IMidiLearnControl* Value) {
-  TGuard guard = Lock();
-  FControlChannel = Value;
-  if (Value) FControlThread = std::this_thread::get_id();
+  if (Value) FControlThread.store(std::this_thread::get_id());
+  FControlChannel.store(Value);
 }
 
 int TMidiLearn::ControlValue() const {
@@ -130,12 +130,8 @@ int TMidiLearn::ControlValue() const {
 }
 
 void TMidiLearn::SetControlValue(int Value) {
-  IMidiLearnControl* control;
-  {
-    TGuard guard = Lock();
-    control = FControl;
-    if (control && FStatus == mlsOctave) Value = NoteOctave(Value);
-  }
+  IMidiLearnControl* control = Control();
+  if (control && Status() == mlsOctave) Value = NoteOctave(Value);
   // The input clamps to its range and reports the change itself.
   if (control) control->SetValue(static_cast<float>(Value));
 }
@@ -149,41 +145,28 @@ void TMidiLearn::SetControlChannelValue(int Value) {
   if (IMidiLearnControl* control = ControlChannel()) control->SetValue(static_cast<float>(Value));
 }
 
-int TMidiLearn::TeachCC() const {
-  TGuard guard = Lock();
-  return FTeachCC;
-}
-
 void TMidiLearn::SetTeachCC(int Value) {
-  TGuard guard = Lock();
-  FTeachCC = Value;
-  FTeachCCValue = 0;
+  FTeachCC.store(Value);
+  FTeachCCRestarts.fetch_add(1);
 }
 
 int TMidiLearn::TeachCCValue() {
-  TGuard guard = Lock();
+  const uint32_t restarts = FTeachCCRestarts.load();
+  if (restarts != FTeachCCRestartsSeen) {
+    FTeachCCRestartsSeen = restarts;
+    FTeachCCValue = 0;
+  }
   FTeachCCValue += 0.2;
   if (FTeachCCValue > 127) FTeachCCValue = 0;
   return RoundToInt(FTeachCCValue);
 }
 
-bool TMidiLearn::HighlightPending() const {
-  TGuard guard = Lock();
-  return FUnhighlight != nullptr;
-}
-
 void TMidiLearn::ApplyHighlight() {
-  IMidiLearnControl* unhighlight = nullptr;
-  {
-    TGuard guard = Lock();
-    std::swap(unhighlight, FUnhighlight);
-  }
-  if (unhighlight) unhighlight->SetHighlight(false);
+  if (IMidiLearnControl* unhighlight = FUnhighlight.exchange(nullptr)) unhighlight->SetHighlight(false);
 }
 
 void TMidiLearn::ForgetControls() {
-  TGuard guard = Lock();
-  FControl = nullptr;
-  FControlChannel = nullptr;
-  FUnhighlight = nullptr;
+  FControl.store(nullptr);
+  FControlChannel.store(nullptr);
+  FUnhighlight.store(nullptr);
 }

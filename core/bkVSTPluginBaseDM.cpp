@@ -52,6 +52,7 @@ void TVSTPluginBase::VSTModuleCreate() {
   FSettingsFile = FDocFolder + "Settings.ini";
   FLowestOctave = -2;
   FMidiLearn = std::make_unique<TMidiLearn>();
+  BindMidiLearnNames();
   FScaling = 0;
   FSkin = 0;
   FUsePresetCompression = false;
@@ -70,11 +71,18 @@ void TVSTPluginBase::AfterConstruction() {
   if (!FMidiCCList) FMidiCCList = std::make_unique<TMidiCCList>();
   if (!FParameterData) FParameterData = std::make_unique<TVSTParameterData>(this);
   if (!FMidiLearn) FMidiLearn = std::make_unique<TMidiLearn>();
+  BindMidiLearnNames();
 
   if (FUsePresets && !FPresetFolder.empty() && !IsExistingFolder(FPresetFolder) && ForceDirectories(FPresetFolder))
     PresetFolderCreated();
   RegisterParameters();
   Initialize();
+}
+
+void TVSTPluginBase::BindMidiLearnNames() {
+  // The names are looked up on the editor's side only: the audio thread learns and drives by index.
+  FMidiLearn->SetParameterIndexes([this](const std::string& Name) { return FParameterData->FindByName(Name); });
+  FMidiCCList->SetParameterNames([this](int Index) { return FParameterData->Items(Index).Name(); });
 }
 
 void TVSTPluginBase::SetAudioMaster(vst::VstHostCallback Value) {
@@ -137,13 +145,16 @@ void TVSTPluginBase::VSTModuleEditIdle() {
   FHandOff->Take(FIdleWork);
   if (FIdleWork.UpdateAll) editor->UpdateValueAllControls();
   for (int index : FIdleWork.Indexes) editor->ControlSetValue(index);
-  if (!FIdleWork.InfoPanelText.empty()) editor->UpdateInfoPanel(FIdleWork.InfoPanelText, iptSystemShort);
+  if (FIdleWork.LearnedParameter >= 0 && FIdleWork.LearnedParameter < FParameterData->Count())
+    editor->UpdateInfoPanel(FParameterData->Items(FIdleWork.LearnedParameter).Name() + " = CC# " +
+                                IntToStrSigned(FIdleWork.LearnedCC, false),
+                            iptSystemShort);
   if (FIdleWork.PresetNameChanged) editor->UpdatePresetName();
+  if (FMidiCCList) FMidiCCList->Collect();
   if (FMidiLearn) {
     FMidiLearn->ApplyHighlight();
-    // The note is taken under the learn's guard and written into the inputs outside it, so the
-    // audio thread's MIDI step never waits for the editor; a note learned meanwhile waits for the
-    // next idle.
+    // The note is taken out of its slot and written into the inputs here; a note the audio thread
+    // learns meanwhile waits for the next idle.
     int channel = 0, note = -1;
     if (FMidiLearn->TakeNote(channel, note)) {
       editor->MidiLearnNote(channel, note);

@@ -235,6 +235,8 @@ class TVSTPluginBase : public TVSTModule {
   bool Suspended = false;
 
  private:
+  // Lets the learn state and the CC list look parameters up by name on the editor's side.
+  void BindMidiLearnNames();
   // The preset stream of the module's state, written from the stream's start (raises on failure).
   void WritePresetStream(TMemoryStream& Stream);
   // Reads a whole preset stream from its start, raising the reader's error. Apply False changes

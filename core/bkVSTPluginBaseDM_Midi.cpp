@@ -1,4 +1,3 @@
-#include <array>
 #include <chrono>
 
 #include "core/bkCommon.h"
@@ -11,13 +10,8 @@ namespace {
 // A controller sweep refreshes every control once it has been still for this long.
 constexpr TDateTime kCCRefreshDelay = 100.0 / (24 * 60 * 60 * 1000);
 
-bool IsNoteLearnStatus(TMidiLearnStatus Status) {
-  return Status == mlsNote || Status == mlsOctave || Status == mlsCustom1 || Status == mlsCustom2 ||
-         Status == mlsCustom3;
-}
-
 // Sets the parameter at Index from a controller value 0..127 across its host range.
-void DriveParameter(TVSTPluginBase& Module, int Index, int QueueIndex, int Value) {
+void DriveParameter(TVSTPluginBase& Module, int Index, int Value) {
   TVSTParameterDataItem& parameter = Module.ParameterData()->Items(Index);
   const TVSTParameterProperty& property = Module.ParameterProperty(Index);
   const float old = parameter.Value();
@@ -32,38 +26,9 @@ void DriveParameter(TVSTPluginBase& Module, int Index, int QueueIndex, int Value
   Module.ParameterChanged(Index, parameter.Value(), old);
   // A burst of one controller queues its parameter once per idle; each new queueing pushes the
   // full refresh ahead.
-  if (Module.HandOff().AddValueControlOnce(QueueIndex)) {
+  if (Module.HandOff().AddValueControlOnce(Index)) {
     Module.HandOff().SetCCTime(TVSTPluginBase::CCClock() + kCCRefreshDelay);
     Module.SetEditorNeedUpdate(true);
-  }
-}
-
-// Drives every parameter assigned to CC, in list order; false when none is.
-bool DriveAssignedParameters(TVSTPluginBase& Module, int CC, int Value) {
-  // The matches are collected under the list's guard and applied outside it: a parameter's
-  // reaction may take the plug-in's own guards, which the editor may hold while it changes the list.
-  struct TTarget {
-    int ParameterIndex;
-    int QueueIndex;
-  };
-  std::array<TTarget, 64> targets;
-  TMidiCCList& list = *Module.MidiCCList();
-  bool driven = false;
-  int next = 0;
-  for (;;) {
-    int count = 0;
-    {
-      TMidiCCList::TGuard guard = list.Lock();
-      const int items = list.Count();
-      for (; next < items && count < static_cast<int>(targets.size()); ++next) {
-        const TMidiCCItem* item = list.Items(next);
-        if (item->CC() == CC)
-          targets[count++] = {Module.ParameterData()->FindByName(item->ParameterName()), item->ParameterIndex()};
-      }
-    }
-    if (count == 0) return driven;
-    for (int i = 0; i < count; ++i) DriveParameter(Module, targets[i].ParameterIndex, targets[i].QueueIndex, Value);
-    driven = true;
   }
 }
 
@@ -77,35 +42,35 @@ void TVSTPluginBase::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
   const int d2 = MidiEvent.midiData[2] & 0x7F;
   if (kind != 0x90 && kind != 0xB0) return;
 
+  // Nothing here waits for the editor: the learn state is read through atomics, the assignments
+  // from the table the editor's side publishes, and what is learned is handed over.
   TMidiLearn& learn = *MidiLearn();
-  {
-    // The editor's status changes wait for this event and never land half-way through it.
-    TMidiLearn::TGuard guard = learn.Lock();
-    const TMidiLearnStatus learnStatus = learn.Status();
-    if (kind == 0x90) {
-      // Velocity 0 is a note-off: it never completes a note learn.
-      if (d2 > 0 && IsNoteLearnStatus(learnStatus)) {
-        learn.SetChannel(status & 0x0F);
-        learn.SetNoteNo(d1);
-        SetEditorNeedUpdate(true);
-        ExitProcessMidi = true;
-      }
-      return;
-    }
-    if (learnStatus == mlsLearnCC) {
-      // Until the user has clicked a control the CC is not the learn's: the plug-in gets it.
-      const std::string parameter = learn.LearnParameter();
-      if (parameter.empty()) return;
-      MidiCCList()->Add(ParameterData()->FindByName(parameter), parameter, d1);
-      UpdateModified();
-      HandOff().SetInfoPanelText(parameter + " = CC# " + IntToStrSigned(d1, false));
-      learn.Init();
+  const TMidiLearnStatus learnStatus = learn.Status();
+  if (kind == 0x90) {
+    // Velocity 0 is a note-off: it never completes a note learn.
+    if (d2 > 0 && TMidiLearn::IsNoteLearnStatus(learnStatus)) {
+      learn.LearnNote(status & 0x0F, d1);
       SetEditorNeedUpdate(true);
       ExitProcessMidi = true;
-      return;
     }
+    return;
   }
-  if (DriveAssignedParameters(*this, d1, d2)) ExitProcessMidi = true;
+  if (learnStatus == mlsLearnCC) {
+    // Until the user has clicked a control the CC is not the learn's: the plug-in gets it. So it
+    // does when the editor ended the learn at this very moment, or no more learned CCs fit.
+    const int parameter = learn.LearnParameterIndex();
+    if (parameter < 0 || !learn.FinishCCLearn(parameter) || !MidiCCList()->Learn(parameter, d1)) return;
+    UpdateModified();
+    HandOff().SetLearnedCC(parameter, d1);
+    SetEditorNeedUpdate(true);
+    ExitProcessMidi = true;
+    return;
+  }
+  const int parameters = ParameterData()->Count();
+  if (MidiCCList()->ForEachAssigned(d1, [&](int Index) {
+        if (Index >= 0 && Index < parameters) DriveParameter(*this, Index, d2);
+      }))
+    ExitProcessMidi = true;
 }
 
 void TVSTPluginBase::MidiLearnInit() {
@@ -115,7 +80,6 @@ void TVSTPluginBase::MidiLearnInit() {
 
 void TVSTPluginBase::SendTeachCC() {
   TMidiLearn& learn = *MidiLearn();
-  TMidiLearn::TGuard guard = learn.Lock();
   if (learn.Status() != mlsTeachCC) return;
   const int cc = learn.TeachCC();
   // No controller chosen yet: masked, -1 would become 127, a channel-mode message.

@@ -1,4 +1,4 @@
-// The hand-off from host threads to the editor: order, duplicates, collapse, texts, CC time, and
+// The hand-off from host threads to the editor: order, duplicates, collapse, a learned CC, CC time, and
 // several writers against one reader.
 #include "core/bkEditorHandOff.h"
 
@@ -39,14 +39,16 @@ TEST(EditorHandOffTest, AFullQueueCollapsesIntoAFullRefresh) {
   EXPECT_TRUE(work.Indexes.empty());
 }
 
-TEST(EditorHandOffTest, InfoTextReplacesAWaitingOneAndIsCutOnACodePoint) {
+TEST(EditorHandOffTest, ALearnedCCReplacesOneStillWaiting) {
   TEditorHandOff handOff;
-  handOff.SetInfoPanelText("older");
-  handOff.SetInfoPanelText("Gate = CC# 74");
-  EXPECT_EQ(handOff.InfoPanelText(), "Gate = CC# 74");
-  const std::string longText = std::string(TEditorHandOff::MaxTextBytes - 1, 'a') + "\xC3\xA9" "tail";
-  handOff.SetInfoPanelText(longText);
-  EXPECT_EQ(handOff.InfoPanelText(), std::string(TEditorHandOff::MaxTextBytes - 1, 'a'));
+  handOff.SetLearnedCC(2, 20);
+  handOff.SetLearnedCC(0, 74);
+  TEditorHandOff::TWork work;
+  handOff.Take(work);
+  EXPECT_EQ(work.LearnedParameter, 0);
+  EXPECT_EQ(work.LearnedCC, 74);
+  handOff.Take(work);
+  EXPECT_EQ(work.LearnedParameter, -1);
 }
 
 TEST(EditorHandOffTest, CCTimeTurnsIntoARefreshOnlyOnceItHasPassed) {
@@ -64,7 +66,7 @@ TEST(EditorHandOffTest, ClearDropsEverything) {
   TEditorHandOff handOff;
   handOff.AddValueControl(1);
   handOff.SetValueControlAll();
-  handOff.SetInfoPanelText("text");
+  handOff.SetLearnedCC(1, 7);
   handOff.SetPresetNameChanged();
   handOff.SetCCTime(5.0);
   handOff.Clear();
@@ -74,7 +76,7 @@ TEST(EditorHandOffTest, ClearDropsEverything) {
   EXPECT_EQ(handOff.CCTime(), 0.0);
 }
 
-TEST(EditorHandOffTest, SeveralWritersAndOneReaderLoseNothingAndKeepEachWritersOrder) {
+TEST(EditorHandOffTest, SeveralWriterThreadsAndOneReaderLoseNothingAndKeepEachWritersOrder) {
   TEditorHandOff handOff;
   constexpr int Writers = 3, PerWriter = 300;  // together below the queue's size
   std::vector<std::thread> writers;

@@ -9,7 +9,7 @@ namespace {
 TEST(bkMidiCC, OneCCPerParameterInTheOrderFirstAssigned) {
   TMidiCCList list;
   list.Add(3, "Gate", 74);
-  TMidiCCItem* again = list.Add(3, "renamed", 20);
+  const TMidiCCItem* again = list.Add(3, "renamed", 20);
   list.Add(5, "Swing", 74);
 
   ASSERT_EQ(list.Count(), 2);

@@ -208,7 +208,10 @@ TEST_F(MidiStep, LearnedCCDrivesItsParameterAcrossTheRange) {
   EXPECT_EQ(module->MidiCCList()->Items(0)->ParameterIndex(), 0);
   EXPECT_EQ(Value("Gate"), 1);  // learning assigns, it does not drive
   EXPECT_GT(gAutomations, automations);  // the host hears that the project changed
-  EXPECT_EQ(module->HandOff().InfoPanelText(), "Gate = CC# 74");
+  TEditorHandOff::TWork work;
+  module->HandOff().Take(work);
+  EXPECT_EQ(work.LearnedParameter, 0);  // the idle shows "Gate = CC# 74"
+  EXPECT_EQ(work.LearnedCC, 74);
   EXPECT_TRUE(module->EditorNeedUpdate());
 
   struct Case {

@@ -358,8 +358,8 @@ TEST_F(PluginBaseTest, IdleAppliesTheQueuedWorkInOrderWithCurrentValues) {
   SetParameter(0, 0.5f);
   SetParameter(1, 0.1f);
   SetParameter(0, 0.7f);
-  Plugin().HandOff().SetInfoPanelText("older");
-  Plugin().HandOff().SetInfoPanelText("Octaves = CC# 74");
+  Plugin().HandOff().SetLearnedCC(1, 20);  // replaced by the newer one
+  Plugin().HandOff().SetLearnedCC(0, 74);
   Dispatch(effEditIdle);
   EXPECT_EQ(editor.Calls, (std::vector<std::string>{"value 0 = 7", "value 1 = 1", "value 0 = 7",
                                                     "info Octaves = CC# 74 short"}));

@@ -245,7 +245,7 @@ TEST_F(EditorMenuTest, TheRemoveSubmenuListsByCCThenNameAndRemovesTheAssignmentI
   form.UpdateInfoPanel("", iptStandard);
   Wait(2500);
   PushChoice("MIDI CC Remove");
-  PushChoice("CC# 7 - Depth", [&] { CCList().Items(0)->SetCC(8); });
+  PushChoice("CC# 7 - Depth", [&] { CCList().SetItems(0, TMidiCCItem(CCList().Items(0)->ParameterIndex(), "Depth", 8)); });
   H->ClickControl(*form.btnMenu);
   EXPECT_EQ(Assignments(), (std::vector<std::string>{"8 Depth", "9 Knob"}));
   EXPECT_EQ(form.panInfo->Caption(), "");
