@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <random>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "core/bkCommon.h"
 #include "core/bkMemoryStreamChunk.h"
 #include "core/bkMidiCC.h"
+#include "core/bkMidiLearn.h"
 #include "core/bkPresetStream.h"
 #include "core/bkUserInterface.h"
 #include "platform/vst/VSTModuleMain.h"
@@ -24,6 +26,7 @@
 #include "tests/support/AllocationCount.h"
 #include "tests/support/ChildProcessCount.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/WaitCount.h"
 
 namespace {
 
@@ -98,13 +101,17 @@ class TDicewalkHost {
       events->numEvents = int32_t(FEventPtrs.size());
       for (size_t i = 0; i < FEventPtrs.size(); ++i) events->events[i] = FEventPtrs[i];
       AllocationCount::Counting = CountPluginCalls;
+      WaitCount::Counting = CountPluginCalls;
       Dispatch(vst::effProcessEvents, 0, 0, events);
+      WaitCount::Counting = false;
       AllocationCount::Counting = false;
       FPending.clear();
     }
     float* outs[2] = {FOut[0].data(), FOut[1].data()};
     AllocationCount::Counting = CountPluginCalls;
+    WaitCount::Counting = CountPluginCalls;
     Effect->processReplacing(Effect, nullptr, outs, int32_t(FBlock));
+    WaitCount::Counting = false;
     AllocationCount::Counting = false;
     HostTime += FBlock;
     if (Time.flags & vst::kVstTransportPlaying) {
@@ -650,7 +657,8 @@ TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
 // Everything the audio thread may need is made with the module: processing allocates nothing, by
 // operator new or by malloc, with the shortest steps and the most notes, for keys and a controller
 // on the audio thread, and also the first time far more keys are held than ever before (every key
-// on two channels, up to the cap of the input notes).
+// on two channels, up to the cap of the input notes). Nor does it lock or wait, also while MIDI
+// learn runs: the teach ramp, assigned controllers, CC, note and octave learn.
 TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
   FreshHome("SteadyState");
   // The count sees what the program allocates, by every road.
@@ -661,6 +669,17 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     std::free(std::realloc(nullptr, 16));
   });
   ASSERT_EQ(seen, 4);
+  // So does the lock count, by every road.
+  if (WaitCount::Replaced) {
+    std::mutex m;
+    std::recursive_mutex r;
+    const long locks = WaitCount::During([&] {
+      std::lock_guard<std::mutex> a(m);
+      std::lock_guard<std::recursive_mutex> b(r);
+      std::this_thread::yield();
+    });
+    ASSERT_EQ(locks, 3);
+  }
   for (uint32_t block : {64u, 512u, 4096u}) {
     TDicewalkHost host(block);
     host.Play(true);
@@ -674,8 +693,34 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     host.Blocks(200);
     host.Out.reserve(host.Out.size() + 400000);
     const long before = AllocationCount::Allocations.load();
+    const long waitsBefore = WaitCount::Waits.load();
     CountPluginCalls = true;
     host.Blocks(300);
+    // MIDI learn, the editor's side between the blocks: the teach ramp for a while, a controller
+    // assigned, learned and moved, and a note and an octave learned, more often than the learned
+    // CCs can wait for the editor.
+    TMidiLearn& learn = *host.Plugin->MidiLearn();
+    learn.Init();
+    learn.SetStatus(mlsTeachCC);
+    learn.SetTeachCC(1);
+    host.Blocks(50);
+    learn.Init();
+    host.Plugin->MidiCCList()->Add(dpGate, "Gate", 7);
+    for (int i = 0; i < TMidiCCList::MaxLearned + 4; ++i) {
+      learn.SetStatus(mlsLearnCC);
+      learn.SetLearnParameter(i % 2 ? "Gate" : "Swing");
+      host.Midi(0xB0, 20 + i % 3, 64);
+      host.Midi(0xB0, 7, i % 128);
+      host.Block();
+      host.Midi(0xB0, 20 + i % 3, i % 128);
+      host.Block();
+    }
+    for (TMidiLearnStatus status : {mlsNote, mlsOctave}) {
+      learn.SetStatus(status);
+      host.NoteOn(61);
+      host.Block();
+      learn.Init();
+    }
     // Keys and controllers on the audio thread too.
     host.NoteOff(52);
     host.Midi(0xB0, 1, 64);
@@ -696,6 +741,7 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     host.Blocks(100);
     CountPluginCalls = false;
     EXPECT_EQ(AllocationCount::Allocations.load() - before, 0) << "block " << block;
+    EXPECT_EQ(WaitCount::Waits.load() - waitsBefore, 0) << "block " << block;
     EXPECT_GT(host.NoteOns().size(), 100u);
   }
 }
