@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +102,45 @@ TEST(EditorHandOffTest, SeveralWriterThreadsAndOneReaderLoseNothingAndKeepEachWr
     const int w = v / 10000;
     EXPECT_EQ(v % 10000, next[w]++) << "writer " << w;
   }
+}
+
+// Writers that fill the queue faster than the idle takes it: every index either comes out or is
+// covered by a full refresh taken with or after it, and what comes out keeps each writer's order.
+TEST(EditorHandOffTest, WriterThreadsThatOverfillTheQueueLoseNothingUncovered) {
+  TEditorHandOff handOff;
+  constexpr int Writers = 4, PerWriter = 5000;
+  std::atomic<int> running{Writers};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < Writers; ++w)
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < PerWriter; ++i) {
+        if (w == 0) handOff.AddValueControlOnce(i % 7);
+        else handOff.AddValueControl(w * 10000 + i);
+      }
+      --running;
+    });
+  std::vector<int> last(Writers, -1), taken(Writers, 0);
+  bool refreshed = false;
+  TEditorHandOff::TWork work;
+  for (bool more = true; more;) {
+    more = running.load() > 0;
+    handOff.Take(work);
+    refreshed |= work.UpdateAll;
+    for (int v : work.Indexes) {
+      const int w = v / 10000;
+      if (w == 0) continue;
+      EXPECT_GT(v % 10000, last[w]) << "writer " << w;
+      last[w] = v % 10000;
+      ++taken[w];
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));  // an idle is slower than writers
+  }
+  for (auto& t : writers) t.join();
+  handOff.Take(work);
+  EXPECT_TRUE(work.Empty());
+  if (!refreshed)
+    for (int w = 1; w < Writers; ++w) EXPECT_EQ(taken[w], PerWriter) << "writer " << w;
+  for (int i = 0; i < 7; ++i) EXPECT_FALSE(handOff.HasValueControl(i));
 }
 
 }  // namespace

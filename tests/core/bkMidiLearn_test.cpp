@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -335,7 +338,7 @@ TEST_F(MidiStep, TransportStartEndsALearnInProgress) {
   }
 }
 
-TEST_F(MidiStep, EditorChangesAndTheMidiStepRunSideBySide) {
+TEST_F(MidiStep, EditorChangesAndTheMidiStepRunSideBySideOnTwoThreads) {
   module->MidiCCList()->Add(0, "Gate", 1);
   std::atomic<bool> done{false};
   std::thread audio([&] {
@@ -355,6 +358,48 @@ TEST_F(MidiStep, EditorChangesAndTheMidiStepRunSideBySide) {
   }
   audio.join();
   EXPECT_LE(module->MidiCCList()->Count(), 3);
+}
+
+// The editor's side may hold the CC list's guard for as long as it likes (a menu open over the
+// list, a preset being read): the audio thread learns, drives and sends without waiting for it.
+TEST_F(MidiStep, TheAudioThreadNeverWaitsWhileTheEditorThreadHoldsTheCCList) {
+  module->MidiCCList()->Add(0, "Gate", 1);
+  TMidiLearn& learn = *module->MidiLearn();
+  learn.SetStatus(mlsLearnCC);
+  learn.SetLearnParameter("Swing");
+  std::optional<TMidiCCList::TGuard> guard;
+  guard.emplace(*module->MidiCCList());
+  auto audio = std::async(std::launch::async, [&] {
+    const bool learned = Send(0xB0, 2, 10);
+    const bool swing = Send(0xB0, 2, 127);
+    const bool gate = Send(0xB0, 1, 127);
+    module->SendTeachCC();
+    return learned && swing && gate;
+  });
+  const bool waited = audio.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+  guard.reset();
+  ASSERT_FALSE(waited);
+  EXPECT_TRUE(audio.get());
+  EXPECT_EQ(Value("Swing"), 100);  // the CC just learned drives its parameter at once
+  EXPECT_EQ(Value("Gate"), 5);
+  ASSERT_EQ(module->MidiCCList()->Count(), 2);
+  EXPECT_EQ(module->MidiCCList()->Items(1)->ParameterName(), "Swing");
+  EXPECT_EQ(module->MidiCCList()->Items(1)->CC(), 2);
+}
+
+// A learn the editor ends or changes while the CC arrives is not completed behind its back.
+TEST_F(MidiStep, ACCLearnEndsOnlyWhileTheEditorStillWaitsForIt) {
+  TMidiLearn& learn = *module->MidiLearn();
+  learn.SetLearnParameter("Gate");
+  learn.SetStatus(mlsSetCC);
+  EXPECT_FALSE(learn.FinishCCLearn(0));
+  EXPECT_EQ(learn.Status(), mlsSetCC);
+  learn.SetStatus(mlsLearnCC);
+  learn.SetLearnParameter("Nope");  // a name the module does not have: the plug-in gets the CC
+  EXPECT_EQ(learn.LearnParameterIndex(), -2);
+  EXPECT_FALSE(Send(0xB0, 9, 1));
+  EXPECT_EQ(learn.Status(), mlsLearnCC);
+  EXPECT_EQ(module->MidiCCList()->Count(), 0);
 }
 
 }  // namespace
