@@ -17,7 +17,13 @@ TMidiCCList::TGuard::TGuard(const TMidiCCList& List) : FList(List) {
 }
 
 TMidiCCList::TGuard::~TGuard() {
-  if (--FList.FDepth == 0 && FList.FChanged) FList.Publish();
+  if (--FList.FDepth == 0 && FList.FChanged) {
+    try {
+      FList.Publish();
+    } catch (...) {
+      // Out of memory: the audio thread keeps the table it has; the next guard publishes again.
+    }
+  }
   FList.FGuard.unlock();
 }
 
@@ -47,14 +53,14 @@ void TMidiCCList::TakeLearned() const {
 }
 
 void TMidiCCList::Publish() const {
-  FChanged = false;
   auto table = std::make_unique<TTable>();
   table->Generation = ++FGeneration;
   table->LearnedTaken = FLearnedTaken;
   table->Entries.reserve(FItems.size());
   for (const auto& item : FItems) table->Entries.push_back({item->CC(), item->ParameterIndex()});
-  FPublished.store(table.get());
   FTables.push_back(std::move(table));
+  FPublished.store(FTables.back().get());
+  FChanged = false;
   // Every table older than the one the audio thread last read is out of its reach.
   const uint64_t acknowledged = FAcknowledged.load();
   FTables.erase(std::remove_if(FTables.begin(), FTables.end() - 1,
