@@ -1,5 +1,9 @@
 #include "core/bkEditorHandOff.h"
 
+// The audio thread writes every one of these: none may hide a lock.
+static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free &&
+              std::atomic<TDateTime>::is_always_lock_free && std::atomic<uint16_t>::is_always_lock_free);
+
 namespace {
 
 int64_t PackLearned(int ParameterIndex, int CC) {

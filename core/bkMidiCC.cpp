@@ -156,12 +156,15 @@ const TMidiCCList::TTable& TMidiCCList::AudioTable() const {
   return *table;
 }
 
-bool TMidiCCList::Learn(int ParameterIndex, int CC) {
-  const TTable& table = AudioTable();
-  const uint64_t learned = FLearnedCount.load(std::memory_order_relaxed);
+bool TMidiCCList::CanLearn() const {
   // The slots from the table's first untaken one on are still read here: none is reused before
   // a table has taken it.
-  if (learned - table.LearnedTaken >= MaxLearned) return false;
+  return FLearnedCount.load(std::memory_order_relaxed) - AudioTable().LearnedTaken < MaxLearned;
+}
+
+bool TMidiCCList::Learn(int ParameterIndex, int CC) {
+  if (!CanLearn()) return false;
+  const uint64_t learned = FLearnedCount.load(std::memory_order_relaxed);
   FLearned[learned % MaxLearned] = {ParameterIndex, CC};
   FLearnedCount.store(learned + 1, std::memory_order_release);
   return true;

@@ -90,7 +90,9 @@ class TMidiCCList {
   void Collect() const { TGuard guard(*this); }
 
   // ---- The audio thread's side: no lock, no allocation ----
-  // Hands a learned assignment over; False when MaxLearned wait already.
+  // Whether a learned assignment can be handed over now (fewer than MaxLearned wait).
+  bool CanLearn() const;
+  // Hands a learned assignment over; False, with nothing handed over, when none can be.
   bool Learn(int ParameterIndex, int CC);
   // Calls Each (ParameterIndex) for every parameter that CC drives, in list order; False when none.
   template <class TEach>

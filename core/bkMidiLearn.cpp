@@ -2,6 +2,10 @@
 
 #include "core/bkCommon.h"
 
+// The audio thread reaches every one of these: none may hide a lock.
+static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<IMidiLearnControl*>::is_always_lock_free &&
+              std::atomic<std::thread::id>::is_always_lock_free);
+
 TMidiLearn::TMidiLearn() : FNote(PackNote(0, -1)) { Init(); }
 
 uint32_t TMidiLearn::PackNote(int Channel, int NoteNo) {

@@ -57,9 +57,12 @@ void TVSTPluginBase::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
   }
   if (learnStatus == mlsLearnCC) {
     // Until the user has clicked a control the CC is not the learn's: the plug-in gets it. So it
-    // does when the editor ended the learn at this very moment, or no more learned CCs fit.
+    // does when the editor ended the learn at this very moment, and while no more learned CCs
+    // fit (the learn goes on).
     const int parameter = learn.LearnParameterIndex();
-    if (parameter < 0 || !learn.FinishCCLearn(parameter) || !MidiCCList()->Learn(parameter, d1)) return;
+    TMidiCCList& list = *MidiCCList();
+    if (parameter < 0 || !list.CanLearn() || !learn.FinishCCLearn(parameter)) return;
+    list.Learn(parameter, d1);
     UpdateModified();
     HandOff().SetLearnedCC(parameter, d1);
     SetEditorNeedUpdate(true);

@@ -387,7 +387,8 @@ TEST_F(MidiStep, TheAudioThreadNeverWaitsWhileTheEditorThreadHoldsTheCCList) {
   EXPECT_EQ(module->MidiCCList()->Items(1)->CC(), 2);
 }
 
-// A learn the editor ends or changes while the CC arrives is not completed behind its back.
+// A learn the editor ends or changes while the CC arrives is not completed behind its back, nor one
+// whose CC could not be handed over.
 TEST_F(MidiStep, ACCLearnEndsOnlyWhileTheEditorStillWaitsForIt) {
   TMidiLearn& learn = *module->MidiLearn();
   learn.SetLearnParameter("Gate");
@@ -400,6 +401,17 @@ TEST_F(MidiStep, ACCLearnEndsOnlyWhileTheEditorStillWaitsForIt) {
   EXPECT_FALSE(Send(0xB0, 9, 1));
   EXPECT_EQ(learn.Status(), mlsLearnCC);
   EXPECT_EQ(module->MidiCCList()->Count(), 0);
+
+  // While no more learned CCs fit, the learn goes on until they do.
+  for (int i = 0; i < TMidiCCList::MaxLearned; ++i) ASSERT_TRUE(module->MidiCCList()->Learn(2, i));
+  learn.SetLearnParameter("Gate");
+  EXPECT_FALSE(Send(0xB0, 9, 1));
+  EXPECT_EQ(learn.Status(), mlsLearnCC);
+  module->MidiCCList()->Collect();
+  EXPECT_TRUE(Send(0xB0, 9, 1));
+  EXPECT_EQ(learn.Status(), mlsNone);
+  module->MidiCCList()->Collect();
+  EXPECT_EQ(module->MidiCCList()->Count(), 2);
 }
 
 }  // namespace
