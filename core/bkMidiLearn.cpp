@@ -3,7 +3,8 @@
 #include "core/bkCommon.h"
 
 // The audio thread reaches every one of these: none may hide a lock.
-static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<IMidiLearnControl*>::is_always_lock_free &&
+static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<uintptr_t>::is_always_lock_free &&
+              std::atomic<IMidiLearnControl*>::is_always_lock_free &&
               std::atomic<std::thread::id>::is_always_lock_free);
 
 TMidiLearn::TMidiLearn() : FNote(PackNote(0, -1)) { Init(); }
@@ -18,8 +19,10 @@ bool TMidiLearn::IsNoteLearnStatus(TMidiLearnStatus Status) {
 }
 
 void TMidiLearn::ReleaseControl() {
-  if (IMidiLearnControl* old = FControl.exchange(nullptr)) FUnhighlight.store(old);
-  // Outside any guard: the input repaints, and the audio thread must not wait for that.
+  uintptr_t control = FControl.load();
+  while (control != 0 && (control & kReleased) == 0 && !FControl.compare_exchange_weak(control, control | kReleased)) {
+  }
+  // The input repaints on its own thread only.
   if (OnControlThread()) ApplyHighlight();
 }
 
@@ -119,7 +122,7 @@ void TMidiLearn::SetControl(IMidiLearnControl* Value) {
   // A pending un-highlight goes first, so that it cannot undo the highlight of the same input.
   ApplyHighlight();
   if (Value) FControlThread.store(std::this_thread::get_id());
-  FControl.store(Value);
+  FControl.store(reinterpret_cast<uintptr_t>(Value));
   if (Value) Value->SetHighlight(true);
 }
 
@@ -165,12 +168,18 @@ int TMidiLearn::TeachCCValue() {
   return RoundToInt(FTeachCCValue);
 }
 
+IMidiLearnControl* TMidiLearn::Control() const {
+  const uintptr_t control = FControl.load();
+  return (control & kReleased) ? nullptr : reinterpret_cast<IMidiLearnControl*>(control);
+}
+
 void TMidiLearn::ApplyHighlight() {
-  if (IMidiLearnControl* unhighlight = FUnhighlight.exchange(nullptr)) unhighlight->SetHighlight(false);
+  uintptr_t control = FControl.load();
+  if ((control & kReleased) == 0 || !FControl.compare_exchange_strong(control, 0)) return;
+  reinterpret_cast<IMidiLearnControl*>(control & ~kReleased)->SetHighlight(false);
 }
 
 void TMidiLearn::ForgetControls() {
-  FControl.store(nullptr);
+  FControl.store(0);
   FControlChannel.store(nullptr);
-  FUnhighlight.store(nullptr);
 }

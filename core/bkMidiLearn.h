@@ -54,7 +54,7 @@ class TMidiLearn {
   int TeachCCChannel() const { return FTeachCCChannel.load(); }
   void SetTeachCCChannel(int Value) { FTeachCCChannel.store(Value); }
 
-  IMidiLearnControl* Control() const { return FControl.load(); }
+  IMidiLearnControl* Control() const;
   void SetControl(IMidiLearnControl* Value);
   IMidiLearnControl* ControlChannel() const { return FControlChannel.load(); }
   void SetControlChannel(IMidiLearnControl* Value);
@@ -89,7 +89,7 @@ class TMidiLearn {
   void FinishNote();
 
   // True while an un-highlight left by Init on another thread waits for ApplyHighlight().
-  bool HighlightPending() const { return FUnhighlight.load() != nullptr; }
+  bool HighlightPending() const { return (FControl.load() & kReleased) != 0; }
   // On the thread that set the input: carries out a pending un-highlight.
   void ApplyHighlight();
   // The editor's inputs are going away: drop every reference to them without touching them.
@@ -112,7 +112,11 @@ class TMidiLearn {
   static int ChannelOf(uint32_t Packed) { return static_cast<int16_t>(Packed >> 16); }
 
   std::atomic<uint32_t> FNote;
-  std::atomic<IMidiLearnControl*> FControl{nullptr};
+  // The input and its state in one word, so that no thread can leave a pending un-highlight of an
+  // input that ForgetControls has dropped: the input while it is highlighted; with kReleased
+  // added once Init has let it go and its un-highlight waits for its own thread.
+  static constexpr uintptr_t kReleased = 1;
+  std::atomic<uintptr_t> FControl{0};
   std::atomic<IMidiLearnControl*> FControlChannel{nullptr};
   std::atomic<int> FLearnIndex{-1};
   std::atomic<uint8_t> FStatus{mlsNone};
@@ -122,7 +126,6 @@ class TMidiLearn {
   double FTeachCCValue = 0;
   uint32_t FTeachCCRestartsSeen = 0;
   std::atomic<uint32_t> FTeachCCRestarts{0};
-  std::atomic<IMidiLearnControl*> FUnhighlight{nullptr};
   std::atomic<std::thread::id> FControlThread{};
 
   // The editor's side.

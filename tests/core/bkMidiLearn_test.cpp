@@ -131,6 +131,25 @@ TEST(bkMidiLearn, InitOnAnotherThreadLeavesTheUnhighlightToTheInputsThread) {
   EXPECT_TRUE(input.highlight);
 }
 
+// An Init on another thread (a transport start) while the editor drops its inputs never leaves an
+// un-highlight behind for an input that is gone.
+TEST(bkMidiLearn, AnInitOnAnotherThreadNeverLeavesAForgottenInputBehind) {
+  TMidiLearn learn;
+  FakeInput input;
+  int touchedAfterForget = 0;
+  for (int i = 0; i < 300; ++i) {
+    learn.SetControl(&input);
+    std::thread audio([&] { learn.Init(); });
+    learn.ForgetControls();
+    audio.join();
+    input.highlight = true;
+    learn.ApplyHighlight();
+    if (!input.highlight) ++touchedAfterForget;
+    EXPECT_FALSE(learn.HighlightPending());
+  }
+  EXPECT_EQ(touchedAfterForget, 0);
+}
+
 // --- the module's MIDI step ---
 
 std::atomic<int> gAutomations{0};
