@@ -112,6 +112,8 @@ void TX11Backend::Close() {
   FDisplay = nullptr;
   FClipData.clear();
   FActive = nullptr;
+  FPressWatch = nullptr;
+  FInputExtension = -1;
 }
 
 Atom TX11Backend::AtomOf(const char* Name) {
@@ -267,6 +269,10 @@ void TX11Backend::EndEvent() {
 }
 
 void TX11Backend::HandleEvent(XEvent& E) {
+  if (E.type == GenericEvent) {
+    HandleScreenPress(E);
+    return;
+  }
   if (XFilterEvent(&E, 0)) return;
   switch (E.type) {
     case SelectionRequest:

@@ -3,6 +3,7 @@
 // macros along, so nothing outside this folder includes it).
 
 // The layer's headers come first: Xlib defines macros (None, Bool, Status, ...) that they must not see.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,6 +118,7 @@ class TX11Backend : public TUiBackend {
   void SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) override;
 
   uintptr_t NativeWindowAtCursor() override;
+  bool SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) override;
 
   // ---- for the backend's own classes ----
   // The connection, opened when first needed and kept while the library is loaded (the drawing
@@ -163,6 +165,10 @@ class TX11Backend : public TUiBackend {
   bool ReadSelection(Atom Target, std::vector<uint8_t>& Data, Atom& Type);
   bool WaitForEvent(Window W, int Type, XEvent& E, int TimeoutMs);
   void HandOverClipboard();
+  // The screen-wide press watch (X11PressWatch.cpp): whether the connection has the input
+  // extension at the version it needs, and one of its events.
+  bool InputExtensionReady();
+  void HandleScreenPress(XEvent& E);
 
   Display* FDisplay = nullptr;
   XIM FInputMethod = nullptr;
@@ -185,6 +191,8 @@ class TX11Backend : public TUiBackend {
   // The CLIPBOARD content we own, by target.
   Window FClipWindow = 0;
   std::map<Atom, std::vector<uint8_t>> FClipData;
+  std::function<void(TPoint)> FPressWatch;
+  int FInputExtension = -1;  // the input extension's major opcode on the connection; 0: none; -1: not asked
 };
 
 TX11Backend* InstalledX11Backend();
