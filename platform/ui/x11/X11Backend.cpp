@@ -114,6 +114,7 @@ void TX11Backend::Close() {
   FActive = nullptr;
   FPressWatch = nullptr;
   FInputExtension = -1;
+  FHostTops.clear();
 }
 
 Atom TX11Backend::AtomOf(const char* Name) {
@@ -285,6 +286,7 @@ void TX11Backend::HandleEvent(XEvent& E) {
       break;
   }
   if (TX11Window* w = WindowOf(E.xany.window)) w->HandleEvent(E);
+  else HandleHostEvent(E);
 }
 
 void TX11Backend::PaintDue() {

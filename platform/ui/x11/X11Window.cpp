@@ -25,8 +25,15 @@ TShiftState ShiftOf(unsigned State) {
 
 TShiftStateItem ShiftOf(TMouseButton B) { return B == mbLeft ? ssLeft : B == mbRight ? ssRight : ssMiddle; }
 
-// The window a window manager knows as the top level holding W: the highest ancestor that carries
-// WM_STATE, else the child of the root window.
+// Runs the layer's handling of an event with the event's server time as the layer's clock.
+struct TEventScope {
+  TX11Backend& B;
+  TEventScope(TX11Backend& Backend, Time T) : B(Backend) { B.BeginEvent(T); }
+  ~TEventScope() { B.EndEvent(); }
+};
+
+}  // namespace
+
 Window TopLevelOf(Display* D, Window W, Atom WmState) {
   Window top = W, managed = 0;
   for (Window w = W; w;) {
@@ -49,15 +56,6 @@ Window TopLevelOf(Display* D, Window W, Atom WmState) {
   }
   return managed ? managed : top;
 }
-
-// Runs the layer's handling of an event with the event's server time as the layer's clock.
-struct TEventScope {
-  TX11Backend& B;
-  TEventScope(TX11Backend& Backend, Time T) : B(Backend) { B.BeginEvent(T); }
-  ~TEventScope() { B.EndEvent(); }
-};
-
-}  // namespace
 
 TX11Window::TX11Window(TX11Backend& Backend, const TNativeWindowParams& Params, INativeWindowEvents* Events)
     : FBackend(Backend), FParams(Params), FEvents(Events) {
@@ -103,6 +101,7 @@ TX11Window::TX11Window(TX11Backend& Backend, const TNativeWindowParams& Params, 
   FSurface = cairo_xlib_surface_create(d, FWindow, FVisual, w, h);
   FBackend.SurfaceCreated(FSurface);
   FBackend.WindowCreated(this);
+  if (!Embedded() && Params.TransientFor) FHostTop = FBackend.FollowHostOf(Window(Params.TransientFor));
 }
 
 void TX11Window::CreateTopLevel(Display* D) {
@@ -207,7 +206,14 @@ void TX11Window::SetVisible(bool Visible) {
   if (FDestroyed) return;
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
+  FShown = Visible;
+  FHiddenWithHost = false;
   if (Visible) {
+    // A box shown while the host's window is hidden comes up with it.
+    if (!Embedded() && !Unmanaged() && !FBackend.HostShown(FHostTop)) {
+      FHiddenWithHost = true;
+      return;
+    }
     if (Embedded()) XMapWindow(d, FWindow);
     else XMapRaised(d, FWindow);
     FDirty.AddAll();
