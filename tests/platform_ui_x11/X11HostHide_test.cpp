@@ -1,7 +1,7 @@
 // The host hides its window while boxes of ours stand over it (a host closing its plug-in window
 // with a message box up, a minimised host): the boxes leave the screen with it, a box over a box
 // too, and come back when it shows again; a box shown meanwhile comes up with it; one closed
-// meanwhile stays away. With and without a window manager.
+// meanwhile stays away; an open menu closes. With and without a window manager.
 #include "platform/ui/x11/X11Backend.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,27 @@ TEST_P(X11HostHide, BoxesLeaveWithTheHostsWindowAndComeBackWithIt) {
   Pump(200);
   EXPECT_FALSE(OnScreen(inner));
   EXPECT_EQ(Host->Focus(), later.Handle()) << "the box shown last has the keyboard";
+}
+
+// A menu level, as the layer's menus and drop-downs show them.
+class TMenuLevel : public TForm {
+ public:
+  TMenuLevel() : TForm(nullptr) {}
+  bool IsPopup() const override { return true; }
+};
+
+TEST_P(X11HostHide, AnOpenMenuClosesWhenTheHostsWindowHides) {
+  TMenuLevel menu;
+  Place(menu, *Editor, 120, 60);
+  menu.Show();
+  ASSERT_TRUE(PumpUntil([&] { return OnScreen(menu); }));
+  Host->Hide();
+  ASSERT_TRUE(PumpUntil([&] { return !menu.Visible(); }));
+  EXPECT_FALSE(OnScreen(menu));
+  Host->Reshow();
+  Pump(200);
+  EXPECT_FALSE(OnScreen(menu));
+  EXPECT_FALSE(Host->OthersHoldAGrab()) << "the menu's grab outlived it";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, X11HostHide, ::testing::Bool(),
