@@ -18,8 +18,7 @@
 
 class TX11Backend;
 
-// The window a window manager knows as the top level holding W: the highest ancestor that carries
-// WM_STATE, else the child of the root window.
+// The top-level window that holds W, as a window manager knows it.
 Window TopLevelOf(Display* D, Window W, Atom WmState);
 
 // While one exists, X errors caused by our own connection are recorded instead of reaching the

@@ -25,15 +25,10 @@ TShiftState ShiftOf(unsigned State) {
 
 TShiftStateItem ShiftOf(TMouseButton B) { return B == mbLeft ? ssLeft : B == mbRight ? ssRight : ssMiddle; }
 
-// Runs the layer's handling of an event with the event's server time as the layer's clock.
-struct TEventScope {
-  TX11Backend& B;
-  TEventScope(TX11Backend& Backend, Time T) : B(Backend) { B.BeginEvent(T); }
-  ~TEventScope() { B.EndEvent(); }
-};
-
 }  // namespace
 
+// The window a window manager knows as the top level holding W: the highest ancestor that carries
+// WM_STATE, else the child of the root window.
 Window TopLevelOf(Display* D, Window W, Atom WmState) {
   Window top = W, managed = 0;
   for (Window w = W; w;) {
@@ -56,6 +51,17 @@ Window TopLevelOf(Display* D, Window W, Atom WmState) {
   }
   return managed ? managed : top;
 }
+
+namespace {
+
+// Runs the layer's handling of an event with the event's server time as the layer's clock.
+struct TEventScope {
+  TX11Backend& B;
+  TEventScope(TX11Backend& Backend, Time T) : B(Backend) { B.BeginEvent(T); }
+  ~TEventScope() { B.EndEvent(); }
+};
+
+}  // namespace
 
 TX11Window::TX11Window(TX11Backend& Backend, const TNativeWindowParams& Params, INativeWindowEvents* Events)
     : FBackend(Backend), FParams(Params), FEvents(Events) {
