@@ -8,8 +8,8 @@
 // knows it once an editor has opened), and a host's thread never waits on a modal box. So a notice
 // from any other thread waits in a short queue and shows at the user-interface thread's next pump
 // (the editor idle); a question from there is answered at once as the box's safe default. While
-// the module holds the notices (the host opening the editor), the user-interface thread's wait in
-// the same queue. A notice that is waiting already is not queued again.
+// the module holds the notices (the host opening the editor), those of the user-interface thread
+// wait in the same queue too. A notice that is waiting already is not queued again.
 
 #include <mutex>
 #include <vector>
