@@ -176,6 +176,7 @@ void TVSTPlugin::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
     return;
   }
   // The design size comes in: the window opens at the scaling of the settings.
+  const TNoticeHold Hold(UserInterface());
   ReadSettings();
   const int ppi = Scaling() != 0 ? Scaling() : DefaultScaling(UserInterface().PrimaryMonitorPixelsPerInch());
   Width = static_cast<int16_t>(MulDiv(Width, ppi, 96));

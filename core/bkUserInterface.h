@@ -41,6 +41,24 @@ class IUserInterface {
   // The application's title, which a message box with an empty caption shows: the product's name,
   // given by the module when it is created.
   virtual void SetApplicationTitle(const std::string& Title) = 0;
+  // While a hold lasts (holds nest), notices wait and show at the user-interface thread's first
+  // pump after the last hold ends, a notice given twice once; questions are asked as before. The
+  // module holds them while the host opens its editor or asks its size, so that no box comes up
+  // inside those calls: what they report shows at the open editor's next idle.
+  virtual void HoldNotices() = 0;
+  virtual void ReleaseNotices() = 0;
+};
+
+// Holds the notices while it lives.
+class TNoticeHold {
+ public:
+  explicit TNoticeHold(IUserInterface& UI) : FUI(UI) { FUI.HoldNotices(); }
+  ~TNoticeHold() { FUI.ReleaseNotices(); }
+  TNoticeHold(const TNoticeHold&) = delete;
+  TNoticeHold& operator=(const TNoticeHold&) = delete;
+
+ private:
+  IUserInterface& FUI;
 };
 
 // The stand-in: shows nothing and answers OK (Yes for a question that asks Yes or No).
@@ -64,6 +82,9 @@ class TRecordingUserInterface : public IUserInterface {
   void ApplyStyle(const std::string& StyleName) override;
   void SetApplicationTitle(const std::string& Title) override;
   std::string ApplicationTitle() const;
+  // It shows nothing, so nothing waits: every message is recorded as it comes.
+  void HoldNotices() override {}
+  void ReleaseNotices() override {}
 
   int MessageCount() const;
   TMessage LastMessage() const;

@@ -122,6 +122,7 @@ void TVSTPluginBase::VSTModuleEditGetSize(int16_t& Width, int16_t& Height) {
 }
 
 bool TVSTPluginBase::EditOpen(void* ParentWindow) {
+  const TNoticeHold Hold(UserInterface());
   ReadSettings();
   ApplySkin();
   return TVSTModule::EditOpen(ParentWindow);

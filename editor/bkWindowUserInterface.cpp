@@ -14,7 +14,7 @@
 int TWindowUserInterface::ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) {
   const int safeAnswer = TfrmMsgBox::SafeAnswer(Flags);
   // The parent is not kept: it may be gone by the time the notice shows.
-  if (!Application().IsUserInterfaceThread()) return Queue({false, Caption, Text, Flags}, safeAnswer);
+  if (Waits(safeAnswer)) return Queue({false, Caption, Text, Flags}, safeAnswer);
   try {
     return ShowMsgBox(Parent, Text, Caption, Flags);
   } catch (...) {
@@ -24,7 +24,7 @@ int TWindowUserInterface::ShowMessage(TForm* Parent, const std::string& Caption,
 
 int TWindowUserInterface::ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) {
   const int safeAnswer = TApplication::MessageBoxSafeAnswer(Flags);
-  if (!Application().IsUserInterfaceThread()) return Queue({true, Caption, Text, Flags}, safeAnswer);
+  if (Waits(safeAnswer)) return Queue({true, Caption, Text, Flags}, safeAnswer);
   try {
     return Application().MessageBox(Text, Caption, Flags);
   } catch (...) {
@@ -38,14 +38,38 @@ int TWindowUserInterface::Queue(TQueuedMessage Message, int SafeAnswer) {
   // has already gone on with that answer, so a box asking later would offer a choice that is gone.
   if (SafeAnswer != IDOK) return SafeAnswer;
   std::lock_guard Lock(FGuard);
+  for (const TQueuedMessage& m : FQueue)
+    if (m.Application == Message.Application && m.Caption == Message.Caption && m.Text == Message.Text &&
+        m.Flags == Message.Flags)
+      return SafeAnswer;
   if (FQueue.size() < QueueCapacity) FQueue.push_back(std::move(Message));
   else FQueue.back() = std::move(Message);
   return SafeAnswer;
 }
 
+bool TWindowUserInterface::Waits(int SafeAnswer) const {
+  if (!Application().IsUserInterfaceThread()) return true;
+  std::lock_guard Lock(FGuard);
+  return FHolds > 0 && SafeAnswer == IDOK;
+}
+
+void TWindowUserInterface::HoldNotices() {
+  std::lock_guard Lock(FGuard);
+  ++FHolds;
+}
+
+void TWindowUserInterface::ReleaseNotices() {
+  std::lock_guard Lock(FGuard);
+  if (FHolds > 0) --FHolds;
+}
+
 void TWindowUserInterface::ShowQueuedMessages() {
   // A notice's modal loop may pump again; the outer call goes on with the rest.
   if (FShowingQueued || !Application().IsUserInterfaceThread()) return;
+  {
+    std::lock_guard Lock(FGuard);
+    if (FHolds > 0) return;
+  }
   FShowingQueued = true;
   struct TReset {
     bool& Flag;

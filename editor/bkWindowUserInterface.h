@@ -7,7 +7,9 @@
 // of the host's choosing. A window is touched only on the user-interface thread (the application
 // knows it once an editor has opened), and a host's thread never waits on a modal box. So a notice
 // from any other thread waits in a short queue and shows at the user-interface thread's next pump
-// (the editor idle); a question from there is answered at once as the box's safe default.
+// (the editor idle); a question from there is answered at once as the box's safe default. While
+// the module holds the notices (the host opening the editor), those of the user-interface thread
+// wait in the same queue too. A notice that is waiting already is not queued again.
 
 #include <mutex>
 #include <vector>
@@ -31,6 +33,8 @@ class TWindowUserInterface : public IUserInterface {
   // Every module of the library gives the same name, so only the first one writes it, before any
   // window of the library exists.
   void SetApplicationTitle(const std::string& Title) override;
+  void HoldNotices() override;
+  void ReleaseNotices() override;
 
   // Shows the waiting notices, oldest first. On the user-interface thread (the application's pump).
   void ShowQueuedMessages();
@@ -43,11 +47,14 @@ class TWindowUserInterface : public IUserInterface {
     std::string Text;
     int Flags = 0;
   };
-  // Queues a message of another thread and answers SafeAnswer for it.
+  // Queues a message of another thread, or one held, and answers SafeAnswer for it.
   int Queue(TQueuedMessage Message, int SafeAnswer);
+  // Whether a message with this safe answer waits in the queue rather than showing now.
+  bool Waits(int SafeAnswer) const;
 
   mutable std::mutex FGuard;
   std::vector<TQueuedMessage> FQueue;
+  int FHolds = 0;
   bool FShowingQueued = false;  // user-interface thread only
 };
 

@@ -227,7 +227,34 @@ void THeadlessBackend::Send(THeadlessWindow& W, TInputEvent E) {
     E.ScreenY = o.Y + E.Y;
     FCursor = Point(E.ScreenX, E.ScreenY);
   }
+  if (E.Kind == ikMouseDown) {
+    TellPressWatch(FCursor);
+    // The watch may have closed the window.
+    if (std::find(FWindows.begin(), FWindows.end(), &W) == FWindows.end()) return;
+  }
   W.Events()->Input(E);
+}
+
+bool THeadlessBackend::SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) {
+  FPressWatch = FPressWatchAvailable ? std::move(OnPress) : nullptr;
+  return FPressWatchAvailable;
+}
+
+void THeadlessBackend::SetScreenPressWatchAvailable(bool Available) {
+  FPressWatchAvailable = Available;
+  if (!Available) FPressWatch = nullptr;
+}
+
+void THeadlessBackend::TellPressWatch(TPoint ScreenPos) {
+  if (!FPressWatch) return;
+  // A copy: the watch may stop or replace itself.
+  const std::function<void(TPoint)> watch = FPressWatch;
+  TForm::Dispatch([&] { watch(ScreenPos); });
+}
+
+void THeadlessBackend::PressElsewhere(TPoint ScreenPos) {
+  FCursor = ScreenPos;
+  TellPressWatch(ScreenPos);
 }
 
 static uint32_t Bit(TMouseButton B) { return B == mbLeft ? 1u : B == mbRight ? 2u : 4u; }

@@ -5,8 +5,9 @@
 //
 // Input goes to a shown form in its client coordinates (or to the screen, where the window under
 // the point or the one holding the capture receives it). Held keys and buttons make the shift state
-// and answer IsKeyDown. The clock starts at 1000 ms and moves only with AdvanceTime, which fires the
-// timers that fall due on the way, in time order.
+// and answer IsKeyDown. The screen press watch hears of every press injected, into a form of ours
+// or (PressElsewhere) onto another program's window. The clock starts at 1000 ms and moves only
+// with AdvanceTime, which fires the timers that fall due on the way, in time order.
 //
 // Installing another backend leaves the windows of this one inert, not dangling.
 //
@@ -46,6 +47,8 @@ class THeadlessBackend : public TUiBackend {
   bool ClipboardHasFormat(const std::string& Format) override;
   std::vector<uint8_t> ClipboardData(const std::string& Format) override;
   void SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) override;
+  // Every press the tests inject tells the watch, before the window pressed hears of it (as on X).
+  bool SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) override;
 
   // Monitors (the default: one 1920 x 1080 primary monitor at 96 pixels per inch).
   void SetMonitors(std::vector<TMonitorInfo> Monitors) { FMonitors = std::move(Monitors); }
@@ -75,6 +78,13 @@ class THeadlessBackend : public TUiBackend {
   // Mouse at a screen point: to the window holding the capture, else the popup shown last, else
   // the one under the point.
   void MouseMoveScreen(TPoint P);
+  // A click on another program's window at a screen point: none of ours receives it, the pointer
+  // moves there, and the screen press watch tells of the press.
+  void PressElsewhere(TPoint ScreenPos);
+  // Whether the screen can be watched (default true): false stands for a server without the
+  // input extension.
+  void SetScreenPressWatchAvailable(bool Available);
+  bool ScreenPressWatched() const { return bool(FPressWatch); }
   // The centre of a control, in its form's client coordinates.
   static TPoint CenterOf(const TControl& Control);
   void ClickControl(TControl& Control, TMouseButton Button = mbLeft);
@@ -122,6 +132,7 @@ class THeadlessBackend : public TUiBackend {
   THeadlessWindow* WindowOf(TForm& Form);
   THeadlessWindow* WindowAtScreen(TPoint P) const;
   void Send(THeadlessWindow& W, TInputEvent E);
+  void TellPressWatch(TPoint ScreenPos);
   TShiftState ShiftState() const;
 
   uint64_t FNow = 1000;
@@ -141,6 +152,8 @@ class THeadlessBackend : public TUiBackend {
   std::vector<TModalRecord> FModalLog;
   int FInvalidateCount = 0;
   int FFlushCount = 0;
+  bool FPressWatchAvailable = true;
+  std::function<void(TPoint)> FPressWatch;
 };
 
 // Installs a fresh headless backend as the layer's backend and answers it.

@@ -19,6 +19,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,12 @@ class TUiBackend {
   virtual bool ClipboardHasFormat(const std::string& Format) = 0;
   virtual std::vector<uint8_t> ClipboardData(const std::string& Format) = 0;
   virtual void SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) = 0;
+
+  // Tells of every button press anywhere on the screen, in our windows or another program's,
+  // as it happens and without taking it from that program: OnPress gets the pointer's screen
+  // position, from the backend's pump. An empty OnPress stops the watch. Answers false when the
+  // backend can't watch the whole screen; the caller then polls the pointer's buttons.
+  virtual bool SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) { (void)OnPress; return false; }
 };
 
 // The backend the layer uses. Until one is installed the headless backend serves.

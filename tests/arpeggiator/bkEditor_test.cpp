@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -13,6 +14,7 @@
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
 #include "controls/bkCommonDraw.h"
+#include "editor/bkMsgBox.h"
 #include "platform/ui/Bitmap.h"
 #include "tests/support/EnterValueDialog.h"
 #include "tests/support/SkinFixture.h"
@@ -231,6 +233,30 @@ TEST_F(DicewalkEditorTest, AtOneHundredAndFortyFourTheWindowAndItsHostRectangleS
   Dispatch(vst::effEditGetRect, 0, 0, &open);
   EXPECT_EQ(open->right, width);
   EXPECT_EQ(open->bottom, height);
+}
+
+// The host asks the editor's size and opens it while the settings cannot be written: no box comes
+// up inside those calls; the error shows once, at the open editor's first idle, each time it opens.
+TEST_F(DicewalkEditorTest, ASettingsErrorAtOpeningShowsOnceAfterTheEditorIsOpen) {
+  // A file where the maker's folder should be: nothing can be written below it.
+  std::ofstream(Home / "Documents" / "Brisklow") << "";
+  std::vector<std::string> shown;
+  for (int i = 0; i < 4; ++i)
+    H->PushModalScript([&](TForm& F) {
+      auto* box = dynamic_cast<TfrmMsgBox*>(&F);
+      shown.push_back(box ? box->lblCaption->Caption() : F.Caption());
+    });
+  Create();
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    vst::VstRect* rect = nullptr;
+    Dispatch(vst::effEditGetRect, 0, 0, &rect);
+    Open(false);
+    EXPECT_EQ(shown.size(), size_t(opening - 1)) << "a box inside the host's calls";
+    Wait(100);
+    EXPECT_EQ(shown, std::vector<std::string>(size_t(opening), "Save Settings"));
+    Dispatch(vst::effEditClose);
+  }
 }
 
 TEST_F(DicewalkEditorTest, TheInfoPanelShowsTheNotesHeldOrLatched) {

@@ -101,6 +101,35 @@ TEST_F(WindowUserInterfaceTest, TheQueueKeepsTheFirstNoticesAndTheLatest) {
   EXPECT_EQ(Shown, (std::vector<std::string>{"n0", "n1", "n2", "n49"}));
 }
 
+// The module holds the notices while the host opens its editor: they show at the first pump after
+// the last hold, a notice given twice once; a question is asked at once as ever.
+TEST_F(WindowUserInterfaceTest, HeldNoticesShowOnceAtThePumpAfterTheLastHold) {
+  const size_t shownBefore = H->ModalLog().size();
+  {
+    const TNoticeHold outer(UserInterface());
+    {
+      const TNoticeHold inner(UserInterface());
+      for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Save Settings", "Error saving settings.", 48),
+                  IUserInterface::IDOK);
+      UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48);
+      RecordBoxes(1);
+      EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Init", "Reset?", 36), IUserInterface::IDNO);
+      EXPECT_EQ(Shown, std::vector<std::string>{"Init"});
+    }
+    Application().ProcessMessages();
+    EXPECT_EQ(H->ModalLog().size(), shownBefore + 1);
+  }
+  EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 2u);
+  RecordBoxes(2);
+  Application().ProcessMessages();
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Init", "Save Settings", "application: Load Skin"}));
+  // Once the hold is over, a notice shows at once again.
+  RecordBoxes(1);
+  UserInterface().ShowMessage(nullptr, "Save Settings", "Error saving settings.", 48);
+  EXPECT_EQ(Shown.size(), 4u);
+}
+
 TEST_F(WindowUserInterfaceTest, ABoxThatFailsAnswersAsIfClosedAndRaisesNothing) {
   // The core shows its errors from inside its error handling; a raise here would cut that short.
   for (int i = 0; i < 2; ++i) H->PushModalScript([](TForm&) { throw std::runtime_error("no window"); });

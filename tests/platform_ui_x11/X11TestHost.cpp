@@ -221,6 +221,26 @@ void THostWindow::DestroyWindow() {
   W = 0;
 }
 
+void THostWindow::Hide() {
+  XWithdrawWindow(D, W, DefaultScreen(D));
+  XSync(D, False);
+}
+
+void THostWindow::Reshow() {
+  XMapWindow(D, W);
+  XSync(D, False);
+}
+
+bool THostWindow::Viewable(XWindow Of) const {
+  XWindowAttributes a;
+  XSync(D, False);
+  auto old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const bool viewable = XGetWindowAttributes(D, Of, &a) != 0 && a.map_state == IsViewable;
+  XSync(D, False);
+  XSetErrorHandler(old);
+  return viewable;
+}
+
 std::vector<long> THostWindow::Property(XWindow Of, const char* Name) const {
   Atom type = 0;
   int format = 0;

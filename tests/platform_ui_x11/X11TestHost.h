@@ -98,6 +98,12 @@ class THostWindow {
   void UngrabPointer();
   // The host's window goes before the plug-in is told (some hosts do that).
   void DestroyWindow();
+  // The host hides its window (withdraws it, as a host closing its plug-in window does) and shows
+  // it again.
+  void Hide();
+  void Reshow();
+  // Whether a window is on the screen (mapped, and its ancestors too).
+  bool Viewable(XWindow Of) const;
   // A property of a window as 32-bit items (empty when it is not there).
   std::vector<long> Property(XWindow Of, const char* Name) const;
   // The cursor the server shows now (a new serial for every other cursor image).

@@ -33,3 +33,7 @@ brisklow_add_vsthost_test(NAME vsthost_probe_editor_threaded PLUGIN vsthost_prob
                           SCRIPT vsthost/probe_editor.txt ARGS --threaded)
 brisklow_add_vsthost_test(NAME vsthost_probe_stress PLUGIN vsthost_probe
                           SCRIPT vsthost/probe_stress.txt ARGS --threaded)
+brisklow_add_vsthost_test(NAME vsthost_probe_hang PLUGIN vsthost_probe SCRIPT vsthost/probe_hang.txt)
+set_tests_properties(plugins.vsthost_probe_hang PROPERTIES
+  PASS_REGULAR_EXPRESSION "FAIL line 3: expect-idle-under 10: effEditIdle at line 5 has not returned after 5010 ms"
+  TIMEOUT 30)

@@ -197,6 +197,26 @@ TEST(PluginHost, RecordsHostRequestsAndChunks) {
   EXPECT_EQ(p.FailuresOnLine(10) + p.FailuresOnLine(12) + p.FailuresOnLine(13), 3);
 }
 
+// Each limit holds for the editor calls after it; the run fails once per limit broken, naming the
+// slowest call. The probe makes its idle calls slow on request.
+TEST(PluginHost, FailsEditorCallsSlowerThanTheScriptsLimit) {
+  const Played p = PlayProbe(
+      "expect-idle-under 1000\n"  // 1: holds
+      "idle\n"
+      "dispatch 50 0 40\n"
+      "expect-idle-under 20\n"    // 4: broken twice
+      "idle\n"
+      "idle\n"
+      "dispatch 50 0 0\n"
+      "expect-idle-under 20\n"    // 8: holds
+      "idle\n");
+  EXPECT_EQ(p.failures, 1);
+  ASSERT_EQ(p.FailuresOnLine(4), 1);
+  const auto fail = std::find_if(p.lines.begin(), p.lines.end(),
+                                 [](const std::string& l) { return l.rfind("FAIL line 4:", 0) == 0; });
+  EXPECT_NE(fail->find("2 call(s) took longer; the slowest: effEditIdle at line "), std::string::npos) << *fail;
+}
+
 // The probe sends back the time info it was given, block by block.
 TEST(PluginHost, GivesThePlugInTheScriptedTransport) {
   const Played p = PlayProbe(

@@ -111,6 +111,7 @@ TEST(ParseScript, RejectsBadLinesWithTheirNumber) {
       {"get-chunk all", "\"bank\" or \"program\""},
       {"set-chunk bank hex \"6D 7\"", "FILE or hex"},
       {"expect-note-on 60 at", "must follow"},
+      {"expect-idle-under 0", "above 0 ms"},
       {"expect-note-on 60 soon", "unknown filter word"},
       {"expect chord", "unknown event kind"},
       {"expect-automate 0 0.5 twice", "INDEX [VALUE] [count N]"},

@@ -57,6 +57,11 @@ int Player::Play(const std::string& pluginPath, const std::vector<Command>& comm
     output_.Line("NOT-SENT " + std::to_string(host_.PendingMidiCount()) +
                  " MIDI event(s) lie after the last run");
   host_.Close();
+  // Checked once the plug-in is closed: closing the editor on the way out counts too.
+  for (const auto& limit : host_.CallTimes().Limits())
+    if (limit.over > 0)
+      Fail(limitCommands_.at(limit.line), std::to_string(limit.over) + " call(s) took longer; the slowest: " +
+                                              EditorCallTimes::DescribeSlowest(limit));
   // Hosts drop or misplace MIDI that goes back in time, so no script passes with such output.
   if (host_.BackInTimeCount() > 0) {
     ++failures_;
@@ -90,6 +95,7 @@ std::optional<int> Player::ParamIndex(const Command& c, const std::string& word)
 void Player::Execute(const Command& c) {
   auto& transport = host_.TheTransport();
   const std::string& n = c.name;
+  host_.CallTimes().SetLine(c.line);
   const int64_t at = host_.Clock() + c.offset;
   auto midi = [&](int status, std::initializer_list<int> data) {
     std::vector<uint8_t> bytes{uint8_t(status)};
@@ -255,6 +261,9 @@ void Player::Execute(const Command& c) {
   } else if (n == "editor-snapshot") {
     if (!host_.Editor()) return Fail(c, "the editor is not open");
     if (!host_.Editor()->Snapshot(Path(c.args[0]))) Fail(c, "cannot write " + Path(c.args[0]));
+  } else if (n == "expect-idle-under") {
+    limitCommands_[c.line] = c;
+    host_.CallTimes().SetLimit(Number(c, 0), c.line);
   } else if (n == "idle") {
     host_.Dispatch(vst::effEditIdle);
     host_.Dispatch(vst::effIdle);

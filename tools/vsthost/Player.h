@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ class Player {
   int failures_ = 0;
   bool ran_ = false;
   std::optional<std::vector<uint8_t>> chunk_;  // the last chunk got from the plug-in
+  std::map<int, Command> limitCommands_;       // the expect-idle-under commands, by line
 };
 
 }  // namespace vsthost

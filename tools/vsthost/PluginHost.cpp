@@ -211,7 +211,10 @@ void PluginHost::Close() {
 
 intptr_t PluginHost::Dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   SetPhase(OpcodePhase(opcode));
+  const bool timed = EditorCallTimes::Timed(opcode);
+  if (timed) callTimes_.Begin(opcode);
   const intptr_t result = effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  if (timed) callTimes_.End();
   SetPhase("host");
   return result;
 }

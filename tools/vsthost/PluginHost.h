@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/vst/VstInterface.h"
+#include "tools/vsthost/EditorCallTimes.h"
 #include "tools/vsthost/EditorWindow.h"
 #include "tools/vsthost/InputSignal.h"
 #include "tools/vsthost/MidiRecord.h"
@@ -108,6 +109,8 @@ class PluginHost {
   bool OpenEditor(intptr_t& result);
   void CloseEditor();
   EditorWindow* Editor() { return editor_.get(); }
+  // The times of the effEditIdle and effEditClose calls, against the script's limit.
+  EditorCallTimes& CallTimes() { return callTimes_; }
 
   void SetSampleRate(double rate);
   void SetBlockSize(int frames);
@@ -158,6 +161,7 @@ class PluginHost {
   vst::VstEffectRecord* effect_ = nullptr;
   bool opened_ = false;
   std::unique_ptr<EditorWindow> editor_;
+  EditorCallTimes callTimes_;
   bool resumed_ = false;
   Transport transport_;
   InputSignal input_;

@@ -52,7 +52,7 @@ constexpr CommandShape kShapes[] = {
     {"expect-display", "ss", false}, {"expect-automate", "i|s*", false},
     {"expect-size-window", "ii", false}, {"expect-time-filter", "i", false},
     {"expect-chunk-size", "i", false}, {"expect-chunk-hex", "s", false},
-    {"expect-chunk-file", "s", false},
+    {"expect-chunk-file", "s", false}, {"expect-idle-under", "n", false},
 };
 
 constexpr const char* kSetupCommands[] = {"rate", "block", "product", "vendor"};
@@ -182,6 +182,9 @@ void CheckWords(const Command& c) {
       if (a.size() != i + 2 || a[i] != "count" || !ParseInt(a[i + 1], n))
         throw std::invalid_argument("expect-automate takes INDEX [VALUE] [count N]");
     }
+  } else if (c.name == "expect-idle-under") {
+    ParseNumber(a[0], number);
+    if (number <= 0) throw std::invalid_argument("the limit must be above 0 ms");
   } else if (c.name == "expect-editor-pixel") {
     std::vector<uint8_t> rgb;
     if (!ParseHexBytes(a[2], rgb) || rgb.size() != 3)

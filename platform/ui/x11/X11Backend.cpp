@@ -112,6 +112,9 @@ void TX11Backend::Close() {
   FDisplay = nullptr;
   FClipData.clear();
   FActive = nullptr;
+  FPressWatch = nullptr;
+  FInputExtension = -1;
+  FHostTops.clear();
 }
 
 Atom TX11Backend::AtomOf(const char* Name) {
@@ -267,6 +270,10 @@ void TX11Backend::EndEvent() {
 }
 
 void TX11Backend::HandleEvent(XEvent& E) {
+  if (E.type == GenericEvent) {
+    HandleScreenPress(E);
+    return;
+  }
   if (XFilterEvent(&E, 0)) return;
   switch (E.type) {
     case SelectionRequest:
@@ -279,6 +286,7 @@ void TX11Backend::HandleEvent(XEvent& E) {
       break;
   }
   if (TX11Window* w = WindowOf(E.xany.window)) w->HandleEvent(E);
+  else HandleHostEvent(E);
 }
 
 void TX11Backend::PaintDue() {

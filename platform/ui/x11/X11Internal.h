@@ -3,6 +3,7 @@
 // macros along, so nothing outside this folder includes it).
 
 // The layer's headers come first: Xlib defines macros (None, Bool, Status, ...) that they must not see.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include <cairo.h>
 
 class TX11Backend;
+
+// The top-level window that holds W, as a window manager knows it.
+Window TopLevelOf(Display* D, Window W, Atom WmState);
 
 // While one exists, X errors caused by our own connection are recorded instead of reaching the
 // process's handler (which the host may own, and whose default ends the process); errors of
@@ -73,6 +77,10 @@ class TX11Window : public INativeWindow {
   // The connection closes (the library unloads) while the form still exists: the window is
   // given up and does nothing from now on.
   void ConnectionClosing();
+  // The host's top-level window this one follows (0: none): a box of ours over the host's window
+  // hides while that is hidden, and a menu closes.
+  Window HostTop() const { return FHostTop; }
+  void HostShown(bool Shown);  // X11HostVisibility.cpp
 
  private:
   void CreateTopLevel(Display* D);
@@ -95,6 +103,9 @@ class TX11Window : public INativeWindow {
   bool FFocusWanted = false;  // take the focus as soon as the window is viewable
   bool FFocused = false;      // the server's keyboard focus is here
   TCursor FCursor = crDefault;
+  Window FHostTop = 0;
+  bool FShown = false;           // the layer shows it
+  bool FHiddenWithHost = false;  // shown by the layer, but held off the screen with the host's window
 };
 
 class TX11Backend : public TUiBackend {
@@ -117,6 +128,7 @@ class TX11Backend : public TUiBackend {
   void SetClipboardData(const std::string& Format, const std::vector<uint8_t>& Data) override;
 
   uintptr_t NativeWindowAtCursor() override;
+  bool SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) override;
 
   // ---- for the backend's own classes ----
   // The connection, opened when first needed and kept while the library is loaded (the drawing
@@ -147,6 +159,10 @@ class TX11Backend : public TUiBackend {
   void BeginEvent(Time T);
   void EndEvent();
   Time LastEventTime() const { return FLastServerTime; }
+  // The host's top-level window that a new top-level window of ours over Owner follows, watched
+  // from now on (0: none); whether it is shown (X11HostVisibility.cpp).
+  Window FollowHostOf(Window Owner);
+  bool HostShown(Window HostTop) const;
 
  private:
   void Pump();                 // handle what is pending, run due timers, draw
@@ -163,6 +179,12 @@ class TX11Backend : public TUiBackend {
   bool ReadSelection(Atom Target, std::vector<uint8_t>& Data, Atom& Type);
   bool WaitForEvent(Window W, int Type, XEvent& E, int TimeoutMs);
   void HandOverClipboard();
+  // The screen-wide press watch (X11PressWatch.cpp): whether the connection has the input
+  // extension at the version it needs, and one of its events.
+  bool InputExtensionReady();
+  void HandleScreenPress(XEvent& E);
+  // An event of a host's top-level window that windows of ours follow.
+  void HandleHostEvent(const XEvent& E);
 
   Display* FDisplay = nullptr;
   XIM FInputMethod = nullptr;
@@ -185,6 +207,9 @@ class TX11Backend : public TUiBackend {
   // The CLIPBOARD content we own, by target.
   Window FClipWindow = 0;
   std::map<Atom, std::vector<uint8_t>> FClipData;
+  std::function<void(TPoint)> FPressWatch;
+  int FInputExtension = -1;  // the input extension's major opcode on the connection; 0: none; -1: not asked
+  std::map<Window, bool> FHostTops;  // the host's top-level windows followed, and whether each is shown
 };
 
 TX11Backend* InstalledX11Backend();

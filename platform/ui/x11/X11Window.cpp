@@ -25,6 +25,8 @@ TShiftState ShiftOf(unsigned State) {
 
 TShiftStateItem ShiftOf(TMouseButton B) { return B == mbLeft ? ssLeft : B == mbRight ? ssRight : ssMiddle; }
 
+}  // namespace
+
 // The window a window manager knows as the top level holding W: the highest ancestor that carries
 // WM_STATE, else the child of the root window.
 Window TopLevelOf(Display* D, Window W, Atom WmState) {
@@ -49,6 +51,8 @@ Window TopLevelOf(Display* D, Window W, Atom WmState) {
   }
   return managed ? managed : top;
 }
+
+namespace {
 
 // Runs the layer's handling of an event with the event's server time as the layer's clock.
 struct TEventScope {
@@ -103,6 +107,7 @@ TX11Window::TX11Window(TX11Backend& Backend, const TNativeWindowParams& Params, 
   FSurface = cairo_xlib_surface_create(d, FWindow, FVisual, w, h);
   FBackend.SurfaceCreated(FSurface);
   FBackend.WindowCreated(this);
+  if (!Embedded() && Params.TransientFor) FHostTop = FBackend.FollowHostOf(Window(Params.TransientFor));
 }
 
 void TX11Window::CreateTopLevel(Display* D) {
@@ -207,7 +212,14 @@ void TX11Window::SetVisible(bool Visible) {
   if (FDestroyed) return;
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
+  FShown = Visible;
+  FHiddenWithHost = false;
   if (Visible) {
+    // A box shown while the host's window is hidden comes up with it.
+    if (!Embedded() && !Unmanaged() && !FBackend.HostShown(FHostTop)) {
+      FHiddenWithHost = true;
+      return;
+    }
     if (Embedded()) XMapWindow(d, FWindow);
     else XMapRaised(d, FWindow);
     FDirty.AddAll();

@@ -30,6 +30,7 @@ for skin in 0 1 2 3 4; do
     w=$(( (731 * ppi + 48) / 96 ))
     h=$(( (337 * ppi + 48) / 96 ))
     cat > "$out/skin_${name}_$ppi.vst" <<SCRIPT
+expect-idle-under 1000
 editor-open
 editor-wait 300
 expect-editor-size $w $h
