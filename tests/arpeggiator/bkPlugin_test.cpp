@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "core/bkMemoryStreamChunk.h"
 #include "core/bkMidiCC.h"
 #include "core/bkPresetStream.h"
+#include "core/bkRandom.h"
 #include "core/bkUserInterface.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "platform/os/Process.h"
@@ -567,6 +569,153 @@ TEST_F(DicewalkTest, RepeatedNoteOnsAreBounded) {
   for (int i = 0; i < 3 * TVSTPlugin::MaxInputNotes; ++i) Host->NoteOn(60);
   Host->Block();
   EXPECT_EQ(Plugin().Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
+}
+
+// ---- Random runs ----
+
+// What a host makes of the notes it got, per channel and key: a note-on while the key still
+// sounds, a note-off at the very sample of its note-on, a key still sounding at the end (each
+// note-on needs its own note-off), and an event earlier than the one before it.
+struct TNoteFaults {
+  long OnWhileSounding = 0;
+  long ZeroLength = 0;
+  long Stuck = 0;
+  long BackInTime = 0;
+
+  void Count(const std::vector<TOutEvent>& Out) {
+    int sounding[16][128] = {};
+    int64_t lastOn[16][128] = {};
+    int64_t last = INT64_MIN;
+    for (const TOutEvent& e : Out) {
+      if (e.Time < last) ++BackInTime;
+      last = e.Time;
+      const int kind = e.Status & 0xF0, channel = e.Status & 0x0F, key = e.Data1 & 0x7F;
+      if (kind == 0x90 && e.Data2 > 0) {
+        if (sounding[channel][key] > 0) ++OnWhileSounding;
+        ++sounding[channel][key];
+        lastOn[channel][key] = e.Time;
+      } else if ((kind == 0x80 || kind == 0x90) && sounding[channel][key] > 0) {
+        if (lastOn[channel][key] == e.Time) ++ZeroLength;
+        --sounding[channel][key];
+      }
+    }
+    for (auto& channel : sounding)
+      for (int count : channel) Stuck += count > 0;
+  }
+};
+
+enum TRunKind {
+  rkAnything,    // every parameter at random
+  rkShortSteps,  // steps shorter than the block, with random shift and swing
+  rkLongSteps,   // half notes and longer, with tempo changes and keys released
+};
+
+// One seeded run: parameters, keys, chords and latch, transport, loop, jumps, tempo and meter as
+// they come; the plug-in's own draws seeded too. Everything is released and stopped at the end.
+void RandomRun(uint32_t Seed, TRunKind Kind, TNoteFaults& Faults) {
+  std::mt19937 random(Seed);
+  const auto pick = [&](int Range) { return int(random() % uint32_t(Range)); };
+  const auto unit = [&] { return float(pick(1001)) / 1000.0f; };
+  static const uint32_t AnyBlock[] = {32, 64, 100, 256, 512, 1000, 2048};
+  static const uint32_t LongBlock[] = {512, 1000, 2048};
+  static const double Rates[] = {44100, 48000, 96000};
+  TDicewalkHost host(Kind == rkShortSteps ? LongBlock[pick(3)] : AnyBlock[pick(7)]);
+  const double rate = Rates[pick(3)];
+  host.Dispatch(vst::effMainsChanged, 0, 0);
+  host.Dispatch(vst::effSetSampleRate, 0, 0, nullptr, float(rate));
+  host.Dispatch(vst::effMainsChanged, 0, 1);
+  host.Time.sampleRate = rate;
+  host.Time.tempo = 60 + pick(180);
+  SetRandSeed(Seed);
+
+  const auto param = [&](int Index, float Value) { host.Effect->setParameter(host.Effect, Index, Value); };
+  // The kind's own parameters stay as the kind wants them.
+  const auto setAny = [&](int Index) {
+    if (Index == dpLatch) return;
+    if (Kind != rkAnything && (Index == dpRate || Index == dpSpeed)) return;
+    if (Kind == rkShortSteps && (Index == dpShift || Index == dpShiftRandom || Index == dpSwingRandom)) return;
+    param(Index, unit());
+  };
+  for (int index = 0; index < 22; ++index) setAny(index);
+  param(dpLatch, pick(4) == 0 ? 1.0f : 0.0f);
+  if (Kind == rkShortSteps) {
+    param(dpRate, 0.1f * float(pick(3)));  // 1/128, 1/64, 1/32
+    if (pick(2) == 0) param(dpOctaves, 0.0f);  // one octave: a single key repeats
+    param(dpSpeed, pick(3) == 0 ? unit() : 0.5f);
+    // From early on, spread over most of the range: a step can land at or before the one before.
+    param(dpShift, unit() / 2);
+    param(dpShiftRandom, 0.5f + unit() / 2);
+    param(dpSwingRandom, 0.5f + unit() / 2);
+  } else if (Kind == rkLongSteps) {
+    param(dpRate, 0.6f + 0.1f * float(pick(5)));  // 1/2 up to 8/1
+    param(dpSpeed, pick(4) == 0 ? unit() : 0.5f);
+  }
+  const bool loop = pick(4) == 0;
+  if (loop) {
+    host.Time.flags |= vst::kVstTransportCycleActive;
+    host.Time.cycleStartPos = pick(4);
+    host.Time.cycleEndPos = host.Time.cycleStartPos + 1 + pick(16);
+  }
+
+  std::vector<std::pair<int, int>> held;  // channel, key
+  const auto press = [&] {
+    const int channel = pick(3) == 0 ? 1 : 0, key = 36 + pick(49);
+    host.Midi(0x90 | channel, key, 1 + pick(127));
+    held.emplace_back(channel, key);
+  };
+  const auto release = [&] {
+    if (held.empty()) return;
+    const size_t i = size_t(pick(int(held.size())));
+    host.Midi(0x80 | held[i].first, held[i].second, 0);
+    held.erase(held.begin() + long(i));
+  };
+  host.Play(true);
+  press();
+  for (int b = 0; b < 1500; ++b) {
+    if (pick(Kind == rkLongSteps ? 20 : 12) == 0) press();
+    if (pick(60) == 0)
+      for (int n = 2 + pick(4); n > 0; --n) press();
+    if (pick(Kind == rkLongSteps ? 15 : 10) == 0) release();
+    if (pick(Kind == rkLongSteps ? 40 : 250) == 0) host.Time.tempo = 40 + pick(200) + pick(100) / 100.0;
+    if (pick(400) == 0) {
+      host.Time.timeSigNumerator = 2 + pick(6);
+      host.Time.timeSigDenominator = pick(2) == 0 ? 4 : 8;
+    }
+    if (pick(100) == 0) setAny(pick(22));
+    if (pick(700) == 0) host.Play((host.Time.flags & vst::kVstTransportPlaying) == 0);
+    if (pick(900) == 0) {
+      host.Time.ppqPos = std::max(0.0, host.Time.ppqPos - pick(8));
+      host.Time.samplePos = BeatsToSamples(host.Time.ppqPos, host.Time.tempo, rate);
+    }
+    host.Block();
+    if (loop && host.Time.ppqPos >= host.Time.cycleEndPos) {
+      const double back = host.Time.cycleEndPos - host.Time.cycleStartPos;
+      host.Time.ppqPos -= back;
+      host.Time.samplePos -= BeatsToSamples(back, host.Time.tempo, rate);
+    }
+  }
+  param(dpLatch, 0.0f);
+  while (!held.empty()) release();
+  host.Play(true);
+  host.Blocks(2);
+  host.Play(false);
+  host.Blocks(2);
+  Faults.Count(host.Out);
+}
+
+// Seeded runs of everything at once: whatever the parameters, keys, transport and timing, every
+// note-on gets a later note-off, no key starts again while it sounds on its channel, and the
+// events reach the host in time order.
+TEST(DicewalkRandomRuns, NotesAreNeverStuckRepeatedOrOfZeroLength) {
+  FreshHome("RandomRuns");
+  for (TRunKind kind : {rkAnything, rkShortSteps, rkLongSteps}) {
+    TNoteFaults faults;
+    for (uint32_t seed = 1; seed <= 100; ++seed) RandomRun(seed * 3 + kind, kind, faults);
+    EXPECT_EQ(faults.Stuck, 0) << "kind " << kind;
+    EXPECT_EQ(faults.OnWhileSounding, 0) << "kind " << kind;
+    EXPECT_EQ(faults.ZeroLength, 0) << "kind " << kind;
+    EXPECT_EQ(faults.BackInTime, 0) << "kind " << kind;
+  }
 }
 
 // ---- Editor idle ----
