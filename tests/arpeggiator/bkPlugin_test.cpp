@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -796,10 +798,80 @@ TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
   EXPECT_FALSE(Host->OutOfBlock);
 }
 
+// One way of playing that the steady-state counts run over: what the host sets up and plays
+// before the count, and what it plays while the plug-in's calls are counted.
+struct TSteadyCase {
+  std::string Name;
+  uint32_t Block;
+  std::function<void(TDicewalkHost&)> Prepare;
+  std::function<void(TDicewalkHost&)> Play;
+};
+
+std::vector<TSteadyCase> SteadyStateCases() {
+  std::vector<TSteadyCase> cases;
+  // The shortest steps and the most notes: 1/128 at 4x with random orders, octaves and velocities;
+  // keys and a controller on the audio thread; then, the first time, far more keys than ever
+  // before (every key on two channels, up to the cap of the input notes).
+  for (uint32_t block : {64u, 512u, 4096u}) {
+    cases.push_back({"shortest steps, block " + std::to_string(block), block,
+                     [](TDicewalkHost& host) {
+                       for (int key : {48, 52, 55, 59, 62, 65, 69, 72}) host.NoteOn(key);
+                       host.Effect->setParameter(host.Effect, dpRate, 0.0f);
+                       host.Effect->setParameter(host.Effect, dpSpeed, 1.0f);
+                       host.Effect->setParameter(host.Effect, dpNoteOrder, 0.6f);
+                       host.Effect->setParameter(host.Effect, dpOctavesRandom, 1.0f);
+                       host.Effect->setParameter(host.Effect, dpVelocityRandom, 0.5f);
+                       host.Blocks(200);
+                     },
+                     [](TDicewalkHost& host) {
+                       host.Blocks(300);
+                       host.NoteOff(52);
+                       host.Midi(0xB0, 1, 64);
+                       host.Block();
+                       host.NoteOn(52);
+                       host.Block();
+                       host.Blocks(300);
+                       // A repeated note-on adds a second input note.
+                       for (int channel : {0, 1}) {
+                         for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
+                         host.Block();
+                       }
+                       EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
+                       host.Blocks(100);
+                       for (int channel : {0, 1})
+                         for (int key = 0; key < 128; ++key) host.Midi(0x80 | channel, key, 0);
+                       host.Blocks(100);
+                     }});
+  }
+  // Every pair of note order and octave order over five octaves, its first sequence of 130 keys
+  // built on the audio thread: the longest pairs play each octave block twice, up and down.
+  for (int order = 0; order < 18; ++order) {
+    for (int octaveOrder = 0; octaveOrder < 8; ++octaveOrder) {
+      cases.push_back({"note order " + std::to_string(order) + ", octave order " + std::to_string(octaveOrder), 512,
+                       [=](TDicewalkHost& host) {
+                         host.Effect->setParameter(host.Effect, dpRate, 0.0f);
+                         host.Effect->setParameter(host.Effect, dpOctaves, 1.0f);
+                         host.Effect->setParameter(host.Effect, dpNoteOrder, float(order) / 17);
+                         host.Effect->setParameter(host.Effect, dpOctaveOrder, float(octaveOrder) / 7);
+                         host.NoteOn(60);
+                         host.Blocks(20);
+                       },
+                       [](TDicewalkHost& host) {
+                         for (int key = 0; key < 128; ++key) host.NoteOn(key);
+                         host.Midi(0x91, 60, 100);
+                         host.Midi(0x91, 64, 100);
+                         host.Block();
+                         EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), 131);
+                         host.NoteOff(60);
+                         host.Blocks(400);
+                       }});
+    }
+  }
+  return cases;
+}
+
 // Everything the audio thread may need is made with the module: processing allocates nothing, by
-// operator new or by malloc, with the shortest steps and the most notes, for keys and a controller
-// on the audio thread, and also the first time far more keys are held than ever before (every key
-// on two channels, up to the cap of the input notes).
+// operator new or by malloc, in every way of playing above.
 TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
   FreshHome("SteadyState");
   // The count sees what the program allocates, by every road.
@@ -810,42 +882,17 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     std::free(std::realloc(nullptr, 16));
   });
   ASSERT_EQ(seen, 4);
-  for (uint32_t block : {64u, 512u, 4096u}) {
-    TDicewalkHost host(block);
+  for (const TSteadyCase& steady : SteadyStateCases()) {
+    TDicewalkHost host(steady.Block);
     host.Play(true);
-    for (int key : {48, 52, 55, 59, 62, 65, 69, 72}) host.NoteOn(key);
-    // Shortest steps, most notes: 1/128 at 4x with random orders, octaves and velocities.
-    host.Effect->setParameter(host.Effect, dpRate, 0.0f);
-    host.Effect->setParameter(host.Effect, dpSpeed, 1.0f);
-    host.Effect->setParameter(host.Effect, dpNoteOrder, 0.6f);
-    host.Effect->setParameter(host.Effect, dpOctavesRandom, 1.0f);
-    host.Effect->setParameter(host.Effect, dpVelocityRandom, 0.5f);
-    host.Blocks(200);
+    steady.Prepare(host);
     host.Out.reserve(host.Out.size() + 400000);
     const long before = AllocationCount::Allocations.load();
     CountPluginCalls = true;
-    host.Blocks(300);
-    // Keys and controllers on the audio thread too.
-    host.NoteOff(52);
-    host.Midi(0xB0, 1, 64);
-    host.Block();
-    host.NoteOn(52);
-    host.Block();
-    host.Blocks(300);
-    // Keys the warm-up never held: all 128 on channel 0, then again on channel 1 (a repeated
-    // note-on adds a second input note), which fills the input notes to their cap.
-    for (int channel : {0, 1}) {
-      for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
-      host.Block();
-    }
-    EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
-    host.Blocks(100);
-    for (int channel : {0, 1})
-      for (int key = 0; key < 128; ++key) host.Midi(0x80 | channel, key, 0);
-    host.Blocks(100);
+    steady.Play(host);
     CountPluginCalls = false;
-    EXPECT_EQ(AllocationCount::Allocations.load() - before, 0) << "block " << block;
-    EXPECT_GT(host.NoteOns().size(), 100u);
+    EXPECT_EQ(AllocationCount::Allocations.load() - before, 0) << steady.Name;
+    EXPECT_GT(host.NoteOns().size(), 100u) << steady.Name;
   }
 }
 
