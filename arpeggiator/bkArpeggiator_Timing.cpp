@@ -181,7 +181,7 @@ bool TArpeggiator::DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool C
     } else {
       NextNotePPQPos = L * StepNo + L * NoteShiftValue / 100 + SwingPPQ;
     }
-    if (IsSamplePosInLoop() && ToSamples(NextNotePPQPos) > FLoopEndPos) SyncToLoopStart = true;
+    if (IsSamplePosInLoop() && FSamplePos + ToSamples(NextNotePPQPos - FPPQPos) > FLoopEndPos) SyncToLoopStart = true;
     AdjustLength = 0;
 
     FStepTaken = true;

@@ -78,8 +78,10 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   // host may leave them at 0: a loop that ends where it starts is none, or every step would reach
   // its end and the arpeggio would wait for a wrap that never comes.
   arp.SetLoopActive(playing && (flags & vst::kVstTransportCycleActive) != 0 && cycleEnd > cycleStart);
-  arp.SetLoopStartPos(BeatsToSamples(cycleStart, arp.Tempo(), arp.SampleRate()));
-  arp.SetLoopEndPos(BeatsToSamples(cycleEnd, arp.Tempo(), arp.SampleRate()));
+  // The bounds as the host's sample positions, reached from where it stands: the song positions
+  // turned into samples from the song's start would miss them after any change of tempo.
+  arp.SetLoopStartPos(arp.SamplePos() + BeatsToSamples(cycleStart - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
+  arp.SetLoopEndPos(arp.SamplePos() + BeatsToSamples(cycleEnd - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
 
   TPluginBrain& brain = *PluginBrain();
   if (playing) {
