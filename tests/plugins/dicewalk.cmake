@@ -56,5 +56,9 @@ if(TARGET Dicewalk AND TARGET vsthost)
   # after the release; skipped where Ardour is not installed.
   brisklow_add_ardour_play_test(NAME dicewalk_ardour_play PLUGIN Dicewalk
                                 SCRIPT dicewalk/ardour_arpeggio.lua)
-endif()
 
+  # With steps shorter than Ardour's block under a random shift, Ardour still hands on every note in
+  # time order, each ended after it starts and none left sounding.
+  brisklow_add_ardour_play_test(NAME dicewalk_ardour_shift PLUGIN Dicewalk
+                                SCRIPT dicewalk/ardour_shift.lua)
+endif()
