@@ -199,9 +199,10 @@ void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
     // An end on the first sample after the block goes out at the block's last sample: an offset
     // of the block's length is outside it, and hosts drop such events.
     const int offset = OffsetWithin(end - blockStart, SampleFrames - 1);
-    // A note never ends where it starts: one whose end is not after its note-on (a step just
-    // before the block, shorter than its distance to it) sounds until the next block starts.
-    if (blockStart + offset <= item.NoteOnPos()) continue;
+    // A note never ends where it starts: one whose end is not after its note-on in this block (a
+    // step just before the block, shorter than its distance to it) sounds until the next block.
+    const bool startedHere = item.NoteOnPos() >= blockStart && item.NoteOnPos() < blockStart + SampleFrames;
+    if (startedHere && blockStart + offset <= item.NoteOnPos()) continue;
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
     NoteList->Delete(i);
   }
