@@ -843,8 +843,9 @@ std::vector<TSteadyCase> SteadyStateCases() {
                        host.Blocks(100);
                      }});
   }
-  // Every pair of note order and octave order over five octaves, its first sequence of 130 keys
-  // built on the audio thread: the longest pairs play each octave block twice, up and down.
+  // Every pair of note order and octave order over five octaves, its sequences built on the audio
+  // thread as keys go down, up to the cap of the input notes (every key on two channels): the
+  // longest pairs play each octave block twice, up and down within each.
   for (int order = 0; order < 18; ++order) {
     for (int octaveOrder = 0; octaveOrder < 8; ++octaveOrder) {
       cases.push_back({"note order " + std::to_string(order) + ", octave order " + std::to_string(octaveOrder), 512,
@@ -857,11 +858,10 @@ std::vector<TSteadyCase> SteadyStateCases() {
                          host.Blocks(20);
                        },
                        [](TDicewalkHost& host) {
-                         for (int key = 0; key < 128; ++key) host.NoteOn(key);
-                         host.Midi(0x91, 60, 100);
-                         host.Midi(0x91, 64, 100);
+                         for (int channel : {0, 1})
+                           for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
                          host.Block();
-                         EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), 131);
+                         EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
                          host.NoteOff(60);
                          host.Blocks(400);
                        }});
