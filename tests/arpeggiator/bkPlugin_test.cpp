@@ -584,6 +584,8 @@ struct TNoteFaults {
   long Stuck = 0;
   long BackInTime = 0;
 
+  long Total() const { return OnWhileSounding + ZeroLength + Stuck + BackInTime; }
+
   void Count(const std::vector<TOutEvent>& Out) {
     int sounding[16][128] = {};
     int64_t lastOn[16][128] = {};
@@ -712,11 +714,17 @@ TEST(DicewalkRandomRuns, NotesAreNeverStuckRepeatedOrOfZeroLength) {
   FreshHome("RandomRuns");
   for (TRunKind kind : {rkAnything, rkShortSteps, rkLongSteps}) {
     TNoteFaults faults;
-    for (uint32_t seed = 1; seed <= 100; ++seed) RandomRun(seed * 3 + kind, kind, faults);
-    EXPECT_EQ(faults.Stuck, 0) << "kind " << kind;
-    EXPECT_EQ(faults.OnWhileSounding, 0) << "kind " << kind;
-    EXPECT_EQ(faults.ZeroLength, 0) << "kind " << kind;
-    EXPECT_EQ(faults.BackInTime, 0) << "kind " << kind;
+    uint32_t firstFaulty = 0;  // the seed to run again, when one goes wrong
+    for (uint32_t run = 1; run <= 100; ++run) {
+      const uint32_t seed = run * 3 + kind;
+      RandomRun(seed, kind, faults);
+      if (faults.Total() > 0 && firstFaulty == 0) firstFaulty = seed;
+    }
+    SCOPED_TRACE("kind " + std::to_string(kind) + ", first faulty seed " + std::to_string(firstFaulty));
+    EXPECT_EQ(faults.Stuck, 0);
+    EXPECT_EQ(faults.OnWhileSounding, 0);
+    EXPECT_EQ(faults.ZeroLength, 0);
+    EXPECT_EQ(faults.BackInTime, 0);
   }
 }
 
