@@ -27,10 +27,13 @@ void TGeneratedNote::Init() {
 }
 
 namespace {
-// The longest sequence the lists must hold without growing: every reserved input note in every
-// octave, twice over (the up-and-down and cross orders), and the rests.
-constexpr int SequenceCapacity = 2 * static_cast<int>(TMidiNoteList::ReservedNotes) * TArpeggiator::MaxOctaves +
-                                 TArpeggiator::MaxRest;
+// The longest sequence the lists must hold without growing, over every pair of note and octave
+// order: the octave orders that go up and down again play each of the five octaves twice, and the
+// orders that go up and down within each octave play every reserved input note twice there (all
+// but one), and then the rests.
+constexpr int LongestOctaveList = 2 * TArpeggiator::MaxOctaves;
+constexpr int SequenceCapacity =
+    LongestOctaveList * 2 * static_cast<int>(TMidiNoteList::ReservedNotes) + TArpeggiator::MaxRest;
 }  // namespace
 
 TArpeggiator::TArpeggiator()
@@ -49,7 +52,7 @@ TArpeggiator::TArpeggiator()
   FSysRates->Remove(ndu16_1);
   NoteIndexList.SetCapacity(SequenceCapacity);
   NoteIndexListTmp.SetCapacity(SequenceCapacity);
-  FOctaveList.SetCapacity(2 * MaxOctaves);
+  FOctaveList.SetCapacity(LongestOctaveList);
 }
 
 // ---- transport ----
@@ -229,7 +232,9 @@ bool TArpeggiator::CutCurrentStep() {
     double Q = StepLength(ndu1_4, false);
     FCurrentNote->SetPPQEnd(std::ceil(FPPQPos / Q) * Q);
   }
-  double EndSamplePos = ToSamples(FCurrentNote->PPQEnd());
+  // The host's sample position of that point, reached from where it stands now: a position in
+  // quarters turned into samples from the song's start would hold only if the tempo never changed.
+  double EndSamplePos = FSamplePos + ToSamples(FCurrentNote->PPQEnd() - FPPQPos);
   // Without a usable tempo there is no sample position to end the notes at.
   if (FOnAdjustNoteEnd && std::isfinite(EndSamplePos)) FOnAdjustNoteEnd(EndSamplePos);
   return true;

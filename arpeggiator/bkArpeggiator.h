@@ -13,7 +13,10 @@
 //     Sounding = NextNote(SampleFrames, ContinueOffset());
 //   }
 // The first call alone gives one step per block; the further calls find the steps that a rate
-// shorter than the block puts into the same block.
+// shorter than the block puts into the same block. The first call looks up to one block back for a
+// step just missed; a further call never looks before its StartOffset, so an owner that asks for a
+// block in parts calls the first part as above and every later part with the offset after the
+// last step taken (relative to that part; 0 when that lies before it).
 // Held notes: add and remove them in InputNoteList inside BeginUpdate/EndUpdate, so the sequence
 // is rebuilt once, with the notes' fields set. Transport: Start, Stop and LoopStart below.
 //
@@ -127,7 +130,8 @@ class TArpeggiator {
 
   // The first call for a block: True when GeneratedNote holds a note of a step starting inside it.
   bool NextNote(uint32_t SampleFrames);
-  // A further call for the same block: only steps that start at StartOffset or later.
+  // A further call for the same block: only steps that start at StartOffset or later (the first
+  // call's look back is not repeated).
   bool NextNote(uint32_t SampleFrames, int32_t StartOffset);
   // Whether the last NextNote took a step (sounding or silent); only then can another step start
   // in the same block, from ContinueOffset on.

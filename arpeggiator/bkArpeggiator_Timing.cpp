@@ -53,15 +53,23 @@ bool TArpeggiator::DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool C
 
     if (Continued) {
       // A further call in the same block takes the step already planned when it starts in the
-      // rest of the block; with steps longer than the block it therefore changes nothing. Only
-      // a grid left behind the block start (the first call's look one block back, with steps
-      // shorter than that) is planned again, from the window on: a missed step sounds once, not
-      // every step that was missed.
+      // rest of the block; with steps longer than the block it therefore changes nothing. The
+      // window starts after the steps already taken and never looks back: steps reach the owner
+      // in time order. A grid left behind the window (the first call's look one block back with
+      // steps shorter than that, or a random shift that put the next step at or before the last
+      // one) is planned again from the window on: a missed step sounds once, not every step that
+      // was missed.
       if (static_cast<long long>(StartOffset) > static_cast<long long>(SampleFrames)) return;
-      if (SyncToLoopStart || DoReset || StepNo == -1) return;
+      // The loop's wrap is a matter of the block's first call.
+      if (SyncToLoopStart) return;
       if (FCurrentNote->PPQEnd() > BlockEnd) return;
       const double WindowStart = FPPQPos + ToBeats(std::max(StartOffset, 0));
-      if (NextNotePPQPos < FPPQPos) {
+      // A reset waiting for the end of a cut step starts the sequence there, on the grid from the
+      // window on.
+      if (DoReset) ResetSequence(true);
+      if (StepNo == -1) {
+        PlanGrid(WindowStart, WindowStart);
+      } else if (NextNotePPQPos < WindowStart) {
         FFreeMode->Init();
         PlanGrid(WindowStart, WindowStart);
       }
@@ -173,7 +181,7 @@ bool TArpeggiator::DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool C
     } else {
       NextNotePPQPos = L * StepNo + L * NoteShiftValue / 100 + SwingPPQ;
     }
-    if (IsSamplePosInLoop() && ToSamples(NextNotePPQPos) > FLoopEndPos) SyncToLoopStart = true;
+    if (IsSamplePosInLoop() && FSamplePos + ToSamples(NextNotePPQPos - FPPQPos) > FLoopEndPos) SyncToLoopStart = true;
     AdjustLength = 0;
 
     FStepTaken = true;

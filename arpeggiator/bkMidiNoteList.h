@@ -27,6 +27,10 @@ class TMidiNoteItem {
   void SetOffset(int Value) { FOffset = Value; }
   double SamplePos() const { return FSamplePos; }
   void SetSamplePos(double Value) { FSamplePos = Value; }
+  // Where a sounding note's note-on went out, which may differ from its step's start (SamplePos):
+  // a step just before the block plays at the block's start.
+  double NoteOnPos() const { return FNoteOnPos; }
+  void SetNoteOnPos(double Value) { FNoteOnPos = Value; }
   int Tag1() const { return FTag1; }
   void SetTag1(int Value) { FTag1 = Value; }
   int Tag2() const { return FTag2; }
@@ -44,6 +48,7 @@ class TMidiNoteItem {
   int FNoteNo = 0;
   int FOffset = 0;
   double FSamplePos = 0;
+  double FNoteOnPos = 0;
   int FTag1 = 0;
   int FTag2 = 0;
   int FVelocity = 0;

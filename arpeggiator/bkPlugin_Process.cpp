@@ -78,8 +78,10 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   // host may leave them at 0: a loop that ends where it starts is none, or every step would reach
   // its end and the arpeggio would wait for a wrap that never comes.
   arp.SetLoopActive(playing && (flags & vst::kVstTransportCycleActive) != 0 && cycleEnd > cycleStart);
-  arp.SetLoopStartPos(BeatsToSamples(cycleStart, arp.Tempo(), arp.SampleRate()));
-  arp.SetLoopEndPos(BeatsToSamples(cycleEnd, arp.Tempo(), arp.SampleRate()));
+  // The bounds as the host's sample positions, reached from where it stands: the song positions
+  // turned into samples from the song's start would miss them after any change of tempo.
+  arp.SetLoopStartPos(arp.SamplePos() + BeatsToSamples(cycleStart - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
+  arp.SetLoopEndPos(arp.SamplePos() + BeatsToSamples(cycleEnd - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
 
   TPluginBrain& brain = *PluginBrain();
   if (playing) {
@@ -124,17 +126,23 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   // point); with steps shorter than the block that would be a step long gone. So the engine is
   // asked for slices shorter than one step, and within each slice for every step that starts in
   // it. Steps at least as long as the block make one slice: the block itself.
+  // Only the first slice looks back for a step just missed; every later one goes on after the last
+  // step taken, so that no step lands before one already sent (the host gets the block's events
+  // in time order, where a note-off of a step that comes earlier would end a note not started yet).
   const double blockPPQ = arp.PPQPos();
   const uint32_t slice = SliceLength(SampleFrames);
+  int64_t nextStep = 0;  // in the block: where the next step may start
   for (uint32_t start = 0; start < SampleFrames; start += slice) {
     const uint32_t frames = std::min(slice, SampleFrames - start);
     arp.SetSamplePos(FBlockStart + start);
     arp.SetPPQPos(blockPPQ + SamplesToBeats(start, arp.Tempo(), arp.SampleRate()));
-    bool sounding = arp.NextNote(frames);
+    bool sounding = start == 0 ? arp.NextNote(frames)
+                               : arp.NextNote(frames, static_cast<int32_t>(std::max<int64_t>(nextStep - start, 0)));
     // Each further call starts after the previous step, so the calls stay within the samples.
     for (uint32_t calls = 0; calls <= frames; ++calls) {
       if (sounding) SendGeneratedNote(start, SampleFrames);
       if (!arp.StepTaken()) break;
+      nextStep = int64_t(start) + arp.ContinueOffset();
       sounding = arp.NextNote(frames, arp.ContinueOffset());
     }
   }
@@ -190,7 +198,12 @@ void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
     if (blockStart + Limit < end) continue;
     // An end on the first sample after the block goes out at the block's last sample: an offset
     // of the block's length is outside it, and hosts drop such events.
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), OffsetWithin(end - blockStart, SampleFrames - 1));
+    const int offset = OffsetWithin(end - blockStart, SampleFrames - 1);
+    // A note never ends where it starts: one whose end is not after its note-on in this block (a
+    // step just before the block, shorter than its distance to it) sounds until the next block.
+    const bool startedHere = item.NoteOnPos() >= blockStart && item.NoteOnPos() < blockStart + SampleFrames;
+    if (startedHere && blockStart + offset <= item.NoteOnPos()) continue;
+    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
     NoteList->Delete(i);
   }
 }
@@ -201,12 +214,20 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   // at its last sample.
   const int64_t start = int64_t(SliceStart) + note.Offset();
   const int offset = static_cast<int>(std::clamp<int64_t>(start, 0, SampleFrames - 1));
+  const double noteOnPos = FBlockStart + offset;
   // Notes that end by the time this one starts go first, also where both land on the last sample.
   EndDueNotes(static_cast<uint32_t>(std::clamp<int64_t>(start, 0, SampleFrames)), SampleFrames);
   // A repeated note ends at the very offset of its new note-on, before it.
   const int index = NoteList->FindNote(note.NoteNo());
   if (index >= 0) {
-    const TMidiNoteItem& item = *NoteList->Items(index);
+    TMidiNoteItem& item = *NoteList->Items(index);
+    if (item.NoteOnPos() >= noteOnPos) {
+      // Both steps went out at one sample (a step just before the block and the next at its
+      // start, or two at its last sample): they are one note, the later step's.
+      item.SetBaseNoteNo(note.BaseNoteNo());
+      item.SetLength(FBlockStart + static_cast<double>(start) + note.Length() - item.SamplePos());
+      return;
+    }
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
     NoteList->Delete(index);
   }
@@ -218,6 +239,7 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   item.SetVelocity(note.Velocity());
   // From the step's own start, also when that lay before the block.
   item.SetSamplePos(FBlockStart + static_cast<double>(start));
+  item.SetNoteOnPos(noteOnPos);
   item.SetLength(note.Length());
   NoteList->Add(item);
 }
@@ -323,29 +345,39 @@ void TVSTPlugin::ProcessNoteOff(int Data1) {
   HeldNotes->Remove(Data1);
 }
 
-// A released key's long notes end at the next quarter-note point instead of playing on.
+// A released key's long notes end at the next quarter-note point instead of playing on; a note
+// that ends sooner keeps its end.
+//
+// Sample positions and song positions meet only where the host stands now: a song position turned
+// into samples from the song's start is a sample position of the host's only while the tempo
+// never changed. So points are reached from the current position, at today's tempo.
 void TVSTPlugin::ShortenNotesOfKey(int Data1) {
   TArpeggiator& arp = *FArp;
   const double tempo = arp.Tempo();
   const double rate = arp.SampleRate();
+  const auto shorten = [](TMidiNoteItem& item, double length) {
+    if (length < item.Length()) item.SetLength(length);
+  };
   if (arp.IsFreeMode()) {
     const double quarter = BeatsToSamples(arp.StepLength(ndu1_4, true), tempo, rate);
     for (int i = 0; i < NoteList->Count(); ++i) {
       TMidiNoteItem& item = *NoteList->Items(i);
       if (item.BaseNoteNo() == Data1 && item.Length() > quarter) {
         const double played = arp.SamplePos() - item.SamplePos();
-        item.SetLength(played > quarter ? played : quarter);
-        arp.CurrentNote().SetPPQEnd(SamplesToBeats(item.SamplePos() + item.Length(), tempo, rate));
+        shorten(item, played > quarter ? played : quarter);
+        const double end = item.SamplePos() + item.Length();
+        arp.CurrentNote().SetPPQEnd(arp.PPQPos() + SamplesToBeats(end - arp.SamplePos(), tempo, rate));
       }
       arp.FreeMode().SetNextPPQPos(arp.CurrentNote().PPQEnd());
     }
   } else if (IsHalfNoteOrLonger(arp.Rate())) {
     const double q = arp.StepLength(ndu1_4, false);
     const double gridPoint = std::ceil(arp.PPQPos() / q) * q;
+    const double gridSample = arp.SamplePos() + BeatsToSamples(gridPoint - arp.PPQPos(), tempo, rate);
     for (int i = 0; i < NoteList->Count(); ++i) {
       TMidiNoteItem& item = *NoteList->Items(i);
       if (item.BaseNoteNo() != Data1) continue;
-      item.SetLength(BeatsToSamples(gridPoint, tempo, rate) - item.SamplePos());
+      shorten(item, gridSample - item.SamplePos());
       arp.CurrentNote().SetPPQEnd(gridPoint);
     }
   }

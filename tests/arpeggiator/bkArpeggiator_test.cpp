@@ -71,6 +71,7 @@ TEST(bkArpeggiator, RateChangeCutsAtTheNextQuarterOnlyWhilePlaying) {
   std::vector<double> Ends;
   A.SetOnAdjustNoteEnd([&](double Pos) { Ends.push_back(Pos); });
   A.SetPPQPos(4.3);
+  A.SetSamplePos(94815);
   A.SetRate(ndu1_8);  // no sequence: no cut
   EXPECT_TRUE(Ends.empty());
   EXPECT_FALSE(A.DoReset);
@@ -78,8 +79,15 @@ TEST(bkArpeggiator, RateChangeCutsAtTheNextQuarterOnlyWhilePlaying) {
   A.Hold({60});
   A.SetRate(ndu1_16);
   EXPECT_EQ(A.CurrentNote().PPQEnd(), 5.0);
-  EXPECT_EQ(Ends, std::vector<double>{110250});
+  EXPECT_DOUBLE_EQ(Ends.at(0), 110250);
   EXPECT_TRUE(A.DoReset);
+
+  // After a change of tempo the host's sample position is no longer the song position at today's
+  // tempo: the end is 0.7 quarters on from where the host stands.
+  Ends.clear();
+  A.SetSamplePos(300000);
+  A.SetRate(ndu1_8);
+  EXPECT_DOUBLE_EQ(Ends.at(0), 300000 + 0.7 * 22050);
 
   A.SetRateType(ntyTriplet);  // the quarter of the new type
   EXPECT_DOUBLE_EQ(A.CurrentNote().PPQEnd(), 14.0 / 3.0);

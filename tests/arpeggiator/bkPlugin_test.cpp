@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <functional>
 #include <new>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "core/bkMidiCC.h"
 #include "core/bkMidiLearn.h"
 #include "core/bkPresetStream.h"
+#include "core/bkRandom.h"
 #include "core/bkUserInterface.h"
 #include "platform/vst/VSTModuleMain.h"
 #include "platform/os/Process.h"
@@ -576,6 +580,161 @@ TEST_F(DicewalkTest, RepeatedNoteOnsAreBounded) {
   EXPECT_EQ(Plugin().Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
 }
 
+// ---- Random runs ----
+
+// What a host makes of the notes it got, per channel and key: a note-on while the key still
+// sounds, a note-off at the very sample of its note-on, a key still sounding at the end (each
+// note-on needs its own note-off), and an event earlier than the one before it.
+struct TNoteFaults {
+  long OnWhileSounding = 0;
+  long ZeroLength = 0;
+  long Stuck = 0;
+  long BackInTime = 0;
+
+  long Total() const { return OnWhileSounding + ZeroLength + Stuck + BackInTime; }
+
+  void Count(const std::vector<TOutEvent>& Out) {
+    int sounding[16][128] = {};
+    int64_t lastOn[16][128] = {};
+    int64_t last = INT64_MIN;
+    for (const TOutEvent& e : Out) {
+      if (e.Time < last) ++BackInTime;
+      last = e.Time;
+      const int kind = e.Status & 0xF0, channel = e.Status & 0x0F, key = e.Data1 & 0x7F;
+      if (kind == 0x90 && e.Data2 > 0) {
+        if (sounding[channel][key] > 0) ++OnWhileSounding;
+        ++sounding[channel][key];
+        lastOn[channel][key] = e.Time;
+      } else if ((kind == 0x80 || kind == 0x90) && sounding[channel][key] > 0) {
+        if (lastOn[channel][key] == e.Time) ++ZeroLength;
+        --sounding[channel][key];
+      }
+    }
+    for (auto& channel : sounding)
+      for (int count : channel) Stuck += count > 0;
+  }
+};
+
+enum TRunKind {
+  rkAnything,    // every parameter at random
+  rkShortSteps,  // steps shorter than the block, with random shift and swing
+  rkLongSteps,   // half notes and longer, with tempo changes and keys released
+};
+
+// One seeded run: parameters, keys, chords and latch, transport, loop, jumps, tempo and meter as
+// they come; the plug-in's own draws seeded too. Everything is released and stopped at the end.
+void RandomRun(uint32_t Seed, TRunKind Kind, TNoteFaults& Faults) {
+  std::mt19937 random(Seed);
+  const auto pick = [&](int Range) { return int(random() % uint32_t(Range)); };
+  const auto unit = [&] { return float(pick(1001)) / 1000.0f; };
+  static const uint32_t AnyBlock[] = {32, 64, 100, 256, 512, 1000, 2048};
+  static const uint32_t LongBlock[] = {512, 1000, 2048};
+  static const double Rates[] = {44100, 48000, 96000};
+  TDicewalkHost host(Kind == rkShortSteps ? LongBlock[pick(3)] : AnyBlock[pick(7)]);
+  const double rate = Rates[pick(3)];
+  host.Dispatch(vst::effMainsChanged, 0, 0);
+  host.Dispatch(vst::effSetSampleRate, 0, 0, nullptr, float(rate));
+  host.Dispatch(vst::effMainsChanged, 0, 1);
+  host.Time.sampleRate = rate;
+  host.Time.tempo = 60 + pick(180);
+  SetRandSeed(Seed);
+
+  const auto param = [&](int Index, float Value) { host.Effect->setParameter(host.Effect, Index, Value); };
+  // The kind's own parameters stay as the kind wants them.
+  const auto setAny = [&](int Index) {
+    if (Index == dpLatch) return;
+    if (Kind != rkAnything && (Index == dpRate || Index == dpSpeed)) return;
+    if (Kind == rkShortSteps && (Index == dpShift || Index == dpShiftRandom || Index == dpSwingRandom)) return;
+    param(Index, unit());
+  };
+  for (int index = 0; index < 22; ++index) setAny(index);
+  param(dpLatch, pick(4) == 0 ? 1.0f : 0.0f);
+  if (Kind == rkShortSteps) {
+    param(dpRate, 0.1f * float(pick(3)));  // 1/128, 1/64, 1/32
+    if (pick(2) == 0) param(dpOctaves, 0.0f);  // one octave: a single key repeats
+    param(dpSpeed, pick(3) == 0 ? unit() : 0.5f);
+    // From early on, spread over most of the range: a step can land at or before the one before.
+    param(dpShift, unit() / 2);
+    param(dpShiftRandom, 0.5f + unit() / 2);
+    param(dpSwingRandom, 0.5f + unit() / 2);
+  } else if (Kind == rkLongSteps) {
+    param(dpRate, 0.6f + 0.1f * float(pick(5)));  // 1/2 up to 8/1
+    param(dpSpeed, pick(4) == 0 ? unit() : 0.5f);
+  }
+  const bool loop = pick(4) == 0;
+  if (loop) {
+    host.Time.flags |= vst::kVstTransportCycleActive;
+    host.Time.cycleStartPos = pick(4);
+    host.Time.cycleEndPos = host.Time.cycleStartPos + 1 + pick(16);
+  }
+
+  std::vector<std::pair<int, int>> held;  // channel, key
+  const auto press = [&] {
+    const int channel = pick(3) == 0 ? 1 : 0, key = 36 + pick(49);
+    host.Midi(0x90 | channel, key, 1 + pick(127));
+    held.emplace_back(channel, key);
+  };
+  const auto release = [&] {
+    if (held.empty()) return;
+    const size_t i = size_t(pick(int(held.size())));
+    host.Midi(0x80 | held[i].first, held[i].second, 0);
+    held.erase(held.begin() + long(i));
+  };
+  host.Play(true);
+  press();
+  for (int b = 0; b < 1500; ++b) {
+    if (pick(Kind == rkLongSteps ? 20 : 12) == 0) press();
+    if (pick(60) == 0)
+      for (int n = 2 + pick(4); n > 0; --n) press();
+    if (pick(Kind == rkLongSteps ? 15 : 10) == 0) release();
+    if (pick(Kind == rkLongSteps ? 40 : 250) == 0) host.Time.tempo = 40 + pick(200) + pick(100) / 100.0;
+    if (pick(400) == 0) {
+      host.Time.timeSigNumerator = 2 + pick(6);
+      host.Time.timeSigDenominator = pick(2) == 0 ? 4 : 8;
+    }
+    if (pick(100) == 0) setAny(pick(22));
+    if (pick(700) == 0) host.Play((host.Time.flags & vst::kVstTransportPlaying) == 0);
+    if (pick(900) == 0) {
+      host.Time.ppqPos = std::max(0.0, host.Time.ppqPos - pick(8));
+      host.Time.samplePos = BeatsToSamples(host.Time.ppqPos, host.Time.tempo, rate);
+    }
+    host.Block();
+    if (loop && host.Time.ppqPos >= host.Time.cycleEndPos) {
+      const double back = host.Time.cycleEndPos - host.Time.cycleStartPos;
+      host.Time.ppqPos -= back;
+      host.Time.samplePos -= BeatsToSamples(back, host.Time.tempo, rate);
+    }
+  }
+  param(dpLatch, 0.0f);
+  while (!held.empty()) release();
+  host.Play(true);
+  host.Blocks(2);
+  host.Play(false);
+  host.Blocks(2);
+  Faults.Count(host.Out);
+}
+
+// Seeded runs of everything at once: whatever the parameters, keys, transport and timing, every
+// note-on gets a later note-off, no key starts again while it sounds on its channel, and the
+// events reach the host in time order.
+TEST(DicewalkRandomRuns, NotesAreNeverStuckRepeatedOrOfZeroLength) {
+  FreshHome("RandomRuns");
+  for (TRunKind kind : {rkAnything, rkShortSteps, rkLongSteps}) {
+    TNoteFaults faults;
+    uint32_t firstFaulty = 0;  // the seed to run again, when one goes wrong
+    for (uint32_t run = 1; run <= 100; ++run) {
+      const uint32_t seed = run * 3 + kind;
+      RandomRun(seed, kind, faults);
+      if (faults.Total() > 0 && firstFaulty == 0) firstFaulty = seed;
+    }
+    SCOPED_TRACE("kind " + std::to_string(kind) + ", first faulty seed " + std::to_string(firstFaulty));
+    EXPECT_EQ(faults.Stuck, 0);
+    EXPECT_EQ(faults.OnWhileSounding, 0);
+    EXPECT_EQ(faults.ZeroLength, 0);
+    EXPECT_EQ(faults.BackInTime, 0);
+  }
+}
+
 // ---- Editor idle ----
 
 // An editor as the editor idle sees it: it records its info-panel calls.
@@ -654,11 +813,107 @@ TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
   EXPECT_FALSE(Host->OutOfBlock);
 }
 
+// One way of playing that the steady-state counts run over: what the host sets up and plays
+// before the count, and what it plays while the plug-in's calls are counted.
+struct TSteadyCase {
+  std::string Name;
+  uint32_t Block;
+  std::function<void(TDicewalkHost&)> Prepare;
+  std::function<void(TDicewalkHost&)> Play;
+};
+
+std::vector<TSteadyCase> SteadyStateCases() {
+  std::vector<TSteadyCase> cases;
+  // The shortest steps and the most notes: 1/128 at 4x with random orders, octaves and velocities;
+  // keys and a controller on the audio thread; then, the first time, far more keys than ever
+  // before (every key on two channels, up to the cap of the input notes).
+  for (uint32_t block : {64u, 512u, 4096u}) {
+    cases.push_back({"shortest steps, block " + std::to_string(block), block,
+                     [](TDicewalkHost& host) {
+                       for (int key : {48, 52, 55, 59, 62, 65, 69, 72}) host.NoteOn(key);
+                       host.Effect->setParameter(host.Effect, dpRate, 0.0f);
+                       host.Effect->setParameter(host.Effect, dpSpeed, 1.0f);
+                       host.Effect->setParameter(host.Effect, dpNoteOrder, 0.6f);
+                       host.Effect->setParameter(host.Effect, dpOctavesRandom, 1.0f);
+                       host.Effect->setParameter(host.Effect, dpVelocityRandom, 0.5f);
+                       host.Blocks(200);
+                     },
+                     [](TDicewalkHost& host) {
+                       host.Blocks(300);
+                       // MIDI learn, the editor's side between the blocks: the teach ramp for a
+                       // while, a controller assigned, learned and moved, and a note and an octave
+                       // learned, more often than the learned CCs can wait for the editor.
+                       TMidiLearn& learn = *host.Plugin->MidiLearn();
+                       learn.Init();
+                       learn.SetStatus(mlsTeachCC);
+                       learn.SetTeachCC(1);
+                       host.Blocks(50);
+                       learn.Init();
+                       host.Plugin->MidiCCList()->Add(dpGate, "Gate", 7);
+                       for (int i = 0; i < TMidiCCList::MaxLearned + 4; ++i) {
+                         learn.SetStatus(mlsLearnCC);
+                         learn.SetLearnParameter(i % 2 ? "Gate" : "Swing");
+                         host.Midi(0xB0, 20 + i % 3, 64);
+                         host.Midi(0xB0, 7, i % 128);
+                         host.Block();
+                         host.Midi(0xB0, 20 + i % 3, i % 128);
+                         host.Block();
+                       }
+                       for (TMidiLearnStatus status : {mlsNote, mlsOctave}) {
+                         learn.SetStatus(status);
+                         host.NoteOn(61);
+                         host.Block();
+                         learn.Init();
+                       }
+                       // Keys and controllers on the audio thread too.
+                       host.NoteOff(52);
+                       host.Midi(0xB0, 1, 64);
+                       host.Block();
+                       host.NoteOn(52);
+                       host.Block();
+                       host.Blocks(300);
+                       // A repeated note-on adds a second input note.
+                       for (int channel : {0, 1}) {
+                         for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
+                         host.Block();
+                       }
+                       EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
+                       host.Blocks(100);
+                       for (int channel : {0, 1})
+                         for (int key = 0; key < 128; ++key) host.Midi(0x80 | channel, key, 0);
+                       host.Blocks(100);
+                     }});
+  }
+  // Every pair of note order and octave order over five octaves, its sequences built on the audio
+  // thread as keys go down, up to the cap of the input notes (every key on two channels): the
+  // longest pairs play each octave block twice, up and down within each.
+  for (int order = 0; order < 18; ++order) {
+    for (int octaveOrder = 0; octaveOrder < 8; ++octaveOrder) {
+      cases.push_back({"note order " + std::to_string(order) + ", octave order " + std::to_string(octaveOrder), 512,
+                       [=](TDicewalkHost& host) {
+                         host.Effect->setParameter(host.Effect, dpRate, 0.0f);
+                         host.Effect->setParameter(host.Effect, dpOctaves, 1.0f);
+                         host.Effect->setParameter(host.Effect, dpNoteOrder, float(order) / 17);
+                         host.Effect->setParameter(host.Effect, dpOctaveOrder, float(octaveOrder) / 7);
+                         host.NoteOn(60);
+                         host.Blocks(20);
+                       },
+                       [](TDicewalkHost& host) {
+                         for (int channel : {0, 1})
+                           for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
+                         host.Block();
+                         EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
+                         host.NoteOff(60);
+                         host.Blocks(400);
+                       }});
+    }
+  }
+  return cases;
+}
+
 // Everything the audio thread may need is made with the module: processing allocates nothing, by
-// operator new or by malloc, with the shortest steps and the most notes, for keys and a controller
-// on the audio thread, and also the first time far more keys are held than ever before (every key
-// on two channels, up to the cap of the input notes). Nor does it lock or wait, also while MIDI
-// learn runs: the teach ramp, assigned controllers, CC, note and octave learn.
+// operator new or by malloc, in every way of playing above. Nor does it lock or wait, also while
+// MIDI learn runs: the teach ramp, assigned controllers, CC, note and octave learn.
 TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
   FreshHome("SteadyState");
   // The count sees what the program allocates, by every road.
@@ -680,69 +935,19 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     });
     ASSERT_EQ(locks, 3);
   }
-  for (uint32_t block : {64u, 512u, 4096u}) {
-    TDicewalkHost host(block);
+  for (const TSteadyCase& steady : SteadyStateCases()) {
+    TDicewalkHost host(steady.Block);
     host.Play(true);
-    for (int key : {48, 52, 55, 59, 62, 65, 69, 72}) host.NoteOn(key);
-    // Shortest steps, most notes: 1/128 at 4x with random orders, octaves and velocities.
-    host.Effect->setParameter(host.Effect, dpRate, 0.0f);
-    host.Effect->setParameter(host.Effect, dpSpeed, 1.0f);
-    host.Effect->setParameter(host.Effect, dpNoteOrder, 0.6f);
-    host.Effect->setParameter(host.Effect, dpOctavesRandom, 1.0f);
-    host.Effect->setParameter(host.Effect, dpVelocityRandom, 0.5f);
-    host.Blocks(200);
+    steady.Prepare(host);
     host.Out.reserve(host.Out.size() + 400000);
     const long before = AllocationCount::Allocations.load();
     const long waitsBefore = WaitCount::Waits.load();
     CountPluginCalls = true;
-    host.Blocks(300);
-    // MIDI learn, the editor's side between the blocks: the teach ramp for a while, a controller
-    // assigned, learned and moved, and a note and an octave learned, more often than the learned
-    // CCs can wait for the editor.
-    TMidiLearn& learn = *host.Plugin->MidiLearn();
-    learn.Init();
-    learn.SetStatus(mlsTeachCC);
-    learn.SetTeachCC(1);
-    host.Blocks(50);
-    learn.Init();
-    host.Plugin->MidiCCList()->Add(dpGate, "Gate", 7);
-    for (int i = 0; i < TMidiCCList::MaxLearned + 4; ++i) {
-      learn.SetStatus(mlsLearnCC);
-      learn.SetLearnParameter(i % 2 ? "Gate" : "Swing");
-      host.Midi(0xB0, 20 + i % 3, 64);
-      host.Midi(0xB0, 7, i % 128);
-      host.Block();
-      host.Midi(0xB0, 20 + i % 3, i % 128);
-      host.Block();
-    }
-    for (TMidiLearnStatus status : {mlsNote, mlsOctave}) {
-      learn.SetStatus(status);
-      host.NoteOn(61);
-      host.Block();
-      learn.Init();
-    }
-    // Keys and controllers on the audio thread too.
-    host.NoteOff(52);
-    host.Midi(0xB0, 1, 64);
-    host.Block();
-    host.NoteOn(52);
-    host.Block();
-    host.Blocks(300);
-    // Keys the warm-up never held: all 128 on channel 0, then again on channel 1 (a repeated
-    // note-on adds a second input note), which fills the input notes to their cap.
-    for (int channel : {0, 1}) {
-      for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
-      host.Block();
-    }
-    EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
-    host.Blocks(100);
-    for (int channel : {0, 1})
-      for (int key = 0; key < 128; ++key) host.Midi(0x80 | channel, key, 0);
-    host.Blocks(100);
+    steady.Play(host);
     CountPluginCalls = false;
-    EXPECT_EQ(AllocationCount::Allocations.load() - before, 0) << "block " << block;
-    EXPECT_EQ(WaitCount::Waits.load() - waitsBefore, 0) << "block " << block;
-    EXPECT_GT(host.NoteOns().size(), 100u);
+    EXPECT_EQ(AllocationCount::Allocations.load() - before, 0) << steady.Name;
+    EXPECT_EQ(WaitCount::Waits.load() - waitsBefore, 0) << steady.Name;
+    EXPECT_GT(host.NoteOns().size(), 100u) << steady.Name;
   }
 }
 

@@ -8,7 +8,12 @@ if(TARGET Dicewalk AND TARGET vsthost)
                             GOLDEN dicewalk/chord.golden ARGS --threaded)
   brisklow_add_vsthost_test(NAME dicewalk_order PLUGIN Dicewalk SCRIPT dicewalk/order.vst
                             GOLDEN dicewalk/order.golden)
-  foreach(script swing orders latch release cut stop jump loop start fast free tempo midi chunk reload)
+  foreach(script release_tempo short_note)
+    brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst
+                              GOLDEN dicewalk/${script}.golden)
+  endforeach()
+  foreach(script swing orders latch release cut stop jump loop start fast free tempo midi chunk reload
+          shift_random)
     brisklow_add_vsthost_test(NAME dicewalk_${script} PLUGIN Dicewalk SCRIPT dicewalk/${script}.vst)
   endforeach()
   # A host that fills only the time-info fields asked for leaves the loop's bounds at 0.
@@ -51,5 +56,9 @@ if(TARGET Dicewalk AND TARGET vsthost)
   # after the release; skipped where Ardour is not installed.
   brisklow_add_ardour_play_test(NAME dicewalk_ardour_play PLUGIN Dicewalk
                                 SCRIPT dicewalk/ardour_arpeggio.lua)
-endif()
 
+  # With steps shorter than Ardour's block under a random shift, Ardour still hands on every note in
+  # time order, each ended after it starts and none left sounding.
+  brisklow_add_ardour_play_test(NAME dicewalk_ardour_shift PLUGIN Dicewalk
+                                SCRIPT dicewalk/ardour_shift.lua)
+endif()
