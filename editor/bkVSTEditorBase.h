@@ -24,6 +24,7 @@
 #include "core/bkPluginEditor.h"
 #include "core/bkVSTPluginBaseDM.h"
 #include "editor/bkBaseForm.h"
+#include "editor/bkEditGestures.h"
 #include "platform/ui/Timer.h"
 #include "platform/vst/VSTEditorForm.h"
 
@@ -44,6 +45,8 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
 
   bool IsEditorActive() const override { return FIsEditorActive; }
   TVSTPluginBase& VSTPlugin() const { return FVSTPlugin; }
+  // The user's gestures as the host's edits.
+  TEditGestures& EditGestures() { return FEditGestures; }
 
   // ---- The VST layer's view ----
   int Width() const override { return TForm::Width(); }
@@ -141,6 +144,7 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
 
   TVSTPluginBase& FVSTPlugin;
   bool FIsEditorActive = false;
+  TEditGestures FEditGestures;
 };
 
 template <class TControlType>
