@@ -50,6 +50,7 @@ constexpr CommandShape kShapes[] = {
     {"expect-sound", "", false},
     {"expect-output-equals-input", "", false}, {"expect-param", "sn|n", false},
     {"expect-display", "ss", false}, {"expect-automate", "i|s*", false},
+    {"expect-edit", "i|si", false},  {"expect-edits-paired", "", false},
     {"expect-size-window", "ii", false}, {"expect-time-filter", "i", false},
     {"expect-chunk-size", "i", false}, {"expect-chunk-hex", "s", false},
     {"expect-chunk-file", "s", false},
@@ -182,6 +183,8 @@ void CheckWords(const Command& c) {
       if (a.size() != i + 2 || a[i] != "count" || !ParseInt(a[i + 1], n))
         throw std::invalid_argument("expect-automate takes INDEX [VALUE] [count N]");
     }
+  } else if (c.name == "expect-edit") {
+    if (a.size() > 1 && a[1] != "count") throw std::invalid_argument("expect-edit takes INDEX [count N]");
   } else if (c.name == "expect-editor-pixel") {
     std::vector<uint8_t> rgb;
     if (!ParseHexBytes(a[2], rgb) || rgb.size() != 3)
