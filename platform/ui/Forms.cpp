@@ -320,8 +320,8 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TForm::ChangeScale(int M, int D) {
   DisableAlign();
-  SetBounds(Left(), Top(), MulDiv(Width(), M, D), MulDiv(Height(), M, D));
-  if (!FParentFont) Font().SetHeight(MulDiv(Font().Height(), M, D));
+  SetBounds(Left(), Top(), FScaledGeometry.Width.Scale(Width(), M, D), FScaledGeometry.Height.Scale(Height(), M, D));
+  if (!FParentFont) Font().SetHeight(FScaledGeometry.FontHeight.Scale(Font().Height(), M, D));
   ScaleChildren(M, D);
   EnableAlign();
 }
