@@ -334,6 +334,9 @@ TEST_F(DicewalkEditorTest, PicturesUnderEverySkinAtEachDensityShowTheSkinAndFitT
       for (const TControl* c : faces) EXPECT_EQ(pixelAt(*c, 4, 4), FaceColours[skin]) << c->Name();
       EXPECT_EQ(pixelAt(*form.sliderVelocityFixed, form.sliderVelocityFixed->Width() - 4, 4), FaceColours[skin]);
       EXPECT_EQ(pixelAt(*form.toggleLatch, 3, form.toggleLatch->Height() / 2), FaceColours[skin]);
+      // Around their boxes and captions the toggles show the panel they stand on.
+      for (const TbkToggle* toggle : {form.toggleLatch, form.toggleRestart})
+        EXPECT_EQ(pixelAt(*toggle, toggle->Width() - 2, 1), pixelAt(*toggle, -2, 1)) << toggle->Name();
       // The clear corners of each strip show the panel behind, in this window as in the first one.
       for (const TbkKnob* dial : {form.dialSpeed, form.dialShift, form.dialOctaves, form.dialSwing})
         EXPECT_EQ(pixelAt(*dial, 1, 1), pixelAt(*dial, -1, 1)) << dial->Name();
