@@ -311,7 +311,8 @@ bool TVSTEditorBase::DoBeforeMouseDown(const std::string& ParameterName, TShiftS
 
 bool TVSTEditorBase::DoBeforeMouseWheel(const std::string& ParameterName, TShiftState) {
   if (FVSTPlugin.MidiLearn()->Status() != mlsNone) return false;
-  FEditGestures.Wheel(FVSTPlugin.ParameterData()->FindByName(ParameterName));
+  // A control of a second value only turns that one, which joins the burst when it changes.
+  if (!ParameterName.empty()) FEditGestures.Wheel(FVSTPlugin.ParameterData()->FindByName(ParameterName));
   return true;
 }
 

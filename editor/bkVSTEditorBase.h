@@ -45,8 +45,6 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
 
   bool IsEditorActive() const override { return FIsEditorActive; }
   TVSTPluginBase& VSTPlugin() const { return FVSTPlugin; }
-  // The user's gestures as the host's edits.
-  TEditGestures& EditGestures() { return FEditGestures; }
 
   // ---- The VST layer's view ----
   int Width() const override { return TForm::Width(); }
