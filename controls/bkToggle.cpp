@@ -59,10 +59,11 @@ void TbkToggle::Loaded() {
   TbkBoundControl<TCustomControl>::Loaded();
   if (!TStyleManager::IsCustomStyleActive()) return;
   const TCustomStyleServices& style = StyleServices();
-  SetColor(style.GetStyleColor(scWindow));
+  // The toggle stands on a panel and shows it around its box and caption, whatever the skin (the
+  // style's window colour is white where the panels are grey).
+  SetParentColor(true);
   Font().SetColor(style.GetStyleFontColor(sfTextLabelNormal));
   if (const TToggleSkin* skin = ActiveSkinRow(kSkins)) {
-    if (ActiveSkin() == skinVudaro) SetColor(DarkenColor(style.GetStyleColor(scPanel), 15));
     FColorBorder = skin->Border;
     FColorOff = skin->Off;
     FColorOn = skin->On;

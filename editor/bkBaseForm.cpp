@@ -88,6 +88,8 @@ void TBaseForm::WndProc(TMessage& Message) {
     if (newPPI != PixelsPerInch() && FFormActivated) ScaleToPPI(newPPI, PixelsPerInch());
     return;
   }
-  TForm::WndProc(Message);
+  // The control under the mouse takes the focus before the wheel message goes to the focused
+  // control, so that the first notch already turns it.
   if (Message.Msg == WM_MOUSEWHEEL) MouseWheelFocus();
+  TForm::WndProc(Message);
 }

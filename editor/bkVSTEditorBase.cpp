@@ -11,8 +11,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
+#include "platform/ui/UiBackend.h"
 
-TVSTEditorBase::TVSTEditorBase(TVSTPluginBase& AVSTPlugin) : TBaseForm(nullptr), FVSTPlugin(AVSTPlugin) {
+TVSTEditorBase::TVSTEditorBase(TVSTPluginBase& AVSTPlugin)
+    : TBaseForm(nullptr), FVSTPlugin(AVSTPlugin), FEditGestures(AVSTPlugin, this) {
   SetName("VSTEditorBase");
   SetBorderStyle(bsNone);
   SetClientWidth(531);
@@ -55,7 +57,11 @@ TVSTEditorBase::~TVSTEditorBase() { FormDestroy(); }
 
 void TVSTEditorBase::ShowInParentWindow(void* ParentWindow) { ShowEmbedded(reinterpret_cast<uintptr_t>(ParentWindow)); }
 
-void TVSTEditorBase::Idle() { Application().ProcessMessages(); }
+void TVSTEditorBase::Idle() {
+  Application().ProcessMessages();
+  FEditGestures.PollPress(CaptureControl() != nullptr,
+                          UiBackend().IsKeyDown(VK_LBUTTON) || UiBackend().IsKeyDown(VK_RBUTTON));
+}
 
 // ---- Life cycle ----
 
@@ -114,6 +120,8 @@ void TVSTEditorBase::FormClose(TObject*, TCloseAction&) { FVSTPlugin.MidiLearn()
 
 void TVSTEditorBase::FormDestroy() {
   FIsEditorActive = false;
+  // A gesture cut short by the closing still ends for the host.
+  FEditGestures.EndAll();
   Timer_PPIChange->SetEnabled(false);
   TMidiLearn* learn = FVSTPlugin.MidiLearn();
   if (learn == nullptr) return;
@@ -189,17 +197,21 @@ void TVSTEditorBase::ControlChanged(const std::string& ParameterName) {
   }
   // A fraction of a step is no change: the parameter keeps its value exactly.
   if (RoundToInt(item.Value()) == RoundToInt(value)) return;
-  item.SetValue(value);
-  ReportChange(index);
+  FEditGestures.Edit(index, [&] {
+    item.SetValue(value);
+    ReportChange(index);
+  });
   ShowParameterValue(ParameterName);
   AfterControlChange(ParameterName);
 }
 
 void TVSTEditorBase::SetDefaultValue(const std::string& ParameterName) {
   const int index = FVSTPlugin.ParameterData()->FindByName(ParameterName);
-  FVSTPlugin.ParameterData()->Items(index).Init(false);
-  ControlSetValue(ParameterName);
-  ReportChange(index);
+  FEditGestures.Edit(index, [&] {
+    FVSTPlugin.ParameterData()->Items(index).Init(false);
+    ControlSetValue(ParameterName);
+    ReportChange(index);
+  });
   ShowParameterValue(ParameterName);
 }
 
@@ -277,11 +289,14 @@ void TVSTEditorBase::MidiLearnCancel() {
 
 bool TVSTEditorBase::DoBeforeMouseDown(const std::string& ParameterName, TShiftState Shift) {
   switch (FVSTPlugin.MidiLearn()->Status()) {
-    case mlsNone:
+    case mlsNone: {
       if (!Shift.Has(ssLeft)) return false;
+      // The press is the user's gesture from here to its release; the value it sends belongs to it.
+      FEditGestures.BeginPress(FVSTPlugin.ParameterData()->FindByName(ParameterName));
       FVSTPlugin.UpdateHostParameter(ParameterName);
       ShowParameterValue(ParameterName);
       return true;
+    }
     case mlsLearnCC:
       MidiLearnSetParameter(ParameterName);
       return false;
@@ -294,8 +309,11 @@ bool TVSTEditorBase::DoBeforeMouseDown(const std::string& ParameterName, TShiftS
   }
 }
 
-bool TVSTEditorBase::DoBeforeMouseWheel(const std::string&, TShiftState) {
-  return FVSTPlugin.MidiLearn()->Status() == mlsNone;
+bool TVSTEditorBase::DoBeforeMouseWheel(const std::string& ParameterName, TShiftState) {
+  if (FVSTPlugin.MidiLearn()->Status() != mlsNone) return false;
+  // A control of a second value only turns that one, which joins the burst when it changes.
+  if (!ParameterName.empty()) FEditGestures.Wheel(FVSTPlugin.ParameterData()->FindByName(ParameterName));
+  return true;
 }
 
 void TVSTEditorBase::MidiLearnSetParameter(const std::string& ParameterName) {

@@ -24,6 +24,7 @@
 #include "core/bkPluginEditor.h"
 #include "core/bkVSTPluginBaseDM.h"
 #include "editor/bkBaseForm.h"
+#include "editor/bkEditGestures.h"
 #include "platform/ui/Timer.h"
 #include "platform/vst/VSTEditorForm.h"
 
@@ -141,6 +142,7 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
 
   TVSTPluginBase& FVSTPlugin;
   bool FIsEditorActive = false;
+  TEditGestures FEditGestures;
 };
 
 template <class TControlType>

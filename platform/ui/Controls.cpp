@@ -200,12 +200,18 @@ void TControl::SetMouseCapture(bool Value) {
 }
 
 void TControl::ChangeScale(int M, int D) {
-  FMargins = TMargins{MulDiv(FMargins.Left, M, D), MulDiv(FMargins.Top, M, D), MulDiv(FMargins.Right, M, D),
-                      MulDiv(FMargins.Bottom, M, D)};
-  const int x = MulDiv(FLeft, M, D), y = MulDiv(FTop, M, D);
-  const int w = MulDiv(FLeft + FWidth, M, D) - x, h = MulDiv(FTop + FHeight, M, D) - y;
-  SetBounds(x, y, w, h);
-  if (!FParentFont) FFont.SetHeight(MulDiv(FFont.Height(), M, D));
+  TScaledGeometry& g = FScaledGeometry;
+  FMargins = TMargins{g.MarginLeft.Scale(FMargins.Left, M, D), g.MarginTop.Scale(FMargins.Top, M, D),
+                      g.MarginRight.Scale(FMargins.Right, M, D), g.MarginBottom.Scale(FMargins.Bottom, M, D)};
+  const int x = g.Left.Scale(FLeft, M, D), y = g.Top.Scale(FTop, M, D);
+  if (FAlign == alNone) {
+    // The edges scale, so that controls side by side stay side by side.
+    SetBounds(x, y, g.Right.Scale(FLeft + FWidth, M, D) - x, g.Bottom.Scale(FTop + FHeight, M, D) - y);
+  } else {
+    // The alignment places the control again; what it keeps of its own is its size.
+    SetBounds(x, y, g.Width.Scale(FWidth, M, D), g.Height.Scale(FHeight, M, D));
+  }
+  if (!FParentFont) FFont.SetHeight(g.FontHeight.Scale(FFont.Height(), M, D));
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -34,6 +34,28 @@ struct TMargins {
   friend bool operator==(const TMargins&, const TMargins&) = default;
 };
 
+// One length that rescales from the value it had at its origin density, so that going from one
+// density to another and back lands on the same pixels as going there at once. A value changed
+// by anything but rescaling (the program, the alignment) becomes the new origin.
+class TScaledLength {
+ public:
+  // The length at the density M, when Current is at D.
+  int Scale(int Current, int M, int D) {
+    if (!FValid || Current != FLast || D != FDensity) {
+      FOrigin = Current;
+      FOriginDensity = D;
+      FValid = D != 0;
+    }
+    FDensity = M;
+    FLast = FValid ? MulDiv(FOrigin, M, FOriginDensity) : Current;
+    return FLast;
+  }
+
+ private:
+  int FOrigin = 0, FOriginDensity = 0, FDensity = 0, FLast = 0;
+  bool FValid = false;
+};
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
@@ -110,7 +132,8 @@ class TControl : public TComponent {
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
 
-  // Proportional rescale by M/D: position, size, margins and (unless ParentFont) the font height.
+  // Proportional rescale by M/D: position, size, margins and (unless ParentFont) the font height,
+  // each from its origin density when M and D are densities in a row (see TScaledLength).
   virtual void ChangeScale(int M, int D);
 
   TNotifyEvent OnClick;
@@ -162,6 +185,11 @@ class TControl : public TComponent {
   TWinControl* FParent = nullptr;
   TComponentRef<TPopupMenu> FPopupMenu;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  // The edges, margins and font height as rescaling keeps them.
+  struct TScaledGeometry {
+    TScaledLength Left, Top, Right, Bottom, Width, Height;
+    TScaledLength MarginLeft, MarginTop, MarginRight, MarginBottom, FontHeight;
+  } FScaledGeometry;
   TAlign FAlign = alNone;
   bool FAlignWithMargins = false;
   TMargins FMargins;

@@ -320,8 +320,8 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TForm::ChangeScale(int M, int D) {
   DisableAlign();
-  SetBounds(Left(), Top(), MulDiv(Width(), M, D), MulDiv(Height(), M, D));
-  if (!FParentFont) Font().SetHeight(MulDiv(Font().Height(), M, D));
+  SetBounds(Left(), Top(), FScaledGeometry.Width.Scale(Width(), M, D), FScaledGeometry.Height.Scale(Height(), M, D));
+  if (!FParentFont) Font().SetHeight(FScaledGeometry.FontHeight.Scale(Font().Height(), M, D));
   ScaleChildren(M, D);
   EnableAlign();
 }
@@ -442,6 +442,12 @@ void TForm::HandleInput(const TInputEvent& Event) {
   }
   if (InputBlocked()) {
     if (Event.Kind == ikMouseDown) ActivateModalForm();
+    // A press that opened the modal form (a double-click's dialog) still ends with its release:
+    // else the pressed control would keep the pointer and take the next press anywhere.
+    if (Event.Kind == ikMouseUp && (FButtonsDown & ButtonBit(Event.Button))) {
+      FClickPending = nullptr;
+      HandleMouse(Event);
+    }
     return;
   }
   switch (Event.Kind) {
@@ -551,7 +557,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
       if (E.Button == mbLeft) FClickPending = nullptr;
       target->MouseUp(E.Button, E.Shift, lx, ly);
       if (FButtonsDown == 0) SetCaptureControl(nullptr);
-      if (E.Button == mbRight && Contains(target)) {
+      if (E.Button == mbRight && Contains(target) && !InputBlocked()) {
         bool handled = false;
         // Up the parents until one handles it; a control freed by its own menu ends the walk.
         for (TComponentRef<TControl> c = target.Get(); c && !handled;) {

@@ -289,6 +289,14 @@ void TVSTModule::SetParameterAutomated(int Index, float Value) {
   CallHost(vst::audioMasterAutomate, Index, 0, nullptr, FParameterProperties[Index].ToNormalized(Value));
 }
 
+void TVSTModule::BeginEdit(int Index) {
+  if (ValidParameterIndex(Index)) CallHost(vst::audioMasterBeginEdit, Index);
+}
+
+void TVSTModule::EndEdit(int Index) {
+  if (ValidParameterIndex(Index)) CallHost(vst::audioMasterEndEdit, Index);
+}
+
 bool TVSTModule::SizeWindow(int Width, int Height) {
   return CallHost(vst::audioMasterSizeWindow, Width, Height) != 0;
 }

@@ -193,6 +193,10 @@ class TVSTModule {
   vst::VstTimeInfo* GetTimeInfo(int32_t Filter);
   // Tells the host that a parameter changed: Value in the parameter's own units.
   void SetParameterAutomated(int Index, float Value);
+  // A user's gesture on parameter Index begins or ends: the host takes the changes between the two
+  // as one edit (a touch, an undo step). Every begin needs its end.
+  void BeginEdit(int Index);
+  void EndEdit(int Index);
   virtual bool SizeWindow(int Width, int Height);
 
   // ---- MIDI output: audio thread, sent to the host after the processing call in time order ----

@@ -259,6 +259,41 @@ TEST_F(DicewalkEditorTest, ASettingsErrorAtOpeningShowsOnceAfterTheEditorIsOpen)
   }
 }
 
+// Every control of the window, by name: where it lies in its parent, and its font.
+std::map<std::string, std::pair<TRect, int>> Geometry(TfrmEditor& Form) {
+  std::map<std::string, std::pair<TRect, int>> controls{{"form", {Form.BoundsRect(), Form.Font().Height()}}};
+  for (int i = 0; i < Form.ComponentCount(); ++i)
+    if (const auto* c = dynamic_cast<const TControl*>(Form.Components(i)))
+      controls[c->Name()] = {c->BoundsRect(), c->Font().Height()};
+  return controls;
+}
+
+TEST_F(DicewalkEditorTest, RescalingInOneOpenLandsWhereOpeningAtThatDensityDoes) {
+  Create();
+  const int densities[] = {120, 144, 168, 192, 96, 144};
+  std::map<int, std::map<std::string, std::pair<TRect, int>>> direct;
+  for (int ppi : densities) {
+    Module().SetScaling(ppi);
+    direct[ppi] = Geometry(Open());
+    Dispatch(vst::effEditClose);
+  }
+  Module().SetScaling(96);
+  TfrmEditor& form = Open();
+  for (int ppi : densities) {
+    SCOPED_TRACE(ppi);
+    Module().SetScaling(ppi);
+    form.ScaleToPPI(ppi, form.PixelsPerInch());
+    EXPECT_EQ(form.ClientWidth(), MulDiv(TfrmEditor::DesignClientWidth, ppi, 96));
+    EXPECT_EQ(form.ClientHeight(), MulDiv(TfrmEditor::DesignClientHeight, ppi, 96));
+    const auto now = Geometry(form);
+    for (const auto& [name, geometry] : direct[ppi]) {
+      ASSERT_TRUE(now.count(name)) << name;
+      EXPECT_EQ(now.at(name).first, geometry.first) << name;
+      EXPECT_EQ(now.at(name).second, geometry.second) << name;
+    }
+  }
+}
+
 TEST_F(DicewalkEditorTest, TheInfoPanelShowsTheNotesHeldOrLatched) {
   TfrmEditor& form = Open();
   EXPECT_EQ(form.panInfo->Caption(), "");
@@ -325,6 +360,9 @@ TEST_F(DicewalkEditorTest, PicturesUnderEverySkinAtEachDensityShowTheSkinAndFitT
       for (const TControl* c : faces) EXPECT_EQ(pixelAt(*c, 4, 4), FaceColours[skin]) << c->Name();
       EXPECT_EQ(pixelAt(*form.sliderVelocityFixed, form.sliderVelocityFixed->Width() - 4, 4), FaceColours[skin]);
       EXPECT_EQ(pixelAt(*form.toggleLatch, 3, form.toggleLatch->Height() / 2), FaceColours[skin]);
+      // Around their boxes and captions the toggles show the panel they stand on.
+      for (const TbkToggle* toggle : {form.toggleLatch, form.toggleRestart})
+        EXPECT_EQ(pixelAt(*toggle, toggle->Width() - 2, 1), pixelAt(*toggle, -2, 1)) << toggle->Name();
       // The clear corners of each strip show the panel behind, in this window as in the first one.
       for (const TbkKnob* dial : {form.dialSpeed, form.dialShift, form.dialOctaves, form.dialSwing})
         EXPECT_EQ(pixelAt(*dial, 1, 1), pixelAt(*dial, -1, 1)) << dial->Name();

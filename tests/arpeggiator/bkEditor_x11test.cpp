@@ -1,6 +1,6 @@
 // Dicewalk's editor on a real X server, embedded in a host's window and worked with real input
 // (the server's test extension through xdotool): a knob dragged and turned by the wheel, a
-// drop-down choice, the Latch toggle, a controller learnt from the main menu, Copy Preset and
+// drop-down choice, the Latch toggle, every kind of gesture as one edit for the host, a controller learnt from the main menu, Copy Preset and
 // Paste Preset between two instances, and a chord shown in the info panel. No request of ours is
 // refused by the server and nobody holds a grab afterwards.
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <regex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "arpeggiator/bkEditor.h"
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
+#include "core/bkMidiCC.h"
 #include "editor/bkEditorServices.h"
+#include "editor/bkInputDlgNumeric.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/x11/X11Backend.h"
@@ -30,9 +34,16 @@ namespace {
 
 struct THost {
   static inline std::vector<std::pair<int, float>> Automated;
+  // Begin, automate and end per parameter, in the order they came: "b", "a", "e".
+  static inline std::map<int, std::string> Edits;
   static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t, void*, float Opt) {
     if (Opcode == vst::audioMasterVersion) return 2400;
-    if (Opcode == vst::audioMasterAutomate) Automated.emplace_back(Index, Opt);
+    if (Opcode == vst::audioMasterAutomate) {
+      Automated.emplace_back(Index, Opt);
+      Edits[Index] += "a";
+    }
+    if (Opcode == vst::audioMasterBeginEdit) Edits[Index] += "b";
+    if (Opcode == vst::audioMasterEndEdit) Edits[Index] += "e";
     return 0;
   }
   static bool SawAutomation(int Index) {
@@ -192,6 +203,72 @@ TEST_F(X11DicewalkEditor, ADropDownChoiceChangesNoteOrderAndTheToggleChangesLatc
   ASSERT_TRUE(RunSteps({[&] { Xdo("click 1"); return true; }}));
   EXPECT_FALSE(form.toggleLatch->Checked());
   EXPECT_EQ(A->Value(dpLatch), 0.0f);
+}
+
+TEST_F(X11DicewalkEditor, EveryGestureIsOneEditForTheHostAndAControllerNone) {
+  TfrmEditor& form = A->Editor();
+  const TPoint gate = CentreOnScreen(*form.dialGate->Dial());
+  const TPoint swing = CentreOnScreen(*form.dialSwing->Dial());
+  const TPoint octaves = CentreOnScreen(*form.dialOctaves->Dial());
+  const TControl& velocity = *form.sliderVelocityFixed;
+  const TPoint velocityAt = velocity.ClientToScreen(Point(velocity.Width() / 4, velocity.Height() / 2));
+  struct TGesture {
+    const char* What;
+    int Index;
+    std::vector<std::function<bool()>> Steps;
+  } gestures[] = {
+      {"a drag", dpGate,
+       {[&] { Xdo("mousemove " + At(gate) + " mousedown 1"); return true; },
+        [&] { Xdo("mousemove " + At(Point(gate.X, gate.Y - 15))); return true; },
+        [&] { Xdo("mousemove " + At(Point(gate.X, gate.Y - 30))); return true; },
+        [&] { Xdo("mouseup 1"); return true; }}},
+      {"a slider click", dpVelocityFixed, {[&] { Xdo("mousemove " + At(velocityAt) + " click 1"); return true; }}},
+      // The dial has not the focus: the first notch turns it already.
+      {"a wheel burst", dpSwing,
+       {[&] { Xdo("mousemove " + At(swing) + " click 4"); return true; },
+        [&] { Xdo("click 4"); return true; },
+        [&] { Xdo("click 4"); return true; }}},
+      {"a menu choice", dpNoteOrder,
+       {[&] { Xdo("mousemove " + At(CentreOnScreen(*form.btnNoteOrder)) + " click 1"); return true; },
+        [&] { return ClickMenuEntry("Down"); }}},
+      {"a value typed in the dialog", dpOctaves,
+       {[&] { Xdo("mousemove " + At(octaves) + " click --repeat 2 --delay 80 1"); return true; },
+        [&] { return ShownForm<TfrmInputDlgNumeric>() != nullptr; },
+        [&] { Xdo("key ctrl+a"); return true; },
+        [&] { Xdo("type 3"); return true; },
+        [&] { Xdo("key Return"); return true; }}},
+      {"a toggle", dpRestart, {[&] { Xdo("mousemove " + At(CentreOnScreen(*form.toggleRestart)) + " click 1"); return true; }}},
+      {"a Ctrl+click reset", dpGate,
+       {[&] { Xdo("mousemove " + At(gate) + " keydown ctrl click 1 keyup ctrl"); return true; }}},
+  };
+  const float swingBefore = A->Value(dpSwing);
+  float swingAfterOneNotch = swingBefore;
+  gestures[2].Steps.insert(gestures[2].Steps.begin() + 1, [&] {
+    swingAfterOneNotch = A->Value(dpSwing);
+    return true;
+  });
+  for (TGesture& g : gestures) {
+    const float before = A->Value(g.Index);
+    THost::Edits.clear();
+    ASSERT_TRUE(RunSteps(g.Steps)) << g.What;
+    IdleFor(TEditGestures::WheelPauseMs + 100);
+    // One begin, the gesture's automation, one end; no other parameter touched.
+    EXPECT_TRUE(std::regex_match(THost::Edits[g.Index], std::regex("ba+e"))) << g.What << ": " << THost::Edits[g.Index];
+    EXPECT_EQ(THost::Edits.size(), 1u) << g.What;
+    EXPECT_NE(A->Value(g.Index), before) << g.What;
+  }
+  EXPECT_NE(swingAfterOneNotch, swingBefore);
+  EXPECT_NEAR(A->Value(dpOctaves), 0.5f, 1e-6);  // 3 of 1..5
+  EXPECT_EQ(RoundToInt(A->Module().ParameterData()->Items("Gate").Value()),
+            RoundToInt(A->Module().ParameterData()->Items("Gate").DefaultValue()));
+
+  // A controller moving a control is no gesture of the user's.
+  THost::Edits.clear();
+  A->Module().MidiCCList()->Add(dpSwing, "Swing", 20);
+  A->SendMidi(0xB0, 20, 0);
+  IdleFor(300);
+  EXPECT_EQ(form.dialSwing->Value(), 0);
+  EXPECT_TRUE(THost::Edits.empty());
 }
 
 TEST_F(X11DicewalkEditor, AControllerLearntFromTheMainMenuMovesTheKnob) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/bkCommonDraw.h"
+#include "controls/bkPanel.h"
 #include "controls/bkSkinColors.h"
 #include "core/bkCommon.h"
 #include "platform/ui/Bitmap.h"
@@ -73,7 +74,8 @@ TEST_F(ToggleTest, ValuesFromTheParameterRoundAndRaiseNoEvent) {
   EXPECT_EQ(events, 0);
 }
 
-// Pictures of the toggle on and off under every skin at 96 and 144 pixels per inch.
+// Pictures of the toggle on and off under every skin at 96 and 144 pixels per inch, one on the
+// form and one on a panel: around its box and caption each shows what it stands on.
 TEST_F(ToggleTest, PicturesUnderEverySkin) {
   std::filesystem::path dir;
   MakePictureFolder("toggle", dir);
@@ -87,9 +89,12 @@ TEST_F(ToggleTest, PicturesUnderEverySkin) {
     for (int ppi : {96, 144}) {
       TToggleForm form;
       form.SetBounds(0, 0, 180, 40);
+      auto* panel = new TbkPanel(&form);
+      panel->SetParent(&form);
+      panel->SetBounds(85, 0, 95, 40);
       auto* on = new TbkToggle(&form);
-      on->SetParent(&form);
-      on->SetBounds(90, 10, 80, 20);
+      on->SetParent(panel);
+      on->SetBounds(5, 10, 80, 20);
       on->SetCaption("R&estart");
       on->Font().SetHeight(-13);
       form.Open();
@@ -98,15 +103,17 @@ TEST_F(ToggleTest, PicturesUnderEverySkin) {
       TBitmap b;
       form.PaintToBitmap(b);
       ASSERT_TRUE(b.SaveToPngFile((dir / (std::string(SkinNames[s]) + "_" + std::to_string(ppi) + ".png")).string()));
-      const TColor back = s == skinVudaro ? DarkenColor(StyleServices().GetStyleColor(scPanel), 15)
-                                          : StyleServices().GetStyleColor(scWindow);
       for (const TbkToggle* t : {form.Toggle, on}) {
         const int a = RoundToInt(MeasureTextHeight(t->Font(), "") * 0.8);
-        const int top = t->Top() + RoundToInt((t->Height() - a) / 2.0);
-        EXPECT_EQ(b.Pixel(t->Left(), top), back) << SkinNames[s] << ppi;
-        EXPECT_EQ(b.Pixel(t->Left() + 1, top), HexColor(colors[s][0])) << SkinNames[s] << ppi;
-        EXPECT_EQ(b.Pixel(t->Left() + 2, top + 2), HexColor(colors[s][1])) << SkinNames[s] << ppi;
-        EXPECT_EQ(b.Pixel(t->Left() + 1 + a / 2, top + a / 2), HexColor(colors[s][t == on ? 2 : 1]))
+        const TPoint origin = form.ScreenToClient(t->ClientToScreen(Point(0, 0)));
+        const int left = origin.X, top = origin.Y + RoundToInt((t->Height() - a) / 2.0);
+        // What the toggle stands on, just above it.
+        const TColor back = b.Pixel(left + 1, origin.Y - 2);
+        EXPECT_EQ(b.Pixel(left, top), back) << SkinNames[s] << ppi;
+        EXPECT_EQ(b.Pixel(left + t->Width() - 2, origin.Y + 1), back) << SkinNames[s] << ppi;
+        EXPECT_EQ(b.Pixel(left + 1, top), HexColor(colors[s][0])) << SkinNames[s] << ppi;
+        EXPECT_EQ(b.Pixel(left + 2, top + 2), HexColor(colors[s][1])) << SkinNames[s] << ppi;
+        EXPECT_EQ(b.Pixel(left + 1 + a / 2, top + a / 2), HexColor(colors[s][t == on ? 2 : 1]))
             << SkinNames[s] << ppi;
       }
     }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ struct TEditorTestHost {
   static inline std::string Product = "REAPER";
   static inline std::vector<std::pair<int, float>> Automated;  // index, normalised value
   static inline std::vector<std::pair<int, int>> SizeRequests;
+  // Edits and automation as they came, per parameter: "b" begin, "a" automate, "e" end.
+  static inline std::map<int, std::string> Edits;
   static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float Opt) {
     switch (Opcode) {
       case vst::audioMasterVersion:
@@ -40,6 +43,13 @@ struct TEditorTestHost {
         return 1;
       case vst::audioMasterAutomate:
         Automated.emplace_back(Index, Opt);
+        Edits[Index] += "a";
+        return 1;
+      case vst::audioMasterBeginEdit:
+        Edits[Index] += "b";
+        return 1;
+      case vst::audioMasterEndEdit:
+        Edits[Index] += "e";
         return 1;
       case vst::audioMasterSizeWindow:
         SizeRequests.emplace_back(Index, int(Value));
@@ -205,6 +215,7 @@ class TEditorFixture : public ::testing::Test {
     TEditorTestHost::Product = "REAPER";
     TEditorTestHost::Automated.clear();
     TEditorTestHost::SizeRequests.clear();
+    TEditorTestHost::Edits.clear();
   }
   void TearDown() override {
     if (Effect) Dispatch(vst::effClose);

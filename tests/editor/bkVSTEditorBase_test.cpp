@@ -1,13 +1,14 @@
 // The editor base as a host and a user meet it: controls bound by name (the rounded-value rule,
 // host and non-host parameters, the reset gesture, the refresh of all controls), the press and wheel
-// gates, scaling to the module's setting or the monitor's, the activation that opens the hand-off,
-// closing with the learn rules, and the About box.
+// gates, the user's gestures as the host's edits, scaling to the module's setting or the monitor's,
+// the activation that opens the hand-off, closing with the learn rules, and the About box.
 #include "editor/bkVSTEditorBase.h"
 
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
 #include "core/bkCommon.h"
+#include "core/bkMidiCC.h"
 #include "editor/bkMsgBox.h"
 
 namespace {
@@ -112,15 +113,90 @@ TEST_F(EditorBaseTest, ParameterToControlFindsTheFirstControlOfANameAndTheSecond
   EXPECT_EQ(form.Spread->ValueAlt, 4);
 }
 
-TEST_F(EditorBaseTest, TheWheelActsOnlyWhileLearnIsIdle) {
+TEST_F(EditorBaseTest, TheWheelTurnsTheControlUnderTheMouseOnlyWhileLearnIsIdle) {
   TEditorTestForm& form = Open();
   const TPoint p = THeadlessBackend::CenterOf(*form.Knob);
-  form.SetActiveControl(form.Knob);  // the control under the mouse has the focus
-  H->Wheel(form, p.X, p.Y, 120);
+  form.SetActiveControl(form.Depth);
+  H->MouseMove(form, p.X, p.Y);
+  H->Wheel(form, p.X, p.Y, 120);  // the first notch already
   EXPECT_EQ(Parameter("Knob").Value(), 6);
+  EXPECT_EQ(form.Depth->Value, 3);
   Learn().SetStatus(mlsLearnCC);
   H->Wheel(form, p.X, p.Y, 120);
   EXPECT_EQ(Parameter("Knob").Value(), 6);
+}
+
+TEST_F(EditorBaseTest, APressIsOneEditUntilItsReleaseAWheelBurstUntilItsPauseAndAnyOtherChangeOneOfItsOwn) {
+  TEditorTestForm& form = Open();
+  auto& edits = TEditorTestHost::Edits;
+  const TPoint knob = THeadlessBackend::CenterOf(*form.Knob);
+  // A press: the value it sends and its change inside one edit, which ends once the editor has
+  // seen the release.
+  H->MouseDown(form, mbLeft, knob.X, knob.Y);
+  H->MouseMove(form, knob.X, knob.Y - 5);
+  Idle();
+  EXPECT_EQ(edits[0], "baa");
+  H->MouseUp(form, mbLeft, knob.X, knob.Y - 5);
+  Idle();
+  EXPECT_EQ(edits[0], "baae");
+
+  // A wheel burst: one edit until a pause after its last notch.
+  edits.clear();
+  for (int notch = 0; notch < 3; ++notch) {
+    H->Wheel(form, knob.X, knob.Y, 120);
+    Wait(TEditGestures::WheelPauseMs / 2);
+  }
+  EXPECT_EQ(edits[0], "baaa");
+  Wait(TEditGestures::WheelPauseMs);
+  EXPECT_EQ(edits[0], "baaae");
+  EXPECT_EQ(Parameter("Knob").Value(), 9);
+
+  // A change from elsewhere (a dialog's result, a reset by its handler): an edit of its own, or of
+  // the gesture open then.
+  edits.clear();
+  form.EventDefaultValue(form.Knob, "Knob");
+  EXPECT_EQ(edits[0], "bae");
+  edits.clear();
+  H->Wheel(form, knob.X, knob.Y, 120);
+  form.Spread->ValueAlt = 7;
+  form.EventChange(form.Spread, "Spread");
+  Wait(TEditGestures::WheelPauseMs + 10);
+  EXPECT_EQ(edits[0], "bae");
+  EXPECT_EQ(edits[2], "bae");
+
+  // A parameter the host does not see is no edit; a controller moving a control is none either.
+  edits.clear();
+  H->ClickControl(*form.Depth);
+  Idle();
+  EXPECT_EQ(edits.count(1), 0u);
+  Module().MidiCCList()->Add(0, "Knob", 20);
+  SendCC(20, 127);
+  Wait(100);
+  EXPECT_EQ(form.Knob->Value, 10);
+  EXPECT_EQ(edits[0].find('b'), std::string::npos);
+
+  // The editor closed in the middle of a drag still ends the drag's edit.
+  edits.clear();
+  H->MouseDown(form, mbLeft, knob.X, knob.Y);
+  Dispatch(vst::effEditClose);
+  EXPECT_EQ(edits[0], "baae");
+}
+
+TEST_F(EditorBaseTest, AReleaseThatNeverReachesTheEditorEndsThePressWhenNoButtonIsHeld) {
+  TEditorTestForm& form = Open();
+  TComponent owner(nullptr);
+  TEditGestures gestures(Module(), &owner);
+  auto& edits = TEditorTestHost::Edits;
+  gestures.BeginPress(0);
+  gestures.PollPress(true, true);  // held
+  gestures.PollPress(true, false);  // let go, its release perhaps still queued
+  EXPECT_EQ(edits[0], "b");
+  gestures.PollPress(true, false);  // taken by a dialog
+  EXPECT_EQ(edits[0], "be");
+  gestures.BeginPress(0);
+  gestures.PollPress(false, true);  // the window has seen the release
+  EXPECT_EQ(edits[0], "bebe");
+  (void)form;
 }
 
 TEST_F(EditorBaseTest, AFixedScalingRescalesAtShowAndTheDensityPollLeavesIt) {

@@ -104,6 +104,29 @@ TEST_F(ControlsTest, ChangeScaleScalesEdgesMarginsAndOwnFontsWhileParentFontsFol
   EXPECT_EQ(follower->BoundsRect(), Rect(2, 2, 6, 6));  // 1.5 -> 2, 4 * 1.5 = 6
 }
 
+TEST_F(ControlsTest, RescalingFromDensityToDensityLandsWhereOneStepFromTheOriginDoes) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 731, 337);
+  auto* own = new TButton(&form);
+  own->SetParent(&form);
+  own->SetBounds(5, 7, 85, 27);
+  own->Font().SetHeight(-13);
+  int density = 96;
+  for (int next : {120, 144, 168, 192, 96, 144}) {
+    SCOPED_TRACE(next);
+    form.ScaleBy(next, density);
+    density = next;
+    EXPECT_EQ(form.BoundsRect(), Bounds(0, 0, MulDiv(731, next, 96), MulDiv(337, next, 96)));
+    EXPECT_EQ(own->BoundsRect(), Rect(MulDiv(5, next, 96), MulDiv(7, next, 96), MulDiv(90, next, 96), MulDiv(34, next, 96)));
+    EXPECT_EQ(own->Font().Height(), MulDiv(-13, next, 96));
+  }
+  // Placed anew by the program at 144: that is its origin from now on.
+  own->SetBounds(10, 10, 31, 31);
+  form.ScaleBy(120, 144);
+  form.ScaleBy(96, 120);
+  EXPECT_EQ(own->BoundsRect(), Rect(7, 7, 27, 27));  // 6.67, 27.33 at once
+}
+
 TEST_F(ControlsTest, HitTestingPrefersWindowedChildrenAndSkipsHiddenAndDisabledOnes) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 100, 100);

@@ -279,7 +279,10 @@ void Player::Execute(const Command& c) {
     std::string text;
     for (const auto& a : c.args) text += (text.empty() ? "" : " ") + a;
     output_.Line(text);
-  } else if (n == "clear") host_.ClearEvents();
+  } else if (n == "clear") {
+    host_.ClearEvents();
+    host_.ClearEdits();
+  }
   else Expect(c);
 }
 
@@ -340,6 +343,14 @@ void Player::Expect(const Command& c) {
       if (a.index == index && (!value || std::fabs(a.value - *value) <= 1e-6)) ++matches;
     if (count ? matches != *count : matches == 0)
       Fail(c, "found " + std::to_string(matches) + " matching automation call(s)");
+  } else if (n == "expect-edit") {
+    const int done = host_.Edits().Completed(int(Int(c, 0)));
+    if (c.args.size() > 1 ? done != Int(c, 2) : done == 0)
+      Fail(c, "found " + std::to_string(done) + " begin-edit/end-edit pair(s)");
+  } else if (n == "expect-edits-paired") {
+    std::string text;
+    for (const auto& fault : host_.Edits().Faults()) text += (text.empty() ? "" : "; ") + fault;
+    if (!text.empty()) Fail(c, text);
   } else if (n == "expect-size-window") {
     const std::pair<int, int> size{int(Int(c, 0)), int(Int(c, 1))};
     bool found = false;

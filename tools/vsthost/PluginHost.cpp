@@ -441,6 +441,10 @@ intptr_t PluginHost::Callback(vst::VstEffectRecord*, int32_t opcode, int32_t ind
   return gHost ? gHost->HostCall(opcode, index, value, ptr, opt) : 0;
 }
 
+void PluginHost::EditFault(const std::string& fault) {
+  if (!fault.empty()) output_.Line("EDIT-FAULT " + fault);
+}
+
 intptr_t PluginHost::HostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   switch (opcode) {
     case vst::audioMasterVersion:
@@ -449,6 +453,7 @@ intptr_t PluginHost::HostCall(int32_t opcode, int32_t index, intptr_t value, voi
       std::lock_guard lock(recordMutex_);
       automations_.push_back({index, opt});
       output_.Line("automate " + std::to_string(index) + " " + FormatNumber(opt));
+      EditFault(edits_.Automate(index));
       return 0;
     }
     case vst::audioMasterGetTime: {
@@ -491,12 +496,18 @@ intptr_t PluginHost::HostCall(int32_t opcode, int32_t index, intptr_t value, voi
         if (what == yes) return 1;
       return 0;
     }
-    case vst::audioMasterBeginEdit:
+    case vst::audioMasterBeginEdit: {
+      std::lock_guard lock(recordMutex_);
       output_.Line("begin-edit " + std::to_string(index));
+      EditFault(edits_.Begin(index));
       return 1;
-    case vst::audioMasterEndEdit:
+    }
+    case vst::audioMasterEndEdit: {
+      std::lock_guard lock(recordMutex_);
       output_.Line("end-edit " + std::to_string(index));
+      EditFault(edits_.End(index));
       return 1;
+    }
     default:
       return 0;
   }

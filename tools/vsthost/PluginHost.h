@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/vst/VstInterface.h"
+#include "tools/vsthost/EditRecord.h"
 #include "tools/vsthost/EditorCallTimes.h"
 #include "tools/vsthost/EditorWindow.h"
 #include "tools/vsthost/InputSignal.h"
@@ -142,6 +143,9 @@ class PluginHost {
   // Events sent within a block before an event of that block with a smaller deltaFrames.
   int BackInTimeCount() const { return backInTime_; }
   const std::vector<AutomateRecord>& Automations() const { return automations_; }
+  // The plug-in's begin and end of edits, and how they paired.
+  const EditRecord& Edits() const { return edits_; }
+  void ClearEdits() { edits_.Clear(); }
   const std::vector<std::pair<int, int>>& WindowSizes() const { return windowSizes_; }
   const std::set<int32_t>& TimeFilters() const { return timeFilters_; }
 
@@ -150,6 +154,8 @@ class PluginHost {
                            intptr_t value, void* ptr, float opt);
   intptr_t HostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   void ReceiveEvents(const vst::VstEvents* events);
+  // Prints a fault of the edits' pairing (nothing for an empty text).
+  void EditFault(const std::string& fault);
   void ProcessBlock(int frames);
   void SendPendingMidi(int frames);
   void AllocateBuffers();
@@ -197,6 +203,7 @@ class PluginHost {
   int backInTime_ = 0;
   int32_t lastDelta_ = 0;  // the latest deltaFrames of the block being processed (audio thread)
   std::vector<AutomateRecord> automations_;
+  EditRecord edits_;
   std::vector<std::pair<int, int>> windowSizes_;
   std::set<int32_t> timeFilters_;
 };

@@ -50,6 +50,7 @@ constexpr CommandShape kShapes[] = {
     {"expect-sound", "", false},
     {"expect-output-equals-input", "", false}, {"expect-param", "sn|n", false},
     {"expect-display", "ss", false}, {"expect-automate", "i|s*", false},
+    {"expect-edit", "i|si", false},  {"expect-edits-paired", "", false},
     {"expect-size-window", "ii", false}, {"expect-time-filter", "i", false},
     {"expect-chunk-size", "i", false}, {"expect-chunk-hex", "s", false},
     {"expect-chunk-file", "s", false}, {"expect-idle-under", "n", false},
@@ -185,6 +186,8 @@ void CheckWords(const Command& c) {
   } else if (c.name == "expect-idle-under") {
     ParseNumber(a[0], number);
     if (number <= 0) throw std::invalid_argument("the limit must be above 0 ms");
+  } else if (c.name == "expect-edit") {
+    if (a.size() > 1 && a[1] != "count") throw std::invalid_argument("expect-edit takes INDEX [count N]");
   } else if (c.name == "expect-editor-pixel") {
     std::vector<uint8_t> rgb;
     if (!ParseHexBytes(a[2], rgb) || rgb.size() != 3)
