@@ -11,6 +11,7 @@
 #include "core/BinClipboard.h"
 #include "core/bkCommon.h"
 #include "core/bkMemoryStreamChunk.h"
+#include "core/bkPresetStream.h"
 #include "core/bkPluginEditor.h"
 #include "core/bkUserInterface.h"
 #include "core/bkVSTPluginBaseDM.h"
@@ -111,7 +112,8 @@ void TPresetCommands::LoadPreset() {
       TMemoryStreamChunk chunk;
       FModule.ReadPresetFile(file, chunk);
       // The file's name replaces the one stored in it, once the preset was taken.
-      if (FModule.LoadPresetFromStream(chunk, false, &FForm)) FModule.SetCurrentPresetName(ExtractFileNameNoExt(file));
+      if (FModule.LoadPresetFromStream(chunk, false, &FForm))
+        FModule.SetCurrentPresetName(Utf8Sanitized(ExtractFileNameNoExt(file)));
     } catch (const std::exception& e) {
       // A file that cannot be read, or holds no container, changes nothing.
       ShowMsgBox(&FForm, ErrorMessageText("Error loading preset from file.", e.what()), "Load Preset", 16);
