@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/vst/VstInterface.h"
+#include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ScratchFolder.h"
 
 // Last: Xlib's macros must not meet the headers above.
@@ -26,25 +27,7 @@ struct TServer {
   pid_t Pid = 0;
   std::string Display;
 
-  bool Start() {
-    int ready[2];
-    if (pipe(ready) != 0) return false;
-    Pid = fork();
-    if (Pid == 0) {
-      close(ready[0]);
-      const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    char c = 0;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    if (number.empty()) return false;
-    Display = ":" + number;
-    return true;
-  }
+  bool Start() { return StartXvfb(Pid, Display, false); }
   void Kill() {
     if (Pid <= 0) return;
     kill(Pid, SIGKILL);
@@ -58,10 +41,10 @@ struct TServer {
 int HostIOError(::Display*) { return 0; }
 void HostConnectionLost(::Display*, void*) {}
 
-struct THostWindow {
+struct TSurvivingHost {
   ::Display* D = nullptr;
   Window W = 0;
-  explicit THostWindow(const std::string& Name) {
+  explicit TSurvivingHost(const std::string& Name) {
     D = XOpenDisplay(Name.c_str());
     if (!D) return;
     XSetIOErrorExitHandler(D, HostConnectionLost, nullptr);
@@ -71,7 +54,7 @@ struct THostWindow {
   }
   // A connection whose server is gone is left as it is: closing it would only talk to nobody.
   void Abandon() { D = nullptr; }
-  ~THostWindow() {
+  ~TSurvivingHost() {
     if (D) XCloseDisplay(D);
   }
 };
@@ -100,11 +83,10 @@ struct TPlugin {
 };
 
 TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   FreshHome("x11_server_loss");
   XSetIOErrorHandler(HostIOError);
   TServer first;
-  ASSERT_TRUE(first.Start());
+  if (!first.Start()) GTEST_SKIP() << "no Xvfb";
   setenv("DISPLAY", first.Display.c_str(), 1);
   void* library = dlopen(QUILLERY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
@@ -115,7 +97,7 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
   unsetenv("DISPLAY");
   EXPECT_EQ(plugin.Open(0x1234), 0);
   setenv("DISPLAY", first.Display.c_str(), 1);
-  THostWindow host(first.Display);
+  TSurvivingHost host(first.Display);
   ASSERT_NE(host.D, nullptr);
   EXPECT_EQ(plugin.Open(host.W + 0x100000), 0);
 
@@ -134,7 +116,7 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
   ASSERT_TRUE(second.Start());
   setenv("DISPLAY", second.Display.c_str(), 1);
   {
-    THostWindow again(second.Display);
+    TSurvivingHost again(second.Display);
     ASSERT_NE(again.D, nullptr);
     ASSERT_EQ(plugin.Open(again.W), 1);
     plugin.Idle(20);
