@@ -76,6 +76,8 @@ TFileReader::TFileReader(const std::string& FileName, std::size_t MaxSize) : FFi
     FailOpen(FileName, Problem);
   }
   FSize = static_cast<std::size_t>(St.st_size);
+  // A plain file now: its reads may wait for the disk as reads do.
+  fcntl(FFd, F_SETFL, fcntl(FFd, F_GETFL) & ~O_NONBLOCK);
 }
 
 TFileReader::~TFileReader() {

@@ -52,8 +52,6 @@ struct TSurvivingHost {
     XMapWindow(D, W);
     XSync(D, False);
   }
-  // A connection whose server is gone is left as it is: closing it would only talk to nobody.
-  void Abandon() { D = nullptr; }
   ~TSurvivingHost() {
     if (D) XCloseDisplay(D);
   }
@@ -105,7 +103,6 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
   ASSERT_EQ(plugin.Open(host.W), 1);
   plugin.Idle(20);
   first.Kill();
-  host.Abandon();
   plugin.Idle(20);
   plugin.Dispatch(vst::effEditClose);
   EXPECT_EQ(plugin.Open(0x1234), 0) << "no server answers on that display";
@@ -125,7 +122,6 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
     // The server goes after the editor was closed: the connection kept from it is found lost at
     // the next open, which then has no server to open on.
     second.Kill();
-    again.Abandon();
     EXPECT_EQ(plugin.Open(again.W), 0);
     plugin.Idle(5);
   }
