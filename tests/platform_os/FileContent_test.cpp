@@ -89,7 +89,8 @@ TEST(ReplaceFileContent, RemovesOnlyStaleTemporaryFilesOfOurOwn) {
   waitpid(child, nullptr, 0);
   const std::string dead = std::to_string(child), self = std::to_string(getpid());
   const std::vector<std::string> stale = {"Settings.ini.tmp" + dead + "_0", "Settings.ini.tmp" + dead + "_17",
-                                          "Other.ini.tmp" + dead + "_3"};
+                                          "Other.ini.tmp" + dead + "_3",
+                                          "Older.ini.tmp" + dead};  // the form without a counter
   const std::vector<std::string> kept = {"Settings.ini.tmp" + self + "_99",  // a write under way in this process
                                          "Settings.ini.tmp1_0",              // a process that runs (init)
                                          "Notes.txt.tmp" + dead + "_0",      // not a file of this kind
