@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-void TMemoryStreamChunk::LoadFromStream(TMemoryStream& Stream) {
-  const std::size_t Start = std::min(Stream.Position(), Stream.Size());
-  const std::size_t Available = Stream.Size() - Start;
+#include "platform/os/FileContent.h"
+
+std::size_t TMemoryStreamChunk::PayloadLength(const uint8_t* Header, std::size_t Available) {
   if (Available < HeaderSize) throw EChunkError("Stream read error");
-  const uint8_t* Header = Stream.Memory() + Start;
   if (std::memcmp(Header, ChunkName.data(), ChunkName.size()) != 0) throw EChunkError("Invalid chunk name");
   const std::size_t Length = std::size_t(Header[4]) | (std::size_t(Header[5]) << 8) |
                              (std::size_t(Header[6]) << 16) | (std::size_t(Header[7]) << 24);
   if (Length > Available - HeaderSize) throw EChunkError("Stream read error");
+  return Length;
+}
+
+void TMemoryStreamChunk::LoadFromStream(TMemoryStream& Stream) {
+  const std::size_t Start = std::min(Stream.Position(), Stream.Size());
+  const uint8_t* Header = Stream.Memory() + Start;
+  const std::size_t Length = PayloadLength(Header, Stream.Size() - Start);
   FMemoryStream.Assign(Header + HeaderSize, Length);
   Stream.SetPosition(Start + HeaderSize + Length);
 }
@@ -22,10 +28,14 @@ void TMemoryStreamChunk::LoadFromBytes(std::span<const uint8_t> Bytes) {
   LoadFromStream(Stream);
 }
 
-void TMemoryStreamChunk::LoadFromFile(const std::string& FileName) {
-  TMemoryStream Stream;
-  Stream.LoadFromFile(FileName);
-  LoadFromStream(Stream);
+void TMemoryStreamChunk::LoadFromFile(const std::string& FileName, std::size_t MaxSize) {
+  TFileReader Reader(FileName, MaxSize);
+  uint8_t Header[HeaderSize] = {};
+  if (Reader.Size() >= HeaderSize) Reader.ReadBuffer(Header, HeaderSize);
+  const std::size_t Length = PayloadLength(Header, Reader.Size());
+  std::vector<uint8_t> Payload(Length);
+  Reader.ReadBuffer(Payload.data(), Length);
+  FMemoryStream.Assign(Payload);
 }
 
 void TMemoryStreamChunk::SaveToStream(TMemoryStream& Stream) const {

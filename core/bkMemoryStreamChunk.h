@@ -31,8 +31,9 @@ class TMemoryStreamChunk {
   // keeps what it held.
   void LoadFromStream(TMemoryStream& Stream);
   void LoadFromBytes(std::span<const uint8_t> Bytes);
-  // Reads the whole file as a container (EFOpenError when it cannot be read).
-  void LoadFromFile(const std::string& FileName);
+  // Reads a file that holds a container and nothing else: a regular file of at most MaxSize bytes
+  // (EFOpenError otherwise, TFileReader) whose header is checked before the rest is read.
+  void LoadFromFile(const std::string& FileName, std::size_t MaxSize);
 
   // Writes name, payload size and the whole payload at Stream's position.
   void SaveToStream(TMemoryStream& Stream) const;
@@ -40,5 +41,8 @@ class TMemoryStreamChunk {
   void SaveToFile(const std::string& FileName) const;
 
  private:
+  // The payload length of the header at Header, checked against the Available bytes it starts.
+  static std::size_t PayloadLength(const uint8_t* Header, std::size_t Available);
+
   TMemoryStream FMemoryStream;
 };

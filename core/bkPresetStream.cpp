@@ -108,17 +108,17 @@ std::string Utf16ToUtf8(const uint8_t* Bytes, std::size_t Units) {
   return Result;
 }
 
+constexpr uint64_t SignificandTop = uint64_t(1) << 63;
+constexpr int ExtendedBias = 16383;
+
+}  // namespace
+
 std::string Utf8Sanitized(std::string_view Text) {
   std::string Result;
   Result.reserve(Text.size());
   DecodeUtf8(Text, [&Result](char32_t c) { AppendUtf8(Result, c); });
   return Result;
 }
-
-constexpr uint64_t SignificandTop = uint64_t(1) << 63;
-constexpr int ExtendedBias = 16383;
-
-}  // namespace
 
 TExtended80 DoubleToExtended(double Value) {
   const uint64_t Bits = std::bit_cast<uint64_t>(Value);

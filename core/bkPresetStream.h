@@ -15,6 +15,10 @@
 
 #include "platform/os/MemoryStream.h"
 
+// Text with every ill-formed UTF-8 sequence replaced by one U+FFFD, as the reader takes strings
+// (file names, which may hold any bytes, are shown so too).
+std::string Utf8Sanitized(std::string_view Text);
+
 // The tags of the encoding (ordinal = byte in the stream).
 enum TValueType : uint8_t {
   vaNull = 0x00,  // end of list

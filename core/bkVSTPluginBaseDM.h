@@ -184,11 +184,11 @@ class TVSTPluginBase : public TVSTModule {
   // preset folder (a path separator, "." or ".."), which is then never used in a path.
   std::string PresetFileName(const std::string& PresetName) const;
   bool PresetFileExists(const std::string& PresetName) const;
-  // A preset file's container into Chunk (inflated first when compression is on); raises
-  // EFOpenError or EChunkError.
+  // A preset file's container into Chunk (inflated first when compression is on); only a regular
+  // file of at most 1 MB is read, its header checked first. Raises EFOpenError or EChunkError.
   void ReadPresetFile(const std::string& FileName, TMemoryStreamChunk& Chunk) const;
   // Writes the container to FileName, creating its folder; an existing file is replaced only by a
-  // completely written one. Raises EFOpenError.
+  // completely written one, flushed to the disk. Raises EFOpenError naming FileName.
   void WritePresetFile(const std::string& FileName, const TMemoryStreamChunk& Chunk) const;
   // Slots 13 and 8: the plug-in's own section of the preset stream (nothing in the base).
   virtual void WritePresetParameters(TWriter& Writer) { (void)Writer; }
@@ -264,6 +264,9 @@ class TVSTPluginBase : public TVSTModule {
   std::string FUserGuideFilename;
   std::string FUserGuideFilePath;
   bool FUseStdIniFile = true;
+  // The settings file exists but cannot be read, and the user has been told so: it is never
+  // written over, and the failed writes that follow say nothing more.
+  bool FSettingsUnreadableShown = false;
   std::unique_ptr<TEditorHandOff> FHandOff;
   TEditorHandOff::TWork FIdleWork;  // reused by every idle
 };

@@ -1,8 +1,6 @@
 // The module's presets: its whole state as a preset stream (header, the plug-in's section, the CC
 // assignments), the reset to defaults, the start-up preset "init", preset files and the host's chunks.
-#include <cstdio>
 #include <exception>
-#include <unistd.h>
 
 #include "core/bkCommon.h"
 #include "core/bkMemoryStreamChunk.h"
@@ -17,6 +15,8 @@
 namespace {
 
 constexpr const char* PresetFileExtension = ".brisklowp";
+// Presets are a few hundred bytes; anything far larger is no preset of ours.
+constexpr std::size_t MaxPresetFileSize = 1 << 20;
 
 std::string MessageOf(std::exception_ptr Error) {
   try {
@@ -194,9 +194,13 @@ bool TVSTPluginBase::PresetFileExists(const std::string& PresetName) const {
 }
 
 void TVSTPluginBase::ReadPresetFile(const std::string& FileName, TMemoryStreamChunk& Chunk) const {
+  if (!UsePresetCompression()) {
+    Chunk.LoadFromFile(FileName, MaxPresetFileSize);
+    return;
+  }
   TMemoryStream Stream;
-  Stream.LoadFromFile(FileName);
-  if (UsePresetCompression()) DecompressStream(Stream);  // a plain file stays as it is
+  Stream.LoadFromFile(FileName, MaxPresetFileSize);
+  DecompressStream(Stream);  // a plain file stays as it is
   Stream.SetPosition(0);
   Chunk.LoadFromStream(Stream);
 }
@@ -204,18 +208,8 @@ void TVSTPluginBase::ReadPresetFile(const std::string& FileName, TMemoryStreamCh
 void TVSTPluginBase::WritePresetFile(const std::string& FileName, const TMemoryStreamChunk& Chunk) const {
   const std::string Folder = ExtractFilePath(FileName);
   if (!Folder.empty() && !ForceDirectories(Folder)) throw EFOpenError("Cannot create folder \"" + Folder + "\".");
-  // Written beside the old file and moved over it, so the old file survives a write that fails.
-  const std::string Temporary = FileName + ".tmp" + std::to_string(getpid());
-  try {
-    Chunk.SaveToFile(Temporary);
-  } catch (...) {
-    std::remove(Temporary.c_str());
-    throw;
-  }
-  if (std::rename(Temporary.c_str(), FileName.c_str()) != 0) {
-    std::remove(Temporary.c_str());
-    throw EFOpenError("Cannot create file \"" + FileName + "\".");
-  }
+  // Replaced whole: the old file survives a write that fails.
+  Chunk.SaveToFile(FileName);
 }
 
 void TVSTPluginBase::VSTPluginBasePrograms0StoreChunk(int Index, bool isPreset) {

@@ -1,6 +1,7 @@
 // The user's display choices in the settings file (lowest octave, editor scaling per host, skin),
 // the skin itself, the user guide, the update page and the closing of auxiliary windows.
 #include <exception>
+#include <utility>
 
 #include "core/bkCommon.h"
 #include "core/bkMidiCommon.h"
@@ -34,7 +35,8 @@ std::string MessageOfCurrentException() {
 void TVSTPluginBase::ReadSettings() {
   if (!UseStdIniFile()) return;
   {
-    // A file that cannot be read reads as empty: every key takes its default.
+    // A file that cannot be read reads as empty: every key takes its default (and the file, which
+    // holds what we cannot see, is never written over).
     TIniFile IniFile(SettingsFile());
     FLowestOctave = IniFile.ReadInteger(ConfigSection, LowestOctaveKey, -2);
     FScaling = IniFile.ReadInteger(ConfigSection, ScalingKey(), ScalingMissing);
@@ -53,14 +55,18 @@ void TVSTPluginBase::ReadSettings() {
 
 void TVSTPluginBase::WriteSettings() {
   if (!UseStdIniFile()) return;
+  bool Unreadable = false;
   try {
     if (!ForceDirectories(DocFolder())) throw EIniFileException("Cannot create folder \"" + DocFolder() + "\".");
     TIniFile IniFile(SettingsFile());
+    Unreadable = !IniFile.Readable();
     IniFile.WriteInteger(ConfigSection, LowestOctaveKey, FLowestOctave);
     IniFile.WriteInteger(ConfigSection, ScalingKey(), FScaling);
     IniFile.WriteInteger(ConfigSection, SkinKey, FSkin);
     WritePluginSettings(IniFile);
+    FSettingsUnreadableShown = false;
   } catch (...) {
+    if (Unreadable && std::exchange(FSettingsUnreadableShown, true)) return;
     IUserInterface& UI = UserInterface();
     UI.ShowMessage(UI.FormOf(EditorForm()), "Save Settings",
                    ErrorMessageText("Error saving settings.", MessageOfCurrentException()),

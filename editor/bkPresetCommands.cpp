@@ -1,5 +1,6 @@
 #include "editor/bkPresetCommands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "core/BinClipboard.h"
 #include "core/bkCommon.h"
 #include "core/bkMemoryStreamChunk.h"
+#include "core/bkPresetStream.h"
 #include "core/bkPluginEditor.h"
 #include "core/bkUserInterface.h"
 #include "core/bkVSTPluginBaseDM.h"
@@ -56,12 +58,14 @@ void Call(const std::function<void()>& Hook) {
 }
 
 // The preset files whose names equal Name without regard to letter case, as a file system that
-// ignores it would find them.
-std::vector<std::string> PresetFilesNamed(const std::string& Folder, const std::string& Name) {
+// ignores it would find them, and File itself whatever it is (a hidden file or a link that leads
+// nowhere is not listed, but would be replaced all the same).
+std::vector<std::string> PresetFilesNamed(const std::string& Folder, const std::string& Name, const std::string& File) {
   std::vector<std::string> all, found;
   FindFiles(Folder + PresetFileMask, 0, all);
   for (const std::string& file : all)
     if (SameText(ExtractFileNameNoExt(file), Name)) found.push_back(Folder + file);
+  if (EntryExists(File) && std::find(found.begin(), found.end(), File) == found.end()) found.push_back(File);
   return found;
 }
 
@@ -108,7 +112,8 @@ void TPresetCommands::LoadPreset() {
       TMemoryStreamChunk chunk;
       FModule.ReadPresetFile(file, chunk);
       // The file's name replaces the one stored in it, once the preset was taken.
-      if (FModule.LoadPresetFromStream(chunk, false, &FForm)) FModule.SetCurrentPresetName(ExtractFileNameNoExt(file));
+      if (FModule.LoadPresetFromStream(chunk, false, &FForm))
+        FModule.SetCurrentPresetName(Utf8Sanitized(ExtractFileNameNoExt(file)));
     } catch (const std::exception& e) {
       // A file that cannot be read, or holds no container, changes nothing.
       ShowMsgBox(&FForm, ErrorMessageText("Error loading preset from file.", e.what()), "Load Preset", 16);
@@ -141,7 +146,7 @@ void TPresetCommands::SavePreset() {
     }
     const std::string file = FModule.PresetFileName(name);
     if (file.empty()) throw EFOpenError("Invalid preset name \"" + name + "\".");
-    const std::vector<std::string> existing = PresetFilesNamed(FModule.PresetFolder(), name);
+    const std::vector<std::string> existing = PresetFilesNamed(FModule.PresetFolder(), name, file);
     if (!existing.empty() && ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", 36) == mrNo)
       return;
     // The stream carries the new name, and the heading shows it.

@@ -6,6 +6,7 @@
 
 #include "controls/bkCommonDraw.h"
 #include "core/bkCommon.h"
+#include "core/bkPresetStream.h"
 #include "editor/bkInputDlg.h"
 #include "editor/bkMsgBox.h"
 #include "platform/os/FileSystem.h"
@@ -143,7 +144,9 @@ void TfrmPresets::RefreshList() {
   FileList.clear();
   FindFiles(FFolder + PresetFileMask, 0, FileList);
   lstPresets->Items().BeginUpdate();
-  for (size_t i = 0; i < FileList.size(); ++i) lstPresets->AddItem(ExtractFileNameNoExt(FileList[i]), static_cast<int>(i));
+  // A name that is not valid UTF-8 shows with replacement characters; the file keeps its real name.
+  for (size_t i = 0; i < FileList.size(); ++i)
+    lstPresets->AddItem(Utf8Sanitized(ExtractFileNameNoExt(FileList[i])), static_cast<int>(i));
   lstPresets->Items().EndUpdate();
   if (lstPresets->Count() > 0) lstPresets->SetItemIndex(0);
   UpdateOKButton();
@@ -206,7 +209,8 @@ void TfrmPresets::popMenu_DeleteClick(TObject*) {
   const std::string file = PresetFile();
   if (file.empty()) return;
   const std::string fileName = ExtractFileName(file);
-  if (ShowMsgBox(this, "Delete \"" + ExtractFileNameNoExt(fileName) + "\"?", "Delete Preset", 68) == mrNo) return;
+  if (ShowMsgBox(this, "Delete \"" + Utf8Sanitized(ExtractFileNameNoExt(fileName)) + "\"?", "Delete Preset", 68) == mrNo)
+    return;
   DeletePresetFile(FFolder, fileName);  // a file that stays is still listed below
   RefreshList();
   if (lstPresets->Count() == 0) return;

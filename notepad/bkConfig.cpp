@@ -56,15 +56,17 @@ void TConfig::Load() {
   const TIniFile ini(VSTPlugin->SettingsFile());
   const std::string host = VSTPlugin->HostName();
   FFontName = ini.ReadString(kSection, "FontName", FFontName);
-  FFontSize = ini.ReadInteger(kSection, "FontSize", FFontSize);
+  // Every number from the file is brought into the range it is used in: the font size into what
+  // a font can be made of, the sizes into what a host's editor rectangle can carry.
+  FFontSize = SaneFontSize(ini.ReadInteger(kSection, "FontSize", FFontSize));
   FColorText = ini.ReadInteger(kSection, "ColorText", FColorText);
   FColorBackground = ini.ReadInteger(kSection, "ColorBackground", FColorBackground);
   FColorBorder = ini.ReadInteger(kSection, "ColorBorder", FColorBorder);
   FWindowHeight = ini.ReadInteger(kSection, "WindowHeight_" + host, FWindowHeight);
   FWindowWidth = ini.ReadInteger(kSection, "WindowWidth_" + host, FWindowWidth);
   FAutoScale = ini.ReadBool(kSection, "AutoScale_" + host, FAutoScale);
-  ClampIntMin(FWindowHeight, 100);
-  ClampIntMin(FWindowWidth, 200);
+  ClampInt(FWindowHeight, 100, kMaxHostSize);
+  ClampInt(FWindowWidth, 200, kMaxHostSize);
 }
 
 void TConfig::Save() {

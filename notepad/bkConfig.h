@@ -20,7 +20,8 @@ class TConfig {
   explicit TConfig(TVSTPluginBase* aVSTPlugin);
 
   // Reads the section "Config" of the module's settings file; a missing key or a value that
-  // does not parse keeps the current value. The size is kept at 200 × 100 or more.
+  // does not parse keeps the current value, as does a file that cannot be read. The size is kept
+  // from 200 × 100 up to what a host's 16-bit rectangle carries, the font size within 6..144.
   void Load();
   // Writes the eight keys; a failure shows "Error saving settings." and goes no further.
   void Save();

@@ -108,8 +108,11 @@ TFindResult FindFileNames(const std::string& Folder, const std::string& Mask, st
   std::string Prefix = IncludeTrailingPathDelimiter(Dir);
   while (dirent* E = readdir(D.get())) {
     std::string Name = E->d_name;
-    if (Name == "." || Name == ".." || !MatchesMask(Name, Mask)) continue;
-    if (DirectoryExists(Prefix + Name)) continue;
+    // Dot-files are the hidden files here; "." and ".." are among them.
+    if (Name[0] == '.' || !MatchesMask(Name, Mask)) continue;
+    // Folders go, and so do links that lead nowhere.
+    struct stat St;
+    if (stat((Prefix + Name).c_str(), &St) != 0 || S_ISDIR(St.st_mode)) continue;
     Names.push_back(Name);
     Any = true;
   }

@@ -31,7 +31,7 @@ bool MatchesMask(const std::string& Name, const std::string& Mask);
 enum class TFindResult { frNoMoreFiles, frFolderMissing, frNoMatch };
 
 // Appends the names (without folder) of the entries of Folder that match Mask and are not folders,
-// in directory order. Gives frNoMoreFiles when at least one entry matched and the listing ended normally.
+// hidden files (whose names begin with ".") or links that lead nowhere, in directory order. Gives frNoMoreFiles when at least one entry matched and the listing ended normally.
 TFindResult FindFileNames(const std::string& Folder, const std::string& Mask, std::vector<std::string>& Names);
 
 // Last-write time of the first entry that matches FileName (its name part may hold a mask).

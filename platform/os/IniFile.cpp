@@ -1,20 +1,11 @@
 #include "platform/os/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <climits>
-#include <cstdlib>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/os/AsciiText.h"
+#include "platform/os/FileContent.h"
 
 namespace {
 
@@ -68,7 +59,8 @@ std::string UnquoteValue(const std::string& Raw) {
   return V;
 }
 
-std::atomic<unsigned> TempCounter{0};
+// Settings files hold a few KB; anything far larger is no settings file of ours.
+constexpr std::size_t MaxIniFileSize = 4 << 20;
 
 }  // namespace
 
@@ -96,10 +88,18 @@ TIniFile::TIniFile(std::string FileName) : FFileName(std::move(FileName)) { Read
 
 void TIniFile::ReadFromDisk() {
   FLines.clear();
-  std::ifstream In(FFileName, std::ios::binary);
-  if (!In) return;
-  std::string Content((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  Parse(Content);
+  FReadError.clear();
+  std::vector<std::uint8_t> Content;
+  try {
+    TFileReader Reader(FFileName, MaxIniFileSize);
+    Content = Reader.ReadRest();
+  } catch (const EFileMissing&) {
+    return;
+  } catch (const std::exception& E) {
+    FReadError = E.what();
+    return;
+  }
+  Parse(std::string(Content.begin(), Content.end()));
 }
 
 void TIniFile::Parse(const std::string& Content) {
@@ -166,6 +166,8 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
     throw EIniFileException("Unable to write to " + FFileName + ": the value of " + Ident + " holds a line break");
   if (Ident.empty()) throw EIniFileException("Unable to write to " + FFileName + ": empty key");
   ReadFromDisk();
+  // A file that is there but cannot be read holds what we cannot see: it is never replaced.
+  if (!FReadError.empty()) throw EIniFileException("Unable to write to " + FFileName + ": " + FReadError);
   std::string SectionName = EncodeName(Section), Key = EncodeName(Ident);
   std::string S = LowerCaseAscii(SectionName), K = LowerCaseAscii(Key);
   std::string Line = Key + "=" + QuoteValue(Value);
@@ -216,42 +218,6 @@ void TIniFile::WriteBool(const std::string& Section, const std::string& Ident, b
 void TIniFile::SaveToDisk() const {
   std::string Content;
   for (const TLine& L : FLines) Content += L.Text + "\n";
-  auto Fail = [this](int Err) {
+  if (const int Err = ReplaceFileContent(FFileName, Content.data(), Content.size()); Err != 0)
     throw EIniFileException("Unable to write to " + FFileName + ": " + std::strerror(Err));
-  };
-  // A temporary file beside the target, renamed over it: a reader never sees half a file, and a
-  // failed write leaves the old file as it was. A settings file that is a symbolic link (kept with
-  // the user's other configuration) stays one: its target is what gets replaced.
-  std::string Target = FFileName;
-  char Resolved[PATH_MAX];
-  struct stat Old;
-  bool Exists = stat(FFileName.c_str(), &Old) == 0;
-  if (Exists && realpath(FFileName.c_str(), Resolved)) Target = Resolved;
-  std::string Temp = Target + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(TempCounter.fetch_add(1));
-  int Fd = open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (Fd < 0) Fail(errno);
-  if (Exists) fchmod(Fd, Old.st_mode & 07777);
-  std::size_t Done = 0;
-  while (Done < Content.size()) {
-    ssize_t N = write(Fd, Content.data() + Done, Content.size() - Done);
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) {
-      int Err = errno;
-      close(Fd);
-      unlink(Temp.c_str());
-      Fail(Err);
-    }
-    Done += static_cast<std::size_t>(N);
-  }
-  int SyncErr = fsync(Fd) != 0 ? errno : 0;
-  int CloseErr = close(Fd) != 0 ? errno : 0;
-  if (SyncErr != 0 || CloseErr != 0) {
-    unlink(Temp.c_str());
-    Fail(SyncErr != 0 ? SyncErr : CloseErr);
-  }
-  if (rename(Temp.c_str(), Target.c_str()) != 0) {
-    int Err = errno;
-    unlink(Temp.c_str());
-    Fail(Err);
-  }
 }

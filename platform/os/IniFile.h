@@ -2,7 +2,9 @@
 // Ini files as the system's profile functions treat them: "[Section]" lines and "Key=Value" lines,
 // sections and keys found without regard to ASCII case, every other line kept as it stands.
 // Each write goes to the file at once: it re-reads the file (so keys another instance wrote
-// meanwhile survive), changes the one value and replaces the file atomically.
+// meanwhile survive), changes the one value and replaces the file atomically. A file that exists
+// but cannot be read (no rights, an I/O error, not a regular file, over 4 MB) reads as empty and
+// is never written: every write then raises.
 
 #include <stdexcept>
 #include <string>
@@ -19,6 +21,9 @@ public:
   explicit TIniFile(std::string FileName);
 
   const std::string& FileName() const { return FFileName; }
+  // False when the file exists but could not be read at the last read; ReadError tells why.
+  bool Readable() const { return FReadError.empty(); }
+  const std::string& ReadError() const { return FReadError; }
 
   bool SectionExists(const std::string& Section) const;
   bool ValueExists(const std::string& Section, const std::string& Ident) const;
@@ -28,7 +33,7 @@ public:
   // True for any integer other than 0; Default when the value is not an integer.
   bool ReadBool(const std::string& Section, const std::string& Ident, bool Default) const;
 
-  // Raise EIniFileException when the file cannot be written, or for a value holding a line break.
+  // Raise EIniFileException when the file cannot be read or written, or for a value holding a line break.
   void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
   void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
   void WriteBool(const std::string& Section, const std::string& Ident, bool Value);  // "1" or "0"
@@ -54,4 +59,5 @@ private:
 
   std::string FFileName;
   std::vector<TLine> FLines;
+  std::string FReadError;
 };

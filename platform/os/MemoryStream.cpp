@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/os/FileContent.h"
 
 void TMemoryStream::SetSize(std::size_t NewSize) {
   FData.resize(NewSize);
@@ -51,19 +51,13 @@ void TMemoryStream::Assign(const std::uint8_t* Data, std::size_t Count) {
   FPosition = 0;
 }
 
-void TMemoryStream::LoadFromFile(const std::string& FileName) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
-  std::vector<std::uint8_t> Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  if (In.bad()) throw EFOpenError("Cannot read file \"" + FileName + "\".");
-  FData = std::move(Data);
+void TMemoryStream::LoadFromFile(const std::string& FileName, std::size_t MaxSize) {
+  TFileReader Reader(FileName, MaxSize);
+  FData = Reader.ReadRest();
   FPosition = 0;
 }
 
 void TMemoryStream::SaveToFile(const std::string& FileName) const {
-  std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-  if (!Out) throw EFOpenError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
-  Out.write(reinterpret_cast<const char*>(FData.data()), static_cast<std::streamsize>(FData.size()));
-  Out.close();
-  if (!Out) throw EFOpenError("Cannot write file \"" + FileName + "\".");
+  if (const int Err = ReplaceFileContent(FileName, FData.data(), FData.size()); Err != 0)
+    throw EFOpenError("Cannot create file \"" + FileName + "\". " + std::strerror(Err));
 }

@@ -47,9 +47,11 @@ public:
   void Assign(const std::vector<std::uint8_t>& Data) { Assign(Data.data(), Data.size()); }
   void Reserve(std::size_t Capacity) { FData.reserve(Capacity); }
 
-  // The whole file becomes the content, position 0; raises EFOpenError when it cannot be read.
-  void LoadFromFile(const std::string& FileName);
-  // Writes the whole content; raises EFOpenError when the file cannot be written.
+  // The whole file becomes the content, position 0; raises EFOpenError when it cannot be read, is
+  // not a regular file or is larger than MaxSize (TFileReader).
+  void LoadFromFile(const std::string& FileName, std::size_t MaxSize);
+  // Replaces the file by the whole content (ReplaceFileContent); raises EFOpenError, naming the
+  // file, when it cannot be written.
   void SaveToFile(const std::string& FileName) const;
 
 private:

@@ -10,8 +10,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <sstream>
+
+#include "platform/os/FileContent.h"
 
 namespace {
+
+constexpr std::size_t MaxUserDirsFileSize = 1 << 20;
 
 std::string HomeFolder() {
   if (const char* Home = std::getenv("HOME"); Home && *Home) return Home;
@@ -89,7 +94,16 @@ std::string DocumentsFolderOfLine(const std::string& Line, const std::string& Ho
 std::string ReadDocumentsFolder(const std::string& Home, const std::string& File) {
   std::string Configured;
   if (!File.empty()) {
-    std::ifstream In(File);
+    // Read as the other small files are: a FIFO or device by that name must not hold the host up.
+    std::string Content;
+    try {
+      TFileReader Reader(File, MaxUserDirsFileSize);
+      const std::vector<std::uint8_t> Bytes = Reader.ReadRest();
+      Content.assign(Bytes.begin(), Bytes.end());
+    } catch (const EFOpenError&) {
+      // No configuration to read: the default below.
+    }
+    std::istringstream In(Content);
     std::string Line;
     while (std::getline(In, Line))
       if (std::string Folder = DocumentsFolderOfLine(Line, Home); !Folder.empty()) Configured = Folder;

@@ -128,16 +128,38 @@ void TCustomListBox::SetColumns(int Value) {
 
 TRect TCustomListBox::ItemsArea() const {
   TRect r = Rect(1, 1, Width() - 1, Height() - 1);
-  if (HasScrollBar()) r.Right -= kScrollBarWidth;
+  if (HasScrollBar()) (FColumns > 0 ? r.Bottom : r.Right) -= kScrollBarWidth;
   return r;
 }
 
-int TCustomListBox::RowsPerPage() const { return std::max(1, (Height() - 2) / FItemHeight); }
+int TCustomListBox::RowsPerPage() const {
+  const int rows = std::max(1, (Height() - 2) / FItemHeight);
+  // Columns that overflow take a horizontal scroll bar, which takes its height from the rows.
+  if (FColumns > 0 && Count() > rows * FColumns) return std::max(1, (Height() - 2 - kScrollBarWidth) / FItemHeight);
+  return rows;
+}
 
-bool TCustomListBox::HasScrollBar() const { return FColumns == 0 && Count() > RowsPerPage(); }
+bool TCustomListBox::HasScrollBar() const { return Count() > RowsPerPage() * std::max(1, FColumns); }
 
 TRect TCustomListBox::ScrollBarRect() const {
-  return HasScrollBar() ? Rect(Width() - 1 - kScrollBarWidth, 1, Width() - 1, Height() - 1) : TRect{};
+  if (!HasScrollBar()) return TRect{};
+  if (FColumns > 0) return Rect(1, Height() - 1 - kScrollBarWidth, Width() - 1, Height() - 1);
+  return Rect(Width() - 1 - kScrollBarWidth, 1, Width() - 1, Height() - 1);
+}
+
+TRect TCustomListBox::ThumbRect() const {
+  const TRect bar = ScrollBarRect();
+  // Items down a one-column list; columns across a multi-column one.
+  const int rows = RowsPerPage();
+  const int total = std::max(1, FColumns > 0 ? (Count() + rows - 1) / rows : Count());
+  const int first = FColumns > 0 ? FTopIndex / rows : FTopIndex;
+  const int last = std::min(total, first + (FColumns > 0 ? FColumns : rows));
+  if (FColumns > 0) {
+    const int left = bar.Left + bar.Width() * first / total, right = bar.Left + bar.Width() * last / total;
+    return Rect(left + 1, bar.Top + 3, std::max(left + 4, right - 1), bar.Bottom - 3);
+  }
+  const int top = bar.Top + bar.Height() * first / total, bottom = bar.Top + bar.Height() * last / total;
+  return Rect(bar.Left + 3, top + 1, bar.Right - 3, std::max(top + 4, bottom - 1));
 }
 
 void TCustomListBox::ClampTop() {
@@ -247,10 +269,12 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   FLastMouse = Point(X, Y);
   TWinControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
-  const TRect bar = ScrollBarRect();
-  if (bar.Contains(Point(X, Y))) {
-    const int thumbTop = bar.Top + bar.Height() * FTopIndex / std::max(1, Count());
-    SetTopIndex(FTopIndex + (Y < thumbTop ? -RowsPerPage() : RowsPerPage()));
+  if (ScrollBarRect().Contains(Point(X, Y))) {
+    // A page towards the side of the thumb that was clicked.
+    const TRect thumb = ThumbRect();
+    const bool before = FColumns > 0 ? X < thumb.Left : Y < thumb.Top;
+    const int page = RowsPerPage() * std::max(1, FColumns);
+    SetTopIndex(FTopIndex + (before ? -page : page));
     return;
   }
   const int index = ItemAtPos(Point(X, Y), true);
@@ -370,11 +394,8 @@ void TCustomListBox::PaintWindow(TCanvas& Canvas) {
     const TRect bar = ScrollBarRect();
     Canvas.Brush() = TBrush{styled ? StyleServices().GetStyleColor(scButtonNormal) : clBtnFace, bsSolid};
     Canvas.FillRect(bar);
-    const int n = std::max(1, Count());
-    const int top = bar.Top + bar.Height() * FTopIndex / n;
-    const int bottom = bar.Top + bar.Height() * std::min(n, FTopIndex + RowsPerPage()) / n;
     Canvas.Brush() = TBrush{styled ? StyleServices().GetStyleColor(scButtonPressed) : clBtnShadow, bsSolid};
-    Canvas.FillRect(Rect(bar.Left + 3, top + 1, bar.Right - 3, std::max(top + 4, bottom - 1)));
+    Canvas.FillRect(ThumbRect());
   }
   Canvas.Pen() = TPen{styled ? StyleServices().GetStyleColor(scBorder) : clBtnShadow, 1};
   Canvas.Brush().Style = bsClear;

@@ -75,7 +75,8 @@ class TCustomListBox : public TWinControl {
   void SetStyle(TListBoxStyle Value) { FStyle = Value; Invalidate(); }
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int Value);
-  // Columns of items side by side (items run down each column); 0: one column scrolled vertically.
+  // Columns of items side by side (items run down each column, scrolled a column at a time);
+  // 0: one column scrolled vertically.
   int Columns() const { return FColumns; }
   void SetColumns(int Value);
   // The first item shown.
@@ -122,8 +123,11 @@ class TCustomListBox : public TWinControl {
   void ItemsChanged();
   TRect ItemsArea() const;
   int RowsPerPage() const;
+  // One scroll bar when the items overflow: vertical for one column, horizontal (across the
+  // bottom) for several.
   bool HasScrollBar() const;
   TRect ScrollBarRect() const;
+  TRect ThumbRect() const;
   void MakeVisible(int Index);
   void ClampTop();
   // After a change of the rows a page holds (a new size or item height, as when rescaled to

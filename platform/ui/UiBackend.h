@@ -6,7 +6,9 @@
 //
 // Contract for a backend:
 // - CreateNativeWindow is called when a form is first shown. The window reports into the given
-//   INativeWindowEvents until it is destroyed. Coordinates in events are client coordinates of the
+//   INativeWindowEvents until it is destroyed. A window inside a host's window that cannot be made
+//   (no display, a host window that does not exist) raises EInvalidOperation: the host must learn
+//   that nothing is shown. Coordinates in events are client coordinates of the
 //   form, with the screen position alongside.
 // - Paint: the backend calls Events->Paint(cr) with a cairo context whose origin is the client's
 //   top-left corner whenever the window needs drawing (after Invalidate, exposure, resize), clipped

@@ -951,4 +951,21 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
   }
 }
 
+// A folder where the settings file should be, read at every editor opening: the editor opens on the
+// defaults each time, is told once that the settings cannot be saved, and the folder stays.
+TEST_F(DicewalkTest, ASettingsFileThatCannotBeReadNeitherStopsTheEditorNorIsReplaced) {
+  const std::string settings = Plugin().SettingsFile();
+  std::filesystem::create_directories(settings + "/inside");
+  Plugin().SetEditorFormClass(EditorFormClassOf<TInfoPanelEditor>());
+  DefaultUserInterface().Clear();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(Host->Dispatch(vst::effEditOpen), 1);
+    EXPECT_EQ(Plugin().Skin(), 0);
+    Host->Dispatch(vst::effEditClose);
+  }
+  EXPECT_EQ(DefaultUserInterface().MessageCount(), 1);
+  EXPECT_EQ(DefaultUserInterface().LastMessage().Text.rfind("Error saving settings.", 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_directory(settings + "/inside"));
+}
+
 }  // namespace

@@ -225,10 +225,14 @@ TEST(bkCommon, FindFilesWithSeveralMasks) {
   TestFolder T;
   for (const char* N : {"b.brisklowp", "A.brisklowp", "c.fxp", "d.txt"}) TestFolder::WriteText(T / (std::string("p/") + N), "");
   fs::create_directories(T / "p/folder.brisklowp");
+  // Hidden files and links that lead nowhere are not listed; a link to a file is.
+  TestFolder::WriteText(T / "p/.hidden.brisklowp", "");
+  fs::create_symlink(T / "p/gone", T / "p/dangling.brisklowp");
+  fs::create_symlink(T / "p/b.brisklowp", T / "p/linked.brisklowp");
   std::vector<std::string> List{"zz-kept"};
   EXPECT_TRUE(FindFiles(T / "p/*.brisklowp; *.fxp", faAnyFile, List));
   // Sorted after each mask, without regard to case; the list is not cleared first.
-  EXPECT_EQ(List, (std::vector<std::string>{"A.brisklowp", "b.brisklowp", "c.fxp", "zz-kept"}));
+  EXPECT_EQ(List, (std::vector<std::string>{"A.brisklowp", "b.brisklowp", "c.fxp", "linked.brisklowp", "zz-kept"}));
   List.clear();
   EXPECT_FALSE(FindFiles(T / "p/*.fxp;*.none", faAnyFile, List));  // the last mask decides
   EXPECT_EQ(List, std::vector<std::string>{"c.fxp"});

@@ -64,7 +64,7 @@ TEST(MemoryStreamChunk, FileRoundTrip) {
   Out.MemoryStream().Assign(Payload);
   Out.SaveToFile(File);
   TMemoryStreamChunk In;
-  In.LoadFromFile(File);
+  In.LoadFromFile(File, 1 << 20);
   EXPECT_EQ(In.MemoryStream().Bytes(), Payload);
-  EXPECT_THROW(In.LoadFromFile(Tmp + "/missing.brisklowp"), EFOpenError);
+  EXPECT_THROW(In.LoadFromFile(Tmp + "/missing.brisklowp", 1 << 20), EFOpenError);
 }

@@ -1,6 +1,7 @@
 #include <random>
 
 #include "tests/core/PresetsTestPlugin.h"
+#include "tests/support/BadFiles.h"
 
 using namespace presets_test;
 
@@ -375,6 +376,31 @@ TEST_F(StartUpPreset, UnreadableInitGivesDefaults) {
   std::filesystem::remove(InitFile());
   std::filesystem::create_directories(InitFile());  // a folder of that name is no preset
   EXPECT_TRUE(Create().AtDefaults());
+}
+
+TEST_F(StartUpPreset, WhatIsNoSmallRegularFileNeitherHoldsUpTheCreationNorChangesAnything) {
+  std::vector<TBadFileCase> cases = BadFileCases();
+  cases.push_back({"truncated container", TBadFile::bfHugeSparse});  // replaced below
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TBadFileCase& c = cases[i];
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(DataFolder + "Presets");
+    std::filesystem::create_directories(DataFolder + "Presets");
+    if (i + 1 == cases.size()) WriteFile(InitFile(), {'m', 'm', 's', 't', 200, 0, 0, 0, 'T', 'P', 'F', '0'});
+    else MakeBadFile(InitFile(), c.Kind, "mmst");
+    const std::string before = EntryState(InitFile());
+    DefaultUserInterface().Clear();
+    int result = -1;
+    const auto took = TimeOf([&] {
+      result = RunAsReaderOf(c.Kind, [&] {
+        TTestPlugin& P = Create();
+        return P.AtDefaults() && Messages() == 0 ? 0 : 1;
+      });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(took.count(), 1000);
+    EXPECT_EQ(EntryState(InitFile()), before);
+  }
 }
 
 TEST_F(StartUpPreset, InitializeAfterStartLoadsInitAndSendsOneAutomation) {

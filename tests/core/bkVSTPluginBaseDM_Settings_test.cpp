@@ -3,6 +3,7 @@
 #include "core/bkMidiCommon.h"
 #include "platform/os/IniFile.h"
 #include "tests/core/PresetsTestPlugin.h"
+#include "tests/support/BadFiles.h"
 
 using namespace presets_test;
 
@@ -109,6 +110,41 @@ TEST_F(Settings, AFailedWriteIsShownAndNothingElseHappens) {
   EXPECT_EQ(LastMessage().Text.rfind("Error saving settings.\r\n\r\n\"", 0), 0u);
   EXPECT_EQ(LastMessage().Flags, 48);
   EXPECT_FALSE(LastMessage().Application);
+}
+
+TEST_F(Settings, AFileThatCannotBeReadGivesDefaultsIsNeverReplacedAndIsToldOfOnce) {
+  for (const TBadFileCase& c : BadFileCases()) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(DataFolder);
+    std::filesystem::create_directories(DataFolder);
+    MakeBadFile(SettingsFile(), c.Kind, "[Config]\nSkin=3\nScaling_reaper=144\n");
+    const std::string before = EntryState(SettingsFile());
+    DefaultUserInterface().Clear();
+    int result = -1;
+    const auto took = TimeOf([&] {
+      result = RunAsReaderOf(c.Kind, [&] {
+        TTestPlugin& P = Create();
+        // Two editor openings and a change of skin: the defaults, the change kept in memory, and
+        // one message for the file that cannot be written over.
+        P.ReadSettings();
+        P.ReadSettings();
+        if (P.Skin() != 0 || P.LowestOctave() != -2 || P.Scaling() != 96) return 1;
+        P.SetSkin(2);
+        if (P.Skin() != 2) return 2;
+        if (Messages() != 1 || LastMessage().Caption != "Save Settings") return 3;
+        return LastMessage().Text.rfind("Error saving settings.\r\n\r\n\"", 0) == 0 ? 0 : 4;
+      });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(took.count(), 1000);
+    EXPECT_EQ(EntryState(SettingsFile()), before);
+    if (c.Kind == TBadFile::bfUnreadable) {
+      EXPECT_EQ(ReadText(SettingsFile()), "[Config]\nSkin=3\nScaling_reaper=144\n");
+    }
+    // Nothing beside it either (the preset folder is the module's own).
+    for (const auto& e : std::filesystem::directory_iterator(DataFolder))
+      EXPECT_TRUE(e.path() == SettingsFile() || e.path().filename() == "Presets") << e.path();
+  }
 }
 
 TEST_F(Settings, WithoutTheStandardFileNothingIsReadOrWritten) {

@@ -1,7 +1,10 @@
 #include "editor/bkPresetCommands.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
@@ -19,12 +22,32 @@
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
 #include "tests/core/PresetsTestPlugin.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/SkinFixture.h"
 
 namespace fs = std::filesystem;
 using namespace presets_test;
 
 namespace {
+
+// While it exists, no regular file of this process grows beyond Bytes: writes past it fail.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t Bytes) {
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    FOldHandler = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{Bytes, FOld.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    signal(SIGXFSZ, FOldHandler);
+  }
+
+ private:
+  rlimit FOld{};
+  sighandler_t FOldHandler = SIG_DFL;
+};
 
 // The test module with a transport brain, so that the commands have a transport to stop.
 class TBrainPlugin : public TTestPlugin {
@@ -239,8 +262,11 @@ TEST_F(PresetCommandsTest, AFileThatIsNoPresetChangesNothing) {
     std::function<void(const std::string& Path)> Make;
     std::string Text;
   } cases[] = {
-      {"Locked", [](const std::string& Path) { fs::create_symlink("/nonexistent/preset", Path); },
-       sentence + "Cannot open file \"" /* the rest names the file */},
+      // What is no small regular file is turned away at once, with the reason after the file's name.
+      {"FIFO", [](const std::string& Path) { MakeBadFile(Path, TBadFile::bfFifo); }, sentence + "Cannot open file \""},
+      {"Zeros", [](const std::string& Path) { MakeBadFile(Path, TBadFile::bfLinkToDevZero); },
+       sentence + "Cannot open file \""},
+      {"Huge", [](const std::string& Path) { MakeBadFile(Path, TBadFile::bfHugeSparse); }, sentence + "Cannot open file \""},
       {"Short", [](const std::string& Path) { WriteFile(Path, {'m', 'm', 's'}); }, sentence + "Stream read error\""},
       {"Text", [](const std::string& Path) { WriteFile(Path, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}); },
        sentence + "Invalid chunk name\""},
@@ -255,7 +281,7 @@ TEST_F(PresetCommandsTest, AFileThatIsNoPresetChangesNothing) {
     Editor = TEditorStub();
     Browse(c.Name);
     Box();
-    Commands->LoadPreset();
+    EXPECT_LT(TimeOf([&] { Commands->LoadPreset(); }).count(), 1000);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Load Preset");
     EXPECT_EQ(Boxes[0].Text.substr(0, c.Text.size()), c.Text);
@@ -322,16 +348,20 @@ TEST_F(PresetCommandsTest, AFailedSaveKeepsTheOldFileAndTheOldName) {
   TTestPlugin& p = Module();
   const std::string file = p.PresetFolder() + "Bass.brisklowp";
   WriteFile(file, {'o', 'l', 'd'});
-  // Where the new file is written before it replaces the old one, something is in the way.
-  fs::create_directories(file + ".tmp" + std::to_string(getpid()) + "/x");
   TypeName("Bass");
   Box(mrYes);
   Box();
-  Commands->SavePreset();
+  {
+    // The disk takes no more than 3 bytes of a file: the new one cannot be written whole.
+    TFileSizeLimit full(3);
+    Commands->SavePreset();
+  }
   ASSERT_EQ(Boxes.size(), 2u);
   EXPECT_EQ(Boxes[1].Caption, "Save Preset");
-  EXPECT_EQ(Boxes[1].Text.substr(0, 33), "Error saving preset to file.\r\n\r\n\"");
+  // The message names the preset's file, not the temporary one it was written to.
+  EXPECT_EQ(Boxes[1].Text, "Error saving preset to file.\r\n\r\n\"Cannot create file \"" + file + "\". File too large\"");
   EXPECT_EQ(ReadText(file), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(p.PresetFolder()), fs::directory_iterator()), 1);
   EXPECT_EQ(p.CurrentPresetName(), "Mine");
 
   // The preset itself cannot be written: the module says so, and no file or name changes.

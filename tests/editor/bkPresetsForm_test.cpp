@@ -280,6 +280,46 @@ TEST_F(PresetsFormTest, ShowInExplorerCreatesTheFolderAndOpensItInTheFileManager
   EXPECT_EQ(line, Folder);
 }
 
+// Hidden files and links that lead nowhere stay out; a name that is not UTF-8 shows with
+// replacement characters and opens by its real name; a folder with more presets than the three
+// columns hold gets a horizontal scroll bar that pages to the rest. Pictured at 96 and 144 ppi.
+TEST_F(PresetsFormTest, HiddenAndDanglingStayOutBadNamesShowAndOverflowScrolls) {
+  Touch(".hidden.brisklowp");
+  Touch("Caf\xE9 Latin-1.brisklowp");
+  fs::create_symlink(Folder + "gone.brisklowp", Folder + "Dangling.brisklowp");
+  fs::create_symlink(Folder + "Caf\xE9 Latin-1.brisklowp", Folder + "Linked.brisklowp");
+  for (int i = 1; i <= 48; ++i) Touch("Preset " + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".brisklowp");
+  fs::path dir;
+  ASSERT_NO_FATAL_FAILURE(MakePictureFolder("presets", dir));
+  for (int ppi : {96, 144}) {
+    SCOPED_TRACE(ppi);
+    Editor->SetPixelsPerInch(ppi);
+    std::string file;
+    Browse(
+        [&](TfrmPresets& B) {
+          const std::vector<std::string> names = Listed(B);
+          ASSERT_EQ(names.size(), 50u);
+          EXPECT_EQ(names[0], "Caf\xEF\xBF\xBD Latin-1");
+          EXPECT_EQ(names[1], "Linked");
+          for (const std::string& n : names) EXPECT_TRUE(n != ".hidden" && n != "Dangling") << n;
+          file = B.PresetFile();
+          TbkListBox& list = *B.lstPresets;
+          const int last = list.Count() - 1;
+          EXPECT_TRUE(list.ItemRect(last).IsEmpty()) << "the last preset is beyond the three columns";
+          ASSERT_TRUE(B.SaveToPngFile((dir / ("Presets_overflow_" + std::to_string(ppi) + ".png")).string()));
+          // A click into the bar's trough right of its thumb pages on, until the last one shows.
+          const TPoint trough = B.ScreenToClient(list.ClientToScreen(Point(list.Width() - 6, list.Height() - 6)));
+          for (int i = 0; i < 5 && list.ItemRect(last).IsEmpty(); ++i) H->Click(B, trough.X, trough.Y);
+          EXPECT_FALSE(list.ItemRect(last).IsEmpty());
+          EXPECT_GT(list.TopIndex(), 0);
+          EXPECT_EQ(list.ItemIndex(), 0) << "the bar scrolls, it selects nothing";
+          ASSERT_TRUE(B.SaveToPngFile((dir / ("Presets_overflow_end_" + std::to_string(ppi) + ".png")).string()));
+        },
+        "", Point(MulDiv(640, ppi, 96), MulDiv(380, ppi, 96)));
+    EXPECT_EQ(file, Folder + "Caf\xE9 Latin-1.brisklowp");
+  }
+}
+
 // Pictures of the browser under every skin at 96 and 144 pixels per inch, kept for a look.
 TEST_F(PresetsFormTest, PicturesUnderEverySkin) {
   for (const char* f : {"Acid Bass.brisklowp", "Arp & Pad.brisklowp", "Chords.brisklowp", "Dreamy Steps.brisklowp",

@@ -9,6 +9,7 @@
 #include "QuilleryHost.h"
 #include "core/bkUserInterface.h"
 #include "notepad/bkPrimaryMonitor.h"
+#include "tests/support/BadFiles.h"
 
 namespace {
 
@@ -118,11 +119,18 @@ TEST(ConfigFile, ReadsThePerHostKeysWithLowerBoundsAndIntegerForms) {
   EXPECT_EQ(config.WindowHeight(), 100);
   EXPECT_TRUE(config.AutoScale());
 
-  // No upper limit here: the editor limits the size to the work area.
-  WriteFile(host.Plugin->SettingsFile(), "[Config]\nWindowWidth_reaper=3000\nWindowHeight_reaper=40000\n");
+  // The editor limits the size to the work area; here it is only kept to what a host can carry.
+  // The font size is brought into what a font can be made of.
+  WriteFile(host.Plugin->SettingsFile(),
+            "[Config]\nWindowWidth_reaper=3000\nWindowHeight_reaper=40000\nFontSize=2147483647\n");
   config.Load();
   EXPECT_EQ(config.WindowWidth(), 3000);
-  EXPECT_EQ(config.WindowHeight(), 40000);
+  EXPECT_EQ(config.WindowHeight(), 32767);
+  EXPECT_EQ(config.FontSize(), 144);
+  WriteFile(host.Plugin->SettingsFile(), "[Config]\nWindowWidth_reaper=2147483647\nFontSize=-2147483648\n");
+  config.Load();
+  EXPECT_EQ(config.WindowWidth(), 32767);
+  EXPECT_EQ(config.FontSize(), 6);
 }
 
 TEST(ConfigFile, HostWithoutAProductUsesUnknown) {
@@ -186,4 +194,37 @@ TEST(ConfigFile, UnwritableSettingsFileShowsTheError) {
   EXPECT_EQ(m.Text.rfind("Error saving settings.\r\n\r\n\"", 0), 0u) << m.Text;
   EXPECT_EQ(m.Text.back(), '"');
   EXPECT_EQ(config.FontSize(), 20);  // the values stay in memory
+}
+
+TEST(ConfigFile, AFileThatCannotBeReadKeepsTheValuesAndIsNeverReplaced) {
+  for (const TBadFileCase& c : BadFileCases()) {
+    SCOPED_TRACE(c.Name);
+    FreshHome("config_bad");
+    TTestHost host;
+    const std::string file = host.Plugin->SettingsFile();
+    std::filesystem::create_directories(host.Plugin->DocFolder());
+    MakeBadFile(file, c.Kind, "[Config]\nFontSize=20\n");
+    const std::string before = EntryState(file);
+    DefaultUserInterface().Clear();
+    int result = -1;
+    const auto took = TimeOf([&] {
+      result = RunAsReaderOf(c.Kind, [&] {
+        TConfig& config = host.Plugin->Config();
+        config.SetFontSize(14);
+        config.Load();
+        if (config.FontSize() != 14 || config.FontName() != "Consolas") return 1;
+        config.Save();
+        return DefaultUserInterface().MessageCount() == 1 &&
+                       DefaultUserInterface().LastMessage().Text.rfind("Error saving settings.\r\n\r\n\"", 0) == 0
+                   ? 0
+                   : 2;
+      });
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(took.count(), 1000);
+    EXPECT_EQ(EntryState(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host.Plugin->DocFolder()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
 }

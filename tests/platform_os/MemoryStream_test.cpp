@@ -32,10 +32,11 @@ TEST(MemoryStream, Files) {
   S.Write("data\0more", 9);
   S.SaveToFile(T / "f.bin");
   TMemoryStream L;
-  L.LoadFromFile(T / "f.bin");
+  L.LoadFromFile(T / "f.bin", 9);
   EXPECT_EQ(L.Bytes(), S.Bytes());
   EXPECT_EQ(L.Position(), 0u);
-  EXPECT_THROW(L.LoadFromFile(T / "missing.bin"), EFOpenError);
+  EXPECT_THROW(L.LoadFromFile(T / "missing.bin", 9), EFOpenError);
+  EXPECT_THROW(L.LoadFromFile(T / "f.bin", 8), EFOpenError);  // over the limit
   EXPECT_EQ(L.Bytes(), S.Bytes());
   EXPECT_THROW(S.SaveToFile(T / "no/folder/f.bin"), EFOpenError);
 }

@@ -47,6 +47,23 @@ TEST_F(ListBoxTest, ColumnsRunDownEachColumn) {
   EXPECT_EQ(box->ItemRect(6), Bounds(100, 21, 99, 20));
 }
 
+TEST_F(ListBoxTest, OverflowingColumnsTakeAHorizontalScrollBarThatPagesThem) {
+  box->SetColumns(2);
+  EXPECT_EQ(box->ItemAtPos(Point(110, 85), true), -1);  // 8 items in two columns of 5 rows: no bar
+  EXPECT_EQ(box->ItemAtPos(Point(10, 85), true), 4);
+  for (int i = 8; i < 12; ++i) box->Items().Add("item " + std::to_string(i));
+  // The bar along the bottom leaves 4 rows: item 4 heads the second column.
+  EXPECT_EQ(box->ItemAtPos(Point(110, 5), true), 4);
+  EXPECT_EQ(box->ItemAtPos(Point(10, 90), true), -1) << "the bar is no item";
+  // Right of the thumb: a page on, which stops where the last of the three columns shows.
+  backend->Click(form, 190, 95);
+  EXPECT_EQ(box->TopIndex(), 4);
+  EXPECT_EQ(box->ItemAtPos(Point(110, 5), true), 8);
+  EXPECT_EQ(box->ItemIndex(), -1) << "the bar scrolls, it selects nothing";
+  backend->Click(form, 10, 95);
+  EXPECT_EQ(box->TopIndex(), 0);
+}
+
 TEST_F(ListBoxTest, KeysMoveTheCurrentItemIntoViewAndClick) {
   int clicks = 0;
   box->OnClick = [&](TObject*) { ++clicks; };

@@ -41,15 +41,14 @@ bool Spawn(pid_t& Pid, std::vector<std::string> Args) {
 }
 }  // namespace
 
-bool UsePrivateServer() {
-  static bool started = false;
-  if (started) return true;
+bool StartXvfb(pid_t& Server, std::string& Display, bool Terminate) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return false;
   int ready[2];
   if (pipe(ready) != 0) return false;
-  pid_t server = 0;
-  if (!Spawn(server, {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                      "tcp", "-terminate"})) {
+  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
+                                   "-nolisten", "tcp"};
+  if (Terminate) args.push_back("-terminate");
+  if (!Spawn(Server, args)) {
     close(ready[0]);
     close(ready[1]);
     return false;
@@ -60,7 +59,17 @@ bool UsePrivateServer() {
   while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
   close(ready[0]);
   if (number.empty()) return false;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
+  Display = ":" + number;
+  return true;
+}
+
+bool UsePrivateServer() {
+  static bool started = false;
+  if (started) return true;
+  pid_t server = 0;
+  std::string display;
+  if (!StartXvfb(server, display, true)) return false;
+  setenv("DISPLAY", display.c_str(), 1);
   started = true;
   return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sys/types.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +34,10 @@ struct _XDisplay;
 // Starts the private display server and points DISPLAY at it (once per program); it ends by
 // itself when its last client is gone.
 bool UsePrivateServer();
+
+// Starts an Xvfb of its own display number (on which it ends by itself once its last client is
+// gone, when Terminate); false when there is no Xvfb or it did not start.
+bool StartXvfb(pid_t& Server, std::string& Display, bool Terminate);
 
 // Pumps the layer (as editor idle calls do, every 10 ms) until Done or the time is up.
 inline bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 2000) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/x11/X11Internal.h"
 #include "platform/ui/x11/X11Keys.h"
@@ -46,13 +47,13 @@ class TDetachedWindow : public INativeWindow {
 }  // namespace
 
 bool InstallX11Backend() {
-  if (gInstalled) return true;
+  if (!gInstalled) {
+    auto backend = std::make_unique<TX11Backend>();
+    gInstalled = backend.get();
+    SetUiBackend(std::move(backend));
+  }
   const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return false;
-  auto backend = std::make_unique<TX11Backend>();
-  gInstalled = backend.get();
-  SetUiBackend(std::move(backend));
-  return true;
+  return display && *display;
 }
 
 bool X11BackendInstalled() { return gInstalled != nullptr; }
@@ -78,15 +79,19 @@ TX11Backend::~TX11Backend() {
 }
 
 Display* TX11Backend::Open() {
+  DropLostConnection();
   if (FDisplay) return FDisplay;
   FDisplay = XOpenDisplay(nullptr);
   if (!FDisplay) return nullptr;
+  WatchConnection(FDisplay, &FConnectionLost);
   // Text input through the user's input method when one is there; key symbols otherwise.
   FInputMethod = XOpenIM(FDisplay, nullptr, nullptr, nullptr);
   return FDisplay;
 }
 
 void TX11Backend::Close() {
+  DropLostConnection();
+  CloseLostConnections();
   if (!FDisplay) return;
   // Closing the connection ends its grabs; the popups still open have nothing left to hand over.
   FPopups.clear();
@@ -108,6 +113,7 @@ void TX11Backend::Close() {
   if (FInputMethod) XCloseIM(FInputMethod);
   FInputMethod = nullptr;
   FAtoms.clear();
+  ForgetConnection(FDisplay);
   XCloseDisplay(FDisplay);
   FDisplay = nullptr;
   FClipData.clear();
@@ -146,13 +152,19 @@ Cursor TX11Backend::CursorOf(TCursor Kind) {
 
 std::unique_ptr<INativeWindow> TX11Backend::CreateNativeWindow(const TNativeWindowParams& Params,
                                                                INativeWindowEvents* Events) {
-  if (!Open()) return std::make_unique<TDetachedWindow>(Params);
-  auto w = std::make_unique<TX11Window>(*this, Params, Events);
-  if (!w->Created()) {
+  // A connection whose server went away is found out by the first request on it: then once more
+  // on a new connection, to the server that may run there now.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!Open()) break;
+    auto w = std::make_unique<TX11Window>(*this, Params, Events);
+    if (w->Created()) return w;
     w.reset();
-    return std::make_unique<TDetachedWindow>(Params);
+    if (!FConnectionLost) break;
   }
-  return w;
+  // The host must learn that its window shows nothing; a dialog with nowhere to show answers at
+  // once as closed (RunModalLoop).
+  if (Params.ParentHandle) throw EInvalidOperation("The editor cannot be shown in the host's window");
+  return std::make_unique<TDetachedWindow>(Params);
 }
 
 void TX11Backend::WindowCreated(TX11Window* W) { FWindows.push_back(W); }
@@ -297,6 +309,7 @@ void TX11Backend::PaintDue() {
 }
 
 void TX11Backend::Pump() {
+  DropLostConnection();
   if (!FDisplay) return;
   ++FPumpDepth;
   {
@@ -318,6 +331,7 @@ void TX11Backend::Pump() {
       FPopups.back()->Events()->Input(e);
     }
   }
+  DropLostConnection();
   --FPumpDepth;
 }
 

@@ -81,6 +81,9 @@ class TX11Window : public INativeWindow {
   // hides while that is hidden, and a menu closes.
   Window HostTop() const { return FHostTop; }
   void HostShown(bool Shown);  // X11HostVisibility.cpp
+  // The server went away: what the window held on it is let go without a word to it, and the
+  // window does nothing from now on.
+  void ConnectionLost();
 
  private:
   void CreateTopLevel(Display* D);
@@ -136,6 +139,10 @@ class TX11Backend : public TUiBackend {
   Display* Open();
   // Hands the clipboard over to the desktop's clipboard manager, if any, and closes.
   void Close();
+  // When the server of the connection went away (X11Connection.cpp): the connection is set
+  // aside, every window of it given up, and the next Open makes a new one. A lost connection is
+  // closed only with the backend: code below us on the stack may still hold it.
+  void DropLostConnection();
   Display* Connection() const { return FDisplay; }
   Atom AtomOf(const char* Name);
   XIM InputMethod() const { return FInputMethod; }
@@ -186,7 +193,16 @@ class TX11Backend : public TUiBackend {
   // An event of a host's top-level window that windows of ours follow.
   void HandleHostEvent(const XEvent& E);
 
+  void CloseLostConnections();
+
   Display* FDisplay = nullptr;
+  bool FConnectionLost = false;  // set by Xlib when FDisplay's server went away
+  struct TLostConnection {
+    Display* Connection;
+    XIM InputMethod;
+    cairo_device_t* CairoDevice;
+  };
+  std::vector<TLostConnection> FLostConnections;
   XIM FInputMethod = nullptr;
   cairo_device_t* FCairoDevice = nullptr;  // cairo's state for the connection, finished before it closes
   std::map<std::string, Atom> FAtoms;
@@ -213,3 +229,9 @@ class TX11Backend : public TUiBackend {
 };
 
 TX11Backend* InstalledX11Backend();
+
+// A lost server ends the process in Xlib's default handling; on a watched connection it sets
+// *Lost instead and every later request on it does nothing. Connections of others (the host's own)
+// keep the handling they had. Forget before the connection is closed.
+void WatchConnection(Display* D, bool* Lost);
+void ForgetConnection(Display* D);

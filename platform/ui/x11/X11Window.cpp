@@ -196,6 +196,17 @@ void TX11Window::ConnectionClosing() {
   FMapped = false;
 }
 
+void TX11Window::ConnectionLost() {
+  // The requests these make go nowhere now; the calls only free what we hold.
+  if (FInputContext) XDestroyIC(FInputContext);
+  FInputContext = nullptr;
+  if (FSurface) cairo_surface_destroy(FSurface);
+  FSurface = nullptr;
+  FDestroyed = true;
+  FMapped = false;
+  FFocused = false;
+}
+
 void TX11Window::SetBounds(const TRect& Bounds) {
   FParams.Bounds = Bounds;
   if (FDestroyed) return;
