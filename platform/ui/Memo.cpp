@@ -147,16 +147,16 @@ void TCustomMemo::SetSelLength(int Value) {
   Invalidate();
 }
 
-void TCustomMemo::SetSelText(const std::string& Value) { InsertTyped(ToCrLf(Value)); }
+void TCustomMemo::SetSelText(const std::string& Value) { InsertTyped(ToCrLf(Value), TTextModel::ekOther); }
 
 void TCustomMemo::SelectAll() {
   FModel.SelectAll();
   Invalidate();
 }
 
-void TCustomMemo::InsertTyped(const std::string& Text) {
+void TCustomMemo::InsertTyped(const std::string& Text, TTextModel::TEditKind Kind) {
   if (Text.empty() && !FModel.HasSelection()) return;
-  FModel.ReplaceSelection(Text);
+  FModel.ReplaceSelection(Text, Kind);
   CommitEdit();
 }
 
@@ -223,7 +223,7 @@ TPoint TCustomMemo::PosFromChar(int Index) {
 void TCustomMemo::CutToClipboard() {
   if (FReadOnly || !FModel.HasSelection()) return;
   CopyToClipboard();
-  InsertTyped("");
+  InsertTyped("", TTextModel::ekOther);
 }
 
 void TCustomMemo::CopyToClipboard() {
@@ -231,7 +231,15 @@ void TCustomMemo::CopyToClipboard() {
 }
 
 void TCustomMemo::PasteFromClipboard() {
-  if (!FReadOnly) InsertTyped(ToCrLf(Clipboard().AsText()));
+  if (!FReadOnly) InsertTyped(ToCrLf(Clipboard().AsText()), TTextModel::ekOther);
+}
+
+void TCustomMemo::Undo() {
+  if (!FReadOnly && FModel.Undo()) CommitEdit();
+}
+
+void TCustomMemo::Redo() {
+  if (!FReadOnly && FModel.Redo()) CommitEdit();
 }
 
 // ---- keyboard ----
@@ -239,6 +247,10 @@ void TCustomMemo::PasteFromClipboard() {
 void TCustomMemo::KeyDown(int& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0) return;
+  if (RunEditingKey(*this, Key, Shift)) {
+    Key = 0;
+    return;
+  }
   EnsureLayout();
   const bool shift = Shift.Has(ssShift), ctrl = Shift.Has(ssCtrl);
   const size_t caret = FModel.Caret();

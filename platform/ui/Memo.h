@@ -3,7 +3,8 @@
 // a caret and a selection counted in characters (code points; a CR LF line break counts as two),
 // the first visible line and scrolling by lines or to the caret, the clipboard commands as plain
 // text, OnChange after every change of the text, and the keyboard of a text editor (arrows,
-// Home/End, Ctrl with the arrows by word, Page Up/Down, Shift to select, Ctrl+A).
+// Home/End, Ctrl with the arrows by word, Page Up/Down, Shift to select, Ctrl+A), with undo and
+// redo (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y), each reported as a change like any other edit.
 //
 // The editing state lives in a TTextModel, the laid-out lines in a TTextLines (pango), so that
 // what the control does is tested without pixels and a keystroke lays out only its paragraph.
@@ -63,6 +64,10 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   void CutToClipboard() override;
   void CopyToClipboard() override;
   void PasteFromClipboard() override;
+  void Undo() override;
+  void Redo() override;
+  bool CanUndo() const { return FModel.CanUndo(); }
+  bool CanRedo() const { return FModel.CanRedo(); }
 
   TNotifyEvent OnChange;
 
@@ -97,7 +102,7 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   void EnsureLayout();
   // Puts the model's text into the control after an edit and reports it.
   void CommitEdit();
-  void InsertTyped(const std::string& Text);
+  void InsertTyped(const std::string& Text, TTextModel::TEditKind Kind = TTextModel::ekTyping);
   void DeleteBackward() override;
   void MoveCaret(size_t Offset, bool Extend, bool KeepGoalX = false);
   int VisibleLines();

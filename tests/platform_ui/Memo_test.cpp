@@ -84,6 +84,47 @@ TEST_P(MemoTest, TypingEditsAtTheCaretWithCrLfBreaksAndReportsEveryChange) {
   EXPECT_EQ(changes, 8);
 }
 
+// Ctrl+Z and Ctrl+Shift+Z / Ctrl+Y as the keyboard sends them (the key down, then its control
+// character): each step is one change.
+TEST_P(MemoTest, UndoAndRedoKeysStepThroughTheEditsOneChangeEach) {
+  memo->SetText("notes\r\nkept");
+  memo->SetSelStart(5);
+  Type("!!");
+  backend->TypeText(form, "\x01");  // Ctrl+A, then a key over all of it
+  Type("x");
+  auto ctrlKey = [&](int K, bool Shift = false) {
+    backend->HoldKey(VK_CONTROL, true);
+    if (Shift) backend->HoldKey(VK_SHIFT, true);
+    backend->KeyDown(form, K);
+    backend->TypeText(form, std::string(1, char(K - 'A' + 1)));
+    backend->KeyUp(form, K);
+    backend->HoldKey(VK_SHIFT, false);
+    backend->HoldKey(VK_CONTROL, false);
+  };
+  changes = 0;
+  ctrlKey('Z');
+  EXPECT_EQ(memo->Text(), "notes!!\r\nkept");
+  EXPECT_EQ(memo->SelLength(), Utf8Length(memo->Text()));  // the selection as it was
+  EXPECT_EQ(changes, 1);
+  ctrlKey('Z');
+  EXPECT_EQ(memo->Text(), "notes\r\nkept");
+  EXPECT_EQ(memo->SelStart(), 5);
+  ctrlKey('Z');  // nothing left: no change
+  EXPECT_EQ(changes, 2);
+  ctrlKey('Z', true);
+  EXPECT_EQ(memo->Text(), "notes!!\r\nkept");
+  ctrlKey('Y');
+  EXPECT_EQ(memo->Text(), "x");
+  EXPECT_EQ(changes, 4);
+  memo->SetReadOnly(true);
+  ctrlKey('Z');
+  EXPECT_EQ(memo->Text(), "x");
+  // The lines follow the text undone.
+  memo->SetReadOnly(false);
+  ctrlKey('Z');
+  EXPECT_EQ(memo->LineCount(), 2);
+}
+
 // A change handler that puts other text in (as an editor refusing a stale edit does) leaves that
 // text for the next keystroke to edit.
 TEST_P(MemoTest, AChangeHandlerMayReplaceTheText) {
