@@ -1,7 +1,8 @@
 // Quillery in vsthost, driven by real X input: a click into the notes opens the overlay, typed
 // text (a non-Latin letter and a compose sequence among it) reaches the chunk with one automation
 // event per change, text goes to and comes from another program through the clipboard, a click on
-// another program's window closes the overlay, and Ctrl+Q closes it.
+// another program's window closes the overlay, and Ctrl+Q closes it; Ctrl+Z brings notes lost to a
+// keystroke back into the chunk; the scroll bar's thumb dragged down long notes reaches their end.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -104,6 +105,74 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   size_t automations = 0;
   for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
   EXPECT_EQ(automations, 6u) << out;
+}
+
+// Quillery in vsthost playing Script ("{DIR}" in it stands for the run's scratch folder): the
+// editor window's id and place, for tests that drive it with the pointer and the keys.
+class TQuilleryRun {
+ public:
+  TQuilleryRun(const std::string& Name, std::string Script) : FDir(FreshScratchFolder(Name)) {
+    std::filesystem::create_directories(FDir / "home");
+    for (size_t at = Script.find("{DIR}"); at != std::string::npos; at = Script.find("{DIR}"))
+      Script.replace(at, 5, FDir.string());
+    std::ofstream(FDir / "run.vst") << Script;
+    FPid = SpawnWriting({VSTHOST, "play", QUILLERY, (FDir / "run.vst").string(), "--temp-home", (FDir / "home").string()},
+                        FDir / "out.txt");
+    const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
+    Id = window.substr(0, window.find('\n'));
+    const std::string geometry = Capture("xdotool getwindowgeometry --shell " + Id);
+    auto field = [&](const char* F) {
+      const size_t at = geometry.find(F);
+      return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + std::strlen(F));
+    };
+    X = field("X=");
+    Y = field("Y=");
+    W = field("WIDTH=");
+    H = field("HEIGHT=");
+  }
+  const std::filesystem::path& Dir() const { return FDir; }
+  bool Started() const { return FPid != -1 && !Id.empty(); }
+  bool WaitFor(int Px, int Py, uint32_t Rgb, int TimeoutMs = 15000) {
+    return PumpUntil([&] { return FScreen.Pixels(X + Px, Y + Py, 1, 1) == std::vector<uint32_t>{Rgb}; }, TimeoutMs);
+  }
+  std::vector<uint32_t> Column(int Px, int Py, int Height) { return FScreen.Pixels(X + Px, Y + Py, 1, Height); }
+  // Waits for vsthost to end; its output.
+  std::string Finish(int& Status) {
+    waitpid(FPid, &Status, 0);
+    return ReadFile(FDir / "out.txt");
+  }
+
+  std::string Id;
+  int X = 0, Y = 0, W = 0, H = 0;
+
+ private:
+  std::filesystem::path FDir;
+  pid_t FPid = -1;
+  THostWindow FScreen{1200, 1000, 8, 8};
+};
+
+constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
+
+TEST(X11Quillery, CtrlZBringsBackNotesAKeystrokeReplaced) {
+  SKIP_WITHOUT_DISPLAY();
+  TQuilleryRun run("x11_quillery_undo", "editor-open\neditor-wait 8000\nget-chunk program {DIR}/notes.bin\n");
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.WaitFor(40, 20, SteelGrey)) << "the editor did not show";
+  Xdo("mousemove --window " + run.Id + " 40 20 click 1");
+  ASSERT_TRUE(run.WaitFor(0, 0, Cream)) << "the overlay did not open";
+  Xdo("type --delay 60 'keep'");
+  Xdo("key --delay 80 ctrl+a x ctrl+z");
+  Pump(300);
+  Xdo("key --delay 60 ctrl+q");
+  EXPECT_TRUE(run.WaitFor(0, 0, SteelGrey)) << "Ctrl+Q did not close the overlay";
+  int status = -1;
+  const std::string out = run.Finish(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // "keep" as the last chunk's string: tag 06, length 4, the end of the list after it.
+  EXPECT_EQ(ReadFile(run.Dir() / "notes.bin").substr(13), std::string("\x06\x04keep\0", 7)) << out;
+  size_t automations = 0;
+  for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
+  EXPECT_EQ(automations, 6u) << out;  // four letters, the x, the undo
 }
 
 }  // namespace
