@@ -82,9 +82,15 @@ constexpr char16_t Cp1252High[32] = {
 std::string SingleByteToUtf8(const uint8_t* Bytes, std::size_t Count) {
   std::string Result;
   Result.reserve(Count);
-  for (std::size_t i = 0; i < Count; ++i) {
-    const uint8_t b = Bytes[i];
-    AppendUtf8(Result, b >= 0x80 && b <= 0x9F ? char32_t(Cp1252High[b - 0x80]) : char32_t(b));
+  for (std::size_t i = 0; i < Count;) {
+    // Runs of ASCII, as most notes are, go over whole.
+    std::size_t run = i;
+    while (run < Count && Bytes[run] < 0x80) ++run;
+    Result.append(reinterpret_cast<const char*>(Bytes + i), run - i);
+    if (run == Count) break;
+    const uint8_t b = Bytes[run];
+    AppendUtf8(Result, b <= 0x9F ? char32_t(Cp1252High[b - 0x80]) : char32_t(b));
+    i = run + 1;
   }
   return Result;
 }
@@ -111,7 +117,17 @@ std::string Utf16ToUtf8(const uint8_t* Bytes, std::size_t Units) {
 std::string Utf8Sanitized(std::string_view Text) {
   std::string Result;
   Result.reserve(Text.size());
-  DecodeUtf8(Text, [&Result](char32_t c) { AppendUtf8(Result, c); });
+  // ASCII runs go over whole; a sequence never holds an ASCII byte, so the rest decodes run by run.
+  auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  for (std::size_t i = 0; i < Text.size();) {
+    std::size_t run = i;
+    while (run < Text.size() && ascii(Text[run])) ++run;
+    Result.append(Text.data() + i, run - i);
+    std::size_t end = run;
+    while (end < Text.size() && !ascii(Text[end])) ++end;
+    DecodeUtf8(Text.substr(run, end - run), [&Result](char32_t c) { AppendUtf8(Result, c); });
+    i = end;
+  }
   return Result;
 }
 

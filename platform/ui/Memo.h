@@ -27,6 +27,13 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
  public:
   explicit TCustomMemo(TComponent* AOwner);
 
+  // The text, kept once, in the model (long notes are not copied into the control's caption):
+  // these take the place of the control's own.
+  const std::string& Text() const { return FModel.Text(); }
+  const std::string& Caption() const { return FModel.Text(); }
+  void SetText(std::string Value);
+  void SetCaption(std::string Value) { SetText(std::move(Value)); }
+
   // Selection and caret, in characters from 0 (see TTextModel).
   int SelStart() const { return FModel.SelStart(); }
   void SetSelStart(int Value);
@@ -50,9 +57,10 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value) { FHideSelection = Value; Invalidate(); }
 
-  // Visual lines (wrapped parts count).
+  // Visual lines (wrapped parts count). In long notes the lines beyond those shown so far are
+  // estimated (see TTextLines): the view keeps its place by the text at its top.
   int LineCount();
-  int FirstVisibleLine() const { return FTopLine; }
+  int FirstVisibleLine();
   // Scrolls by Lines (negative: up), kept within the text.
   void LineScroll(int Lines);
   // Scrolls the least that brings the caret's line into view.
@@ -89,8 +97,10 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   // The area the text is laid out in, in client coordinates.
   TRect TextRect() const;
   TRect ScrollBarRect() const;
+  // The scroll bar's thumb, as drawn and as a press finds it (empty when all lines show).
+  TRect ThumbRect();
   // The layout as it stands for the current text, font and width.
-  const TTextLines& Layout();
+  TTextLines& Layout();
 
  protected:
   virtual void Change();
@@ -107,19 +117,22 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   void MoveCaret(size_t Offset, bool Extend, bool KeepGoalX = false);
   int VisibleLines();
   int MaxTopLine();
+  // Makes Line the first one shown (clamped to the text).
+  void SetTopLine(int Line);
+  // Lays out the lines around the caret and those shown, so the keys and the drawing walk exact ones.
+  void PrepareView();
   int ScrollBarWidth() const;
   void ScrollBarPress(int Y);
 
   TTextModel FModel;
   TTextLines FLayout;
   bool FLayoutValid = false;
-  bool FCommitting = false;
   bool FReadOnly = false;
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;
   TEditBorderStyle FBorderStyle = ebsSingle;
   bool FHideSelection = true;
-  int FTopLine = 0;
+  size_t FTopOffset = 0;  // where the first line shown starts
   int FGoalX = -1;  // x the caret keeps while it moves up and down
   bool FMouseSelecting = false;
   int FThumbGrab = -1;  // y within the thumb while it is dragged

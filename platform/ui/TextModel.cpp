@@ -99,14 +99,14 @@ constexpr size_t HistoryStepLimit = 10000;
 
 size_t TTextModel::TStep::Bytes() const { return Removed.size() + Inserted.size(); }
 
-void TTextModel::SetText(const std::string& Value) {
+void TTextModel::SetText(std::string Value) {
   FUndo.clear();
   FRedo.clear();
   FHistoryBytes = 0;
   FOpenRun = false;
   const int caret = CaretPos(), anchor = CharIndexOfOffset(FAnchor);
   FLastEdit = TEdit{0, FText.size(), Value.size()};
-  FText = Value;
+  FText = std::move(Value);
   FCaret = Stop(OffsetOfCharIndex(caret));
   FAnchor = Stop(OffsetOfCharIndex(anchor));
 }

@@ -22,7 +22,7 @@ class TTextModel {
   const std::string& Text() const { return FText; }
   // Replaces the whole text; the caret and the anchor keep their characters where the new text
   // still has them.
-  void SetText(const std::string& Value);
+  void SetText(std::string Value);
 
   // ---- in characters ----
   int Length() const;

@@ -145,7 +145,7 @@ TEST_P(MemoTest, LongLinesWrapWithinTheTextAreaAndHitTestingFindsEachCharacter) 
   for (int i = 0; i < 12; ++i) text += "word" + std::to_string(i) + " ";
   text += "\r\n\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C";  // a second paragraph in Cyrillic
   memo->SetText(text);
-  const TTextLines& lines = memo->Layout();
+  TTextLines& lines = memo->Layout();
   ASSERT_GT(lines.LineCount(), 3);
   const int lineHeight = lines.LineHeight(0);
   for (int l = 0; l < lines.LineCount(); ++l) {
