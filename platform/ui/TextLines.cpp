@@ -12,6 +12,8 @@ namespace {
 // A block ends at the first line break after this many bytes (a piece of a longer paragraph ends
 // here); a block is laid out in a few milliseconds.
 constexpr size_t BlockBytes = 4096;
+// The longest piece of a paragraph without a blank.
+constexpr size_t UnbrokenBytes = 512;
 // Blocks that keep their layouts; the drawing of a window needs a few.
 constexpr size_t LaidOutBlocks = 48;
 
@@ -66,10 +68,11 @@ size_t TTextLines::BlockEnd(size_t From, size_t To) const {
   const size_t limit = std::min(To, From + 2 * BlockBytes);
   for (size_t i = From + BlockBytes; i < limit; ++i)
     if (IsBreak(t[i])) return i + (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n' ? 2 : 1);
-  // A long paragraph: a piece ends after a blank near the mark, else at a code point's start.
-  size_t end = From + BlockBytes;
-  for (size_t i = end; i > end - 256; --i)
+  // A long paragraph: a piece ends after its last blank before the mark. A run without blanks is
+  // cut shorter: pango's time to break a word grows with the square of its length.
+  for (size_t i = From + BlockBytes; i > From + UnbrokenBytes; --i)
     if (t[i - 1] == ' ') return i;
+  size_t end = From + UnbrokenBytes;
   while (end > From + 1 && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) --end;
   return end;
 }
