@@ -189,6 +189,13 @@ void TCustomMemo::SetTopLine(int Line) {
   Invalidate();
 }
 
+void TCustomMemo::ScrollToChar(int Index) {
+  EnsureLayout();
+  FTopOffset = FModel.OffsetOfCharIndex(std::max(0, Index));
+  SetTopLine(std::min(FLayout.LineOfOffset(FTopOffset), MaxTopLine()));
+  Invalidate();
+}
+
 void TCustomMemo::PrepareView() {
   EnsureLayout();
   const int h = TextRect().Height();

@@ -61,6 +61,10 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   // estimated (see TTextLines): the view keeps its place by the text at its top.
   int LineCount();
   int FirstVisibleLine();
+  // The first character shown, and showing the line that holds Index first: what another view of
+  // the same text shows, exactly, however much of it either has laid out.
+  int FirstVisibleChar() const { return FModel.CharIndexOfOffset(FTopOffset); }
+  void ScrollToChar(int Index);
   // Scrolls by Lines (negative: up), kept within the text.
   void LineScroll(int Lines);
   // Scrolls the least that brings the caret's line into view.
