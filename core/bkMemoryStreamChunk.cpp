@@ -3,23 +3,32 @@
 #include <algorithm>
 #include <cstring>
 
-void TMemoryStreamChunk::LoadFromStream(TMemoryStream& Stream) {
-  const std::size_t Start = std::min(Stream.Position(), Stream.Size());
-  const std::size_t Available = Stream.Size() - Start;
-  if (Available < HeaderSize) throw EChunkError("Stream read error");
-  const uint8_t* Header = Stream.Memory() + Start;
-  if (std::memcmp(Header, ChunkName.data(), ChunkName.size()) != 0) throw EChunkError("Invalid chunk name");
+namespace {
+// The payload's length of the container at Header, Available bytes on; throws when they do not
+// hold a whole one.
+std::size_t PayloadLength(const uint8_t* Header, std::size_t Available) {
+  if (Available < TMemoryStreamChunk::HeaderSize) throw EChunkError("Stream read error");
+  const auto& name = TMemoryStreamChunk::ChunkName;
+  if (std::memcmp(Header, name.data(), name.size()) != 0) throw EChunkError("Invalid chunk name");
   const std::size_t Length = std::size_t(Header[4]) | (std::size_t(Header[5]) << 8) |
                              (std::size_t(Header[6]) << 16) | (std::size_t(Header[7]) << 24);
-  if (Length > Available - HeaderSize) throw EChunkError("Stream read error");
+  if (Length > Available - TMemoryStreamChunk::HeaderSize) throw EChunkError("Stream read error");
+  return Length;
+}
+}  // namespace
+
+void TMemoryStreamChunk::LoadFromStream(TMemoryStream& Stream) {
+  const std::size_t Start = std::min(Stream.Position(), Stream.Size());
+  const uint8_t* Header = Stream.Memory() + Start;
+  const std::size_t Length = PayloadLength(Header, Stream.Size() - Start);
   FMemoryStream.Assign(Header + HeaderSize, Length);
   Stream.SetPosition(Start + HeaderSize + Length);
 }
 
 void TMemoryStreamChunk::LoadFromBytes(std::span<const uint8_t> Bytes) {
-  TMemoryStream Stream;
-  Stream.Assign(Bytes.data(), Bytes.size());
-  LoadFromStream(Stream);
+  // Straight from the bytes: long notes are not copied once more on the way.
+  const std::size_t Length = PayloadLength(Bytes.data(), Bytes.size());
+  FMemoryStream.Assign(Bytes.data() + HeaderSize, Length);
 }
 
 void TMemoryStreamChunk::LoadFromFile(const std::string& FileName) {
