@@ -1,50 +1,175 @@
-// A keystroke in the notes: one character typed into the multi-line text control (the edit, the
-// paragraph laid out again, OnChange) and the window painted, in notes of 1 KB, 100 KB and 1 MB.
+// Long notes in Quillery, headless, at 1 MB, 10 MB and 100 MB of text (and smaller notes for
+// comparison):
+// - BM_EditorFirstPaint: from the host's effEditOpen on a module whose chunk holds the notes to the
+//   editor's first painted frame, then effEditClose. "rss_per_text" is the resident memory the
+//   notes and the open editor take (the host's copy of the chunk counted), over the text's size.
+// - BM_Keystroke: one character typed into the notes' text control (the edit, the layout, the
+//   change) at the start, the middle or the end of the notes, and the window painted. The control
+//   is the overlay's, built as the notepad builds it; the change handler only reads the text (the
+//   notepad's own handler then rewrites the whole chunk, a cost of the chunk, not of the control).
+// - BM_ThumbDrag: the scroll bar's thumb dragged from the top to the bottom of the bar in steps of
+//   a few pixels, each step painted; the time is one step's.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "core/bkPresetStream.h"
+#include "notepad/bkEditor.h"
+#include "notepad/bkPlugin.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Memo.h"
+#include "platform/vst/VSTModuleMain.h"
 
 namespace {
+
+using TClock = std::chrono::steady_clock;
+
 std::string Notes(size_t Bytes) {
   std::string s;
+  s.reserve(Bytes + 128);
   for (int i = 0; s.size() < Bytes; ++i)
     s += "Line " + std::to_string(i) + " of the notes, with words to wrap at the edge of the window\r\n";
   s.resize(Bytes);
   return s;
 }
 
+// The chunk of notes of single-byte characters: "mmst", the payload's length, "TPF0", list begin,
+// the string with a 4-byte length, end of list.
+std::string NotesChunk(const std::string& Text) {
+  auto u32 = [](size_t V) {
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[size_t(i)] = char((V >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const std::string payload = std::string("TPF0\x01") + char(vaLString) + u32(Text.size()) + Text + '\0';
+  return "mmst" + u32(payload.size()) + payload;
+}
+
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
+  return Opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+class TTimedEditor : public TfrmEditor {
+ public:
+  using TfrmEditor::TfrmEditor;
+  static inline bool Painted = false;
+
+ protected:
+  void PaintWindow(TCanvas& Canvas) override {
+    TfrmEditor::PaintWindow(Canvas);
+    Painted = true;
+  }
+};
+
+void BM_EditorFirstPaint(benchmark::State& State) {
+  THeadlessBackend& h = InstallHeadlessBackend();
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / "memo_bench";
+  std::filesystem::create_directories(home / "Documents");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  const size_t before = ResidentBytes();
+  vst::VstEffectRecord* effect = VSTModuleMain<TVSTPlugin>(&HostCallback);
+  static_cast<TVSTPlugin*>(TVSTModule::FromEffect(effect))
+      ->SetEditorFormClass(EditorFormClassOf<TTimedEditor, TVSTPlugin>());
+  const size_t textBytes = size_t(State.range(0)) << 10;
+  {
+    std::string chunk = NotesChunk(Notes(textBytes));
+    effect->dispatcher(effect, vst::effSetChunk, 1, intptr_t(chunk.size()), chunk.data(), 0);
+  }
+  double openMs = 0, resident = 0;
+  for (auto _ : State) {
+    TTimedEditor::Painted = false;
+    const auto start = TClock::now();
+    effect->dispatcher(effect, vst::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(0x77)), 0);
+    for (int i = 0; i < 2000 && !TTimedEditor::Painted; ++i) {
+      effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0);
+      h.PaintDue();
+    }
+    openMs += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+    resident = std::max(resident, double(ResidentBytes()) - double(before));
+    if (!TTimedEditor::Painted) State.SkipWithError("the editor was never painted");
+    effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0);
+  }
+  State.counters["open_to_paint_ms"] = benchmark::Counter(openMs / double(State.iterations()));
+  State.counters["rss_per_text"] = benchmark::Counter(resident / double(textBytes));
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+}
+BENCHMARK(BM_EditorFirstPaint)->Arg(100)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The overlay's text control on notes of Kilobytes, its caret at the start, middle or end.
+struct TNotesControl {
+  TForm Form{nullptr};
+  TPanel* Border = nullptr;
+  TPanel* Padding = nullptr;
+  TMemo* Memo = nullptr;
+  size_t Changed = 0;
+  TBitmap Picture;
+
+  TNotesControl(size_t Kilobytes, int Place) {
+    InstallHeadlessBackend();
+    Form.SetBounds(0, 0, 600, 400);
+    BuildNotesView(&Form, &Form, Border, Padding, Memo);
+    Border->SetAlign(alClient);
+    Memo->Font().SetName("DejaVu Sans Mono");
+    Memo->Font().SetSize(11);
+    Memo->OnChange = [this](TObject*) { Changed = Memo->Text().size(); };
+    Form.FinishLoading();
+    Form.Show();
+    Memo->SetFocus();
+    Memo->SetText(Notes(Kilobytes << 10));
+    const int length = Utf8Length(Memo->Text());
+    Memo->SetSelStart(Place == 0 ? 0 : Place == 1 ? length / 2 : length);
+    Memo->ScrollCaret();
+    Form.PaintToBitmap(Picture);
+  }
+};
+
 void BM_Keystroke(benchmark::State& State) {
-  InstallHeadlessBackend();
-  TForm form(nullptr);
-  form.SetBounds(0, 0, 447, 365);
-  auto* memo = new TMemo(&form);
-  memo->SetParent(&form);
-  memo->SetAlign(alClient);
-  memo->SetScrollBars(ssVertical);
-  memo->Font().SetName("DejaVu Sans Mono");
-  memo->Font().SetHeight(-16);
-  std::string changed;
-  memo->OnChange = [&](TObject*) { changed = memo->Text(); };  // as the notepad writes its chunk
-  form.FinishLoading();
-  form.Show();
-  memo->SetFocus();
-  memo->SetText(Notes(size_t(State.range(0))));
-  memo->SetSelStart(Utf8Length(memo->Text()) / 2);
-  memo->ScrollCaret();
-  TBitmap picture;
-  form.PaintToBitmap(picture);
+  TNotesControl c(size_t(State.range(0)), int(State.range(1)));
   for (auto _ : State) {
     std::string key = "x";
-    memo->KeyPress(key);
-    form.PaintToBitmap(picture);
-    benchmark::DoNotOptimize(changed.size());
+    c.Memo->KeyPress(key);
+    c.Form.PaintToBitmap(c.Picture);
+    benchmark::DoNotOptimize(c.Changed);
   }
 }
-BENCHMARK(BM_Keystroke)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)
+    ->ArgsProduct({{100, 1 << 10, 10 << 10, 100 << 10}, {0, 1, 2}})
+    ->ArgNames({"KB", "place"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ThumbDrag(benchmark::State& State) {
+  TNotesControl c(size_t(State.range(0)), 0);
+  THeadlessBackend& h = InstallHeadlessBackend();
+  const TRect bar = c.Memo->ScrollBarRect();
+  const TPoint origin = c.Memo->ClientToScreen(Point(0, 0));
+  const TPoint form = c.Form.ClientToScreen(Point(0, 0));
+  const int x = origin.X - form.X + (bar.Left + bar.Right) / 2;
+  const int top = origin.Y - form.Y + bar.Top + 2;
+  int y = top;
+  h.MouseDown(c.Form, mbLeft, x, y);
+  for (auto _ : State) {
+    y = y + 4 > origin.Y - form.Y + bar.Bottom ? top : y + 4;
+    h.MouseMove(c.Form, x, y);
+    c.Form.PaintToBitmap(c.Picture);
+  }
+  h.MouseUp(c.Form, mbLeft, x, y);
+}
+BENCHMARK(BM_ThumbDrag)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
+
 }  // namespace

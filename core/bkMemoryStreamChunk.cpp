@@ -23,9 +23,9 @@ void TMemoryStreamChunk::LoadFromStream(TMemoryStream& Stream) {
 }
 
 void TMemoryStreamChunk::LoadFromBytes(std::span<const uint8_t> Bytes) {
-  TMemoryStream Stream;
-  Stream.Assign(Bytes.data(), Bytes.size());
-  LoadFromStream(Stream);
+  // Straight from the bytes: long notes are not copied once more on the way.
+  const std::size_t Length = PayloadLength(Bytes.data(), Bytes.size());
+  FMemoryStream.Assign(Bytes.data() + HeaderSize, Length);
 }
 
 void TMemoryStreamChunk::LoadFromFile(const std::string& FileName, std::size_t MaxSize) {

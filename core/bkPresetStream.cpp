@@ -79,12 +79,28 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+// Where the run of ASCII bytes from From ends; eight bytes at a time, as notes are mostly ASCII.
+std::size_t AsciiRunEnd(const uint8_t* Bytes, std::size_t From, std::size_t Count) {
+  std::size_t i = From;
+  for (uint64_t word = 0; i + 8 <= Count; i += 8) {
+    std::memcpy(&word, Bytes + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (i < Count && Bytes[i] < 0x80) ++i;
+  return i;
+}
+
 std::string SingleByteToUtf8(const uint8_t* Bytes, std::size_t Count) {
   std::string Result;
   Result.reserve(Count);
-  for (std::size_t i = 0; i < Count; ++i) {
-    const uint8_t b = Bytes[i];
-    AppendUtf8(Result, b >= 0x80 && b <= 0x9F ? char32_t(Cp1252High[b - 0x80]) : char32_t(b));
+  for (std::size_t i = 0; i < Count;) {
+    // Runs of ASCII, as most notes are, go over whole.
+    const std::size_t run = AsciiRunEnd(Bytes, i, Count);
+    Result.append(reinterpret_cast<const char*>(Bytes + i), run - i);
+    if (run == Count) break;
+    const uint8_t b = Bytes[run];
+    AppendUtf8(Result, b <= 0x9F ? char32_t(Cp1252High[b - 0x80]) : char32_t(b));
+    i = run + 1;
   }
   return Result;
 }
@@ -116,7 +132,16 @@ constexpr int ExtendedBias = 16383;
 std::string Utf8Sanitized(std::string_view Text) {
   std::string Result;
   Result.reserve(Text.size());
-  DecodeUtf8(Text, [&Result](char32_t c) { AppendUtf8(Result, c); });
+  // ASCII runs go over whole; a sequence never holds an ASCII byte, so the rest decodes run by run.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(Text.data());
+  for (std::size_t i = 0; i < Text.size();) {
+    const std::size_t run = AsciiRunEnd(bytes, i, Text.size());
+    Result.append(Text.data() + i, run - i);
+    std::size_t end = run;
+    while (end < Text.size() && bytes[end] >= 0x80) ++end;
+    DecodeUtf8(Text.substr(run, end - run), [&Result](char32_t c) { AppendUtf8(Result, c); });
+    i = end;
+  }
   return Result;
 }
 

@@ -80,8 +80,7 @@ TfrmEditor::~TfrmEditor() = default;
 TVSTPlugin& TfrmEditor::VSTPlugin() const { return static_cast<TVSTPlugin&>(TVSTEditorBase::VSTPlugin()); }
 
 void TfrmEditor::ReadNotes() {
-  const std::string notes = VSTPlugin().GetNotes(FGeneration);
-  txtNotes->SetText(notes);
+  txtNotes->SetText(VSTPlugin().GetNotes(FGeneration));
 }
 
 void TfrmEditor::FormShow(TObject* Sender) {

@@ -16,6 +16,11 @@ void WriteNotes(TMemoryStreamChunk& Chunk, std::string_view Notes) {
 std::string ReadNotes(std::span<const uint8_t> ChunkBytes, TMemoryStreamChunk& Chunk) {
   // A container header without payload, or nothing at all, holds no notes.
   if (ChunkBytes.size() <= TMemoryStreamChunk::HeaderSize) return {};
+  // The payload read is of no use once the notes are out: long notes are not kept twice.
+  struct TRelease {
+    TMemoryStreamChunk& Chunk;
+    ~TRelease() { Chunk.MemoryStream() = TMemoryStream(); }
+  } release{Chunk};
   try {
     Chunk.LoadFromBytes(ChunkBytes);
     TReader reader(Chunk.MemoryStream());

@@ -141,7 +141,9 @@ void TfrmOverlay::FormShow(TObject*) {
 
 void TfrmOverlay::FormActivate(TObject*) {
   if (FFormActivated) return;
-  txtNotes->LineScroll(FEditor.txtNotes->FirstVisibleLine());
+  // By the text at the top, not by a line number: in long notes line numbers are estimates that
+  // differ between two views.
+  txtNotes->ScrollToChar(FEditor.txtNotes->FirstVisibleChar());
   if (FShowPopupMenu) {
     FShowPopupMenu = false;
     const TPoint p = Screen().CursorPos();

@@ -28,9 +28,23 @@ void TCustomEdit::SetSelLength(int Value) {
 
 std::string TCustomEdit::SelText() const { return FModel.SelText(); }
 
-void TCustomEdit::SetSelText(const std::string& Value) {
+void TCustomEdit::SetSelText(const std::string& Value) { ReplaceSelection(Value, TTextModel::ekOther); }
+
+void TCustomEdit::ReplaceSelection(const std::string& Value, TTextModel::TEditKind Kind) {
   // The caret is in place before the change is reported, so a change handler reads it right.
-  FModel.ReplaceSelection(Value);
+  FModel.ReplaceSelection(Value, Kind);
+  Invalidate();
+  SetText(FModel.Text());
+}
+
+void TCustomEdit::Undo() {
+  if (FReadOnly || !FModel.Undo()) return;
+  Invalidate();
+  SetText(FModel.Text());
+}
+
+void TCustomEdit::Redo() {
+  if (FReadOnly || !FModel.Redo()) return;
   Invalidate();
   SetText(FModel.Text());
 }
@@ -66,17 +80,17 @@ void TCustomEdit::PasteFromClipboard() {
   // A single-line edit takes the clipboard's first line.
   const size_t eol = text.find_first_of("\r\n");
   if (eol != std::string::npos) text.resize(eol);
-  InsertTyped(text);
+  InsertTyped(text, TTextModel::ekOther);
 }
 
-void TCustomEdit::InsertTyped(const std::string& Text) {
+void TCustomEdit::InsertTyped(const std::string& Text, TTextModel::TEditKind Kind) {
   std::string piece = Text;
   if (FMaxLength > 0) {
     const int room = FMaxLength - (Utf8Length(this->Text()) - SelLength());
     piece = Utf8Left(piece, room);
   }
   if (piece.empty() && SelLength() == 0) return;
-  SetSelText(piece);
+  ReplaceSelection(piece, Kind);
 }
 
 void TCustomEdit::SendChar(const std::string& Ch) {
@@ -126,6 +140,10 @@ void TCustomEdit::MoveCaret(size_t Offset, bool Extend) {
 }
 
 void TCustomEdit::DefaultKeyDown(int& Key, TShiftState Shift) {
+  if (RunEditingKey(*this, Key, Shift)) {
+    Key = 0;
+    return;
+  }
   const bool shift = Shift.Has(ssShift);
   switch (Key) {
     case VK_LEFT:
@@ -167,7 +185,7 @@ void TCustomEdit::DefaultKeyDown(int& Key, TShiftState Shift) {
 void TCustomEdit::DefaultKeyPress(const std::string& Key) {
   // Enter, Escape, Tab and the rest of the control characters are the dialog's.
   if (RunEditingCharacter(*this, Key) || IsControlCharacter(Key)) return;
-  if (!FReadOnly) InsertTyped(Key);
+  if (!FReadOnly) InsertTyped(Key, TTextModel::ekTyping);
 }
 
 void TCustomEdit::DeleteBackward() {

@@ -5,7 +5,7 @@
 // Input runs in two steps, as in the form library: the hook (DoKeyDown, DoKeyPress) fires the
 // control's event and may change or consume the key (set it to 0 or empty); what remains then gets
 // the edit's standard handling (caret movement, Delete, Backspace, insertion, Ctrl+C/V/X as the
-// characters 3, 22 and 24). SendChar runs a character through both steps as if it was typed.
+// characters 3, 22 and 24, undo and redo as Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y). SendChar runs a character through both steps as if it was typed.
 // The clipboard commands are virtual so that a derived edit can carry them out its own way.
 
 #include <string>
@@ -53,6 +53,8 @@ class TCustomEdit : public TWinControl, private TTextEditingCommands {
   void CutToClipboard() override;
   void CopyToClipboard() override;
   void PasteFromClipboard() override;
+  void Undo() override;
+  void Redo() override;
 
   // A character (one code point, UTF-8) as if typed: DoKeyPress, then the standard handling.
   void SendChar(const std::string& Ch);
@@ -85,7 +87,8 @@ class TCustomEdit : public TWinControl, private TTextEditingCommands {
   void DefaultKeyPress(const std::string& Key);
   void DeleteBackward() override;
   void MoveCaret(size_t Offset, bool Extend);
-  void InsertTyped(const std::string& Text);
+  void InsertTyped(const std::string& Text, TTextModel::TEditKind Kind);
+  void ReplaceSelection(const std::string& Value, TTextModel::TEditKind Kind);
   // Left edge of the text and the width of the text area.
   TRect TextRect() const;
   int TextLeft(TCanvas& Canvas);

@@ -1,6 +1,8 @@
 #include "platform/ui/Memo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Styles.h"
@@ -80,15 +82,18 @@ void TCustomMemo::FontChanged() {
   TWinControl::FontChanged();
 }
 
-void TCustomMemo::TextChanged() {
-  if (!FCommitting) {
-    FModel.SetText(Caption());
-    FLayoutValid = false;
-  }
-  // The edit is in place: text a change handler sets from here on is new text.
-  FCommitting = false;
+void TCustomMemo::SetText(std::string Value) {
+  if (Value == FModel.Text()) return;
+  FModel.SetText(std::move(Value));
+  FLayoutValid = false;
   Invalidate();
   Change();
+}
+
+void TCustomMemo::TextChanged() {
+  // Text set through the control's caption (by code that knows only a control): it becomes the
+  // memo's text, which the model keeps.
+  SetText(TWinControl::Text());
 }
 
 void TCustomMemo::Change() {
@@ -114,24 +119,29 @@ void TCustomMemo::EnsureLayout() {
   if (FLayoutValid) return;
   FLayout.Reset(Font(), FWordWrap ? TextRect().Width() : -1, FModel.Text());
   FLayoutValid = true;
-  FTopLine = std::clamp(FTopLine, 0, MaxTopLine());
+  FTopOffset = std::min(FTopOffset, FModel.Text().size());
+  SetTopLine(std::min(FLayout.LineOfOffset(FTopOffset), MaxTopLine()));
 }
 
-const TTextLines& TCustomMemo::Layout() {
+TTextLines& TCustomMemo::Layout() {
   EnsureLayout();
   return FLayout;
 }
 
 void TCustomMemo::CommitEdit() {
-  if (FLayoutValid) FLayout.ApplyEdit(FModel.Text(), FModel.LastEdit());
+  // The view keeps the text at its top: after the edit when the edit was above it.
+  const TTextModel::TEdit& e = FModel.LastEdit();
+  if (FTopOffset >= e.Start + e.OldLength) FTopOffset += e.NewLength - e.OldLength;
+  else if (FTopOffset > e.Start) FTopOffset = e.Start;
+  if (FLayoutValid) {
+    FLayout.ApplyEdit(FModel.Text(), e);
+    size_t end = 0;
+    FLayout.LineRange(FLayout.LineOfOffset(FTopOffset), FTopOffset, end);
+  }
   FGoalX = -1;
   ScrollCaret();
-  struct TScope {
-    bool& Flag;
-    explicit TScope(bool& F) : Flag(F) { Flag = true; }
-    ~TScope() { Flag = false; }
-  } scope(FCommitting);
-  SetCaption(FModel.Text());
+  Invalidate();
+  Change();
 }
 
 // ---- selection and scrolling ----
@@ -147,16 +157,16 @@ void TCustomMemo::SetSelLength(int Value) {
   Invalidate();
 }
 
-void TCustomMemo::SetSelText(const std::string& Value) { InsertTyped(ToCrLf(Value)); }
+void TCustomMemo::SetSelText(const std::string& Value) { InsertTyped(ToCrLf(Value), TTextModel::ekOther); }
 
 void TCustomMemo::SelectAll() {
   FModel.SelectAll();
   Invalidate();
 }
 
-void TCustomMemo::InsertTyped(const std::string& Text) {
+void TCustomMemo::InsertTyped(const std::string& Text, TTextModel::TEditKind Kind) {
   if (Text.empty() && !FModel.HasSelection()) return;
-  FModel.ReplaceSelection(Text);
+  FModel.ReplaceSelection(Text, Kind);
   CommitEdit();
 }
 
@@ -169,53 +179,81 @@ void TCustomMemo::MoveCaret(size_t Offset, bool Extend, bool KeepGoalX) {
 
 int TCustomMemo::LineCount() { return Layout().LineCount(); }
 
-int TCustomMemo::VisibleLines() {
+int TCustomMemo::FirstVisibleLine() { return Layout().LineOfOffset(FTopOffset); }
+
+void TCustomMemo::SetTopLine(int Line) {
+  size_t begin = 0, end = 0;
+  FLayout.LineRange(std::clamp(Line, 0, std::max(0, FLayout.LineCount() - 1)), begin, end);
+  if (begin == FTopOffset) return;
+  FTopOffset = begin;
+  Invalidate();
+}
+
+void TCustomMemo::ScrollToChar(int Index) {
   EnsureLayout();
-  const int h = TextRect().Height(), top = FLayout.LineTop(FTopLine);
+  FTopOffset = FModel.OffsetOfCharIndex(std::max(0, Index));
+  SetTopLine(std::min(FLayout.LineOfOffset(FTopOffset), MaxTopLine()));
+  Invalidate();
+}
+
+void TCustomMemo::PrepareView() {
+  EnsureLayout();
+  const int h = TextRect().Height();
+  FLayout.Prepare(FModel.Caret(), 2 * h, 2 * h);
+  FLayout.Prepare(FTopOffset, 0, h);
+}
+
+int TCustomMemo::VisibleLines() {
+  PrepareView();
+  const int h = TextRect().Height(), first = FirstVisibleLine(), top = FLayout.LineTop(first);
   int n = 0;
-  while (FTopLine + n < FLayout.LineCount() && FLayout.LineTop(FTopLine + n + 1) - top <= h) ++n;
+  while (first + n < FLayout.LineCount() && FLayout.LineTop(first + n + 1) - top <= h) ++n;
   return std::max(1, n);
 }
 
 int TCustomMemo::MaxTopLine() {
-  const int h = TextRect().Height(), bottom = FLayout.Height();
+  const int h = TextRect().Height();
+  FLayout.Prepare(FModel.Text().size(), h, 0);
   int l = FLayout.LineCount();
-  while (l > 0 && bottom - FLayout.LineTop(l - 1) <= h) --l;
+  while (l > 0 && FLayout.Height() - FLayout.LineTop(l - 1) <= h) --l;
   return std::min(l, std::max(0, FLayout.LineCount() - 1));
 }
 
 void TCustomMemo::LineScroll(int Lines) {
   EnsureLayout();
-  const int top = std::clamp(FTopLine + Lines, 0, MaxTopLine());
-  if (top == FTopLine) return;
-  FTopLine = top;
-  Invalidate();
+  const int h = TextRect().Height(), step = FLayout.LineHeight(FirstVisibleLine());
+  const int pixels = int(std::min<long long>(4LL * h, std::llabs(Lines) * 1LL * step));
+  FLayout.Prepare(FTopOffset, Lines < 0 ? pixels : 0, Lines > 0 ? pixels + h : h);
+  const int last = MaxTopLine();
+  SetTopLine(std::clamp(FirstVisibleLine() + Lines, 0, last));
 }
 
 void TCustomMemo::ScrollCaret() {
-  EnsureLayout();
-  const int line = FLayout.LineOfOffset(FModel.Caret());
+  PrepareView();
+  const size_t caret = FModel.Caret();
+  const int top = FirstVisibleLine(), line = FLayout.LineOfOffset(caret);
   const int h = TextRect().Height();
-  int top = FTopLine;
-  if (line < top) top = line;
-  while (top < line && FLayout.LineTop(line + 1) - FLayout.LineTop(top) > h) ++top;
-  if (top != FTopLine) {
-    FTopLine = top;
-    Invalidate();
+  if (caret < FTopOffset) {
+    SetTopLine(line);
+  } else if (FLayout.LineTop(line + 1) - FLayout.LineTop(top) > h) {
+    // The caret's line becomes the last one shown.
+    int t = line;
+    while (t > 0 && FLayout.LineTop(line + 1) - FLayout.LineTop(t - 1) <= h) --t;
+    SetTopLine(t);
   }
 }
 
 int TCustomMemo::CharFromPos(TPoint P) {
-  EnsureLayout();
+  PrepareView();
   const TRect r = TextRect();
-  return FModel.CharIndexOfOffset(FLayout.OffsetAt(P.X - r.Left, P.Y - r.Top + FLayout.LineTop(FTopLine)));
+  return FModel.CharIndexOfOffset(FLayout.OffsetAt(P.X - r.Left, P.Y - r.Top + FLayout.LineTop(FirstVisibleLine())));
 }
 
 TPoint TCustomMemo::PosFromChar(int Index) {
-  EnsureLayout();
+  PrepareView();
   const TRect r = TextRect();
   const TRect c = FLayout.CursorRect(FModel.OffsetOfCharIndex(Index));
-  return Point(r.Left + c.Left, r.Top + c.Top - FLayout.LineTop(FTopLine));
+  return Point(r.Left + c.Left, r.Top + c.Top - FLayout.LineTop(FirstVisibleLine()));
 }
 
 // ---- clipboard ----
@@ -223,7 +261,7 @@ TPoint TCustomMemo::PosFromChar(int Index) {
 void TCustomMemo::CutToClipboard() {
   if (FReadOnly || !FModel.HasSelection()) return;
   CopyToClipboard();
-  InsertTyped("");
+  InsertTyped("", TTextModel::ekOther);
 }
 
 void TCustomMemo::CopyToClipboard() {
@@ -231,7 +269,15 @@ void TCustomMemo::CopyToClipboard() {
 }
 
 void TCustomMemo::PasteFromClipboard() {
-  if (!FReadOnly) InsertTyped(ToCrLf(Clipboard().AsText()));
+  if (!FReadOnly) InsertTyped(ToCrLf(Clipboard().AsText()), TTextModel::ekOther);
+}
+
+void TCustomMemo::Undo() {
+  if (!FReadOnly && FModel.Undo()) CommitEdit();
+}
+
+void TCustomMemo::Redo() {
+  if (!FReadOnly && FModel.Redo()) CommitEdit();
 }
 
 // ---- keyboard ----
@@ -239,7 +285,11 @@ void TCustomMemo::PasteFromClipboard() {
 void TCustomMemo::KeyDown(int& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0) return;
-  EnsureLayout();
+  if (RunEditingKey(*this, Key, Shift)) {
+    Key = 0;
+    return;
+  }
+  PrepareView();
   const bool shift = Shift.Has(ssShift), ctrl = Shift.Has(ssCtrl);
   const size_t caret = FModel.Caret();
   const int line = FLayout.LineOfOffset(caret);
@@ -306,14 +356,23 @@ void TCustomMemo::DeleteBackward() {
 
 // ---- mouse ----
 
-void TCustomMemo::ScrollBarPress(int Y) {
+TRect TCustomMemo::ThumbRect() {
   EnsureLayout();
   const TRect bar = ScrollBarRect();
-  const int n = std::max(1, FLayout.LineCount());
-  const int thumbTop = bar.Top + bar.Height() * FTopLine / n;
-  const int thumbBottom = bar.Top + bar.Height() * std::min(n, FTopLine + VisibleLines()) / n;
-  if (Y >= thumbTop && Y < thumbBottom) FThumbGrab = Y - thumbTop;
-  else LineScroll(Y < thumbTop ? -VisibleLines() : VisibleLines());
+  const int n = std::max(1, FLayout.LineCount()), visible = VisibleLines(), last = MaxTopLine();
+  if (bar.IsEmpty() || n <= visible || last <= 0) return TRect{};
+  // Never shorter than the bar is wide, so long notes keep a thumb to take hold of.
+  const int length = std::min(bar.Height(), std::max(bar.Width(), int(int64_t(bar.Height()) * visible / n)));
+  const int top = bar.Top + int(int64_t(bar.Height() - length) * std::min(FirstVisibleLine(), last) / last);
+  const int inset = std::max(1, bar.Width() / 6);
+  return Rect(bar.Left + inset, top, bar.Right - inset, top + length);
+}
+
+void TCustomMemo::ScrollBarPress(int Y) {
+  const TRect thumb = ThumbRect();
+  if (thumb.IsEmpty()) return;
+  if (Y >= thumb.Top && Y < thumb.Bottom) FThumbGrab = Y - thumb.Top;
+  else LineScroll(Y < thumb.Top ? -VisibleLines() : VisibleLines());
 }
 
 void TCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -323,9 +382,9 @@ void TCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     ScrollBarPress(Y);
     return;
   }
-  EnsureLayout();
+  PrepareView();
   const TRect r = TextRect();
-  const size_t at = FLayout.OffsetAt(X - r.Left, Y - r.Top + FLayout.LineTop(FTopLine));
+  const size_t at = FLayout.OffsetAt(X - r.Left, Y - r.Top + FLayout.LineTop(FirstVisibleLine()));
   if (Shift.Has(ssDouble)) {
     size_t begin = 0, end = 0;
     FModel.WordAt(at, begin, end);
@@ -345,17 +404,19 @@ void TCustomMemo::MouseMove(TShiftState Shift, int X, int Y) {
     FThumbGrab = -1;
     return;
   }
-  EnsureLayout();
   if (FThumbGrab >= 0) {
-    const TRect bar = ScrollBarRect();
-    const int line = (Y - FThumbGrab - bar.Top) * std::max(1, FLayout.LineCount()) / std::max(1, bar.Height());
-    LineScroll(line - FTopLine);
+    // The thumb's travel spans the lines the view can start at.
+    const TRect bar = ScrollBarRect(), thumb = ThumbRect();
+    const int travel = std::max(1, bar.Height() - thumb.Height()), last = MaxTopLine();
+    const int y = std::clamp(Y - FThumbGrab - bar.Top, 0, travel);
+    SetTopLine(int(int64_t(y) * last / travel));
     return;
   }
   if (!FMouseSelecting) return;
   // Past the top or bottom edge the selection takes the line beyond it, which scrolls into view.
+  PrepareView();
   const TRect r = TextRect();
-  MoveCaret(FLayout.OffsetAt(X - r.Left, Y - r.Top + FLayout.LineTop(FTopLine)), true);
+  MoveCaret(FLayout.OffsetAt(X - r.Left, Y - r.Top + FLayout.LineTop(FirstVisibleLine())), true);
 }
 
 void TCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -394,7 +455,7 @@ void TCustomMemo::DoExit() {
 // ---- drawing ----
 
 void TCustomMemo::PaintWindow(TCanvas& Canvas) {
-  EnsureLayout();
+  PrepareView();
   const TRect client = ClientRect();
   Canvas.Brush() = TBrush{Color(), bsSolid};
   Canvas.FillRect(client);
@@ -407,7 +468,7 @@ void TCustomMemo::PaintWindow(TCanvas& Canvas) {
   cairo_save(cr);
   cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
   cairo_clip(cr);
-  const int top = FLayout.LineTop(FTopLine);
+  const int top = FLayout.LineTop(FirstVisibleLine());
   const bool showSelection = Focused() || !FHideSelection;
   const TColor text = EnabledInChain() ? Font().Color() : clGrayText;
   FLayout.Draw(cr, r.Left, r.Top - top, top, top + r.Height(), text, showSelection ? FModel.SelBegin() : 0,
@@ -420,17 +481,13 @@ void TCustomMemo::PaintWindow(TCanvas& Canvas) {
   }
   cairo_restore(cr);
   if (FScrollBars == ssVertical) {
-    const TRect bar = ScrollBarRect();
     Canvas.Brush() = TBrush{clBtnFace, bsSolid};
-    Canvas.FillRect(bar);
-    const int n = std::max(1, FLayout.LineCount()), visible = VisibleLines();
-    if (n > visible) {
-      const int inset = std::max(1, bar.Width() / 6);
-      const int thumbTop = bar.Top + bar.Height() * FTopLine / n;
-      const int thumbBottom = std::max(thumbTop + inset * 3, bar.Top + bar.Height() * std::min(n, FTopLine + visible) / n);
+    Canvas.FillRect(ScrollBarRect());
+    const TRect thumb = ThumbRect();
+    if (!thumb.IsEmpty()) {
       // The thumb in the text's colour, faint, so it shows on any background and skin.
       const TColor c = ColorToRGB(EnabledInChain() ? Font().Color() : clGrayText);
-      cairo_rectangle(cr, bar.Left + inset, thumbTop, bar.Width() - 2 * inset, std::min(bar.Bottom, thumbBottom) - thumbTop);
+      cairo_rectangle(cr, thumb.Left, thumb.Top, thumb.Width(), thumb.Height());
       cairo_set_source_rgba(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, 0.4);
       cairo_fill(cr);
     }

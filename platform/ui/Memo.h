@@ -3,7 +3,8 @@
 // a caret and a selection counted in characters (code points; a CR LF line break counts as two),
 // the first visible line and scrolling by lines or to the caret, the clipboard commands as plain
 // text, OnChange after every change of the text, and the keyboard of a text editor (arrows,
-// Home/End, Ctrl with the arrows by word, Page Up/Down, Shift to select, Ctrl+A).
+// Home/End, Ctrl with the arrows by word, Page Up/Down, Shift to select, Ctrl+A), with undo and
+// redo (Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y), each reported as a change like any other edit.
 //
 // The editing state lives in a TTextModel, the laid-out lines in a TTextLines (pango), so that
 // what the control does is tested without pixels and a keystroke lays out only its paragraph.
@@ -25,6 +26,13 @@ enum TScrollStyle { ssNone, ssVertical };
 class TCustomMemo : public TWinControl, private TTextEditingCommands {
  public:
   explicit TCustomMemo(TComponent* AOwner);
+
+  // The text, kept once, in the model (long notes are not copied into the control's caption):
+  // these take the place of the control's own.
+  const std::string& Text() const { return FModel.Text(); }
+  const std::string& Caption() const { return FModel.Text(); }
+  void SetText(std::string Value);
+  void SetCaption(std::string Value) { SetText(std::move(Value)); }
 
   // Selection and caret, in characters from 0 (see TTextModel).
   int SelStart() const { return FModel.SelStart(); }
@@ -49,9 +57,14 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value) { FHideSelection = Value; Invalidate(); }
 
-  // Visual lines (wrapped parts count).
+  // Visual lines (wrapped parts count). In long notes the lines beyond those shown so far are
+  // estimated (see TTextLines): the view keeps its place by the text at its top.
   int LineCount();
-  int FirstVisibleLine() const { return FTopLine; }
+  int FirstVisibleLine();
+  // The first character shown, and showing the line that holds Index first: what another view of
+  // the same text shows, exactly, however much of it either has laid out.
+  int FirstVisibleChar() const { return FModel.CharIndexOfOffset(FTopOffset); }
+  void ScrollToChar(int Index);
   // Scrolls by Lines (negative: up), kept within the text.
   void LineScroll(int Lines);
   // Scrolls the least that brings the caret's line into view.
@@ -63,6 +76,10 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   void CutToClipboard() override;
   void CopyToClipboard() override;
   void PasteFromClipboard() override;
+  void Undo() override;
+  void Redo() override;
+  bool CanUndo() const { return FModel.CanUndo(); }
+  bool CanRedo() const { return FModel.CanRedo(); }
 
   TNotifyEvent OnChange;
 
@@ -84,8 +101,10 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   // The area the text is laid out in, in client coordinates.
   TRect TextRect() const;
   TRect ScrollBarRect() const;
+  // The scroll bar's thumb, as drawn and as a press finds it (empty when all lines show).
+  TRect ThumbRect();
   // The layout as it stands for the current text, font and width.
-  const TTextLines& Layout();
+  TTextLines& Layout();
 
  protected:
   virtual void Change();
@@ -97,24 +116,27 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   void EnsureLayout();
   // Puts the model's text into the control after an edit and reports it.
   void CommitEdit();
-  void InsertTyped(const std::string& Text);
+  void InsertTyped(const std::string& Text, TTextModel::TEditKind Kind = TTextModel::ekTyping);
   void DeleteBackward() override;
   void MoveCaret(size_t Offset, bool Extend, bool KeepGoalX = false);
   int VisibleLines();
   int MaxTopLine();
+  // Makes Line the first one shown (clamped to the text).
+  void SetTopLine(int Line);
+  // Lays out the lines around the caret and those shown, so the keys and the drawing walk exact ones.
+  void PrepareView();
   int ScrollBarWidth() const;
   void ScrollBarPress(int Y);
 
   TTextModel FModel;
   TTextLines FLayout;
   bool FLayoutValid = false;
-  bool FCommitting = false;
   bool FReadOnly = false;
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;
   TEditBorderStyle FBorderStyle = ebsSingle;
   bool FHideSelection = true;
-  int FTopLine = 0;
+  size_t FTopOffset = 0;  // where the first line shown starts
   int FGoalX = -1;  // x the caret keeps while it moves up and down
   bool FMouseSelecting = false;
   int FThumbGrab = -1;  // y within the thumb while it is dragged

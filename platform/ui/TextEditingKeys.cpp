@@ -17,3 +17,11 @@ bool RunEditingCharacter(TTextEditingCommands& Control, const std::string& Key) 
     default: return false;
   }
 }
+
+bool RunEditingKey(TTextEditingCommands& Control, int Key, TShiftState Shift) {
+  if (!Shift.Has(ssCtrl) || Shift.Has(ssAlt)) return false;
+  if (Key == 'Z' && !Shift.Has(ssShift)) Control.Undo();
+  else if (Key == 'Z' || Key == 'Y') Control.Redo();
+  else return false;
+  return true;
+}

@@ -90,10 +90,23 @@ TCharClass ClassOf(char32_t C) {
 }
 }  // namespace
 
-void TTextModel::SetText(const std::string& Value) {
+namespace {
+// What the history keeps at most of removed and inserted text; the oldest steps go first, the
+// last one always stays.
+constexpr size_t HistoryByteLimit = size_t(256) << 20;
+constexpr size_t HistoryStepLimit = 10000;
+}  // namespace
+
+size_t TTextModel::TStep::Bytes() const { return Removed.size() + Inserted.size(); }
+
+void TTextModel::SetText(std::string Value) {
+  FUndo.clear();
+  FRedo.clear();
+  FHistoryBytes = 0;
+  FOpenRun = false;
   const int caret = CaretPos(), anchor = CharIndexOfOffset(FAnchor);
   FLastEdit = TEdit{0, FText.size(), Value.size()};
-  FText = Value;
+  FText = std::move(Value);
   FCaret = Stop(OffsetOfCharIndex(caret));
   FAnchor = Stop(OffsetOfCharIndex(anchor));
 }
@@ -130,11 +143,13 @@ size_t TTextModel::Stop(size_t Offset) const {
 }
 
 void TTextModel::MoveTo(size_t Offset, bool Extend) {
+  FOpenRun = false;
   FCaret = Stop(Offset);
   if (!Extend) FAnchor = FCaret;
 }
 
 void TTextModel::Select(size_t Anchor, size_t Caret) {
+  FOpenRun = false;
   FAnchor = Stop(Anchor);
   FCaret = Stop(Caret);
 }
@@ -189,11 +204,79 @@ void TTextModel::WordAt(size_t Offset, size_t& Begin, size_t& End) const {
   while (End < FText.size() && ClassOf(Utf8CodePointAt(FText, End)) == c) End = NextChar(End);
 }
 
-void TTextModel::ReplaceSelection(const std::string& Value) {
+void TTextModel::ReplaceSelection(const std::string& Value, TEditKind Kind) {
   const size_t begin = SelBegin(), end = SelEnd();
+  const size_t anchorBefore = FAnchor, caretBefore = FCaret;
+  std::string removed = FText.substr(begin, end - begin);
   FText.replace(begin, end - begin, Value);
   FLastEdit = TEdit{begin, end - begin, Value.size()};
   FCaret = FAnchor = Stop(begin + Value.size());
+  Record(begin, removed, Value, anchorBefore, caretBefore, Kind);
+}
+
+void TTextModel::Record(size_t Begin, const std::string& Removed, const std::string& Inserted, size_t AnchorBefore,
+                        size_t CaretBefore, TEditKind Kind) {
+  if (Removed.empty() && Inserted.empty()) return;
+  FRedo.clear();
+  TStep* last = FUndo.empty() ? nullptr : &FUndo.back();
+  // A run goes on where the last step of its kind left the caret: typing appends, Backspace
+  // prepends what it removes, Delete appends it.
+  if (FOpenRun && last && Kind != ekOther && last->Kind == Kind && last->CaretAfter == CaretBefore) {
+    if (Kind == ekTyping && Removed.empty() && Begin == last->Start + last->Inserted.size()) {
+      last->Inserted += Inserted;
+    } else if (Kind == ekDeleting && Inserted.empty() && last->Inserted.empty() &&
+               Begin + Removed.size() == last->Start) {
+      last->Removed.insert(0, Removed);
+      last->Start = Begin;
+    } else if (Kind == ekDeleting && Inserted.empty() && last->Inserted.empty() && Begin == last->Start) {
+      last->Removed += Removed;
+    } else {
+      last = nullptr;
+    }
+    if (last) {
+      FHistoryBytes += Removed.size() + Inserted.size();
+      last->AnchorAfter = FAnchor;
+      last->CaretAfter = FCaret;
+      return;
+    }
+  }
+  FUndo.push_back(TStep{Begin, Removed, Inserted, AnchorBefore, CaretBefore, FAnchor, FCaret, Kind});
+  FHistoryBytes += Removed.size() + Inserted.size();
+  FOpenRun = Kind != ekOther;
+  size_t drop = 0;
+  while (FUndo.size() - drop > 1 && (FHistoryBytes > HistoryByteLimit || FUndo.size() - drop > HistoryStepLimit)) {
+    FHistoryBytes -= FUndo[drop].Bytes();
+    ++drop;
+  }
+  FUndo.erase(FUndo.begin(), FUndo.begin() + std::ptrdiff_t(drop));
+}
+
+void TTextModel::Apply(const TStep& Step, bool Forward) {
+  const std::string& from = Forward ? Step.Removed : Step.Inserted;
+  const std::string& to = Forward ? Step.Inserted : Step.Removed;
+  FText.replace(Step.Start, from.size(), to);
+  FLastEdit = TEdit{Step.Start, from.size(), to.size()};
+  FAnchor = Stop(Forward ? Step.AnchorAfter : Step.AnchorBefore);
+  FCaret = Stop(Forward ? Step.CaretAfter : Step.CaretBefore);
+  FOpenRun = false;
+}
+
+bool TTextModel::Undo() {
+  if (FUndo.empty()) return false;
+  Apply(FUndo.back(), false);
+  FHistoryBytes -= FUndo.back().Bytes();
+  FRedo.push_back(std::move(FUndo.back()));
+  FUndo.pop_back();
+  return true;
+}
+
+bool TTextModel::Redo() {
+  if (FRedo.empty()) return false;
+  Apply(FRedo.back(), true);
+  FHistoryBytes += FRedo.back().Bytes();
+  FUndo.push_back(std::move(FRedo.back()));
+  FRedo.pop_back();
+  return true;
 }
 
 bool TTextModel::DeleteBackward() {
@@ -201,7 +284,7 @@ bool TTextModel::DeleteBackward() {
     if (FCaret == 0) return false;
     FAnchor = PrevChar(FCaret);
   }
-  ReplaceSelection("");
+  ReplaceSelection("", ekDeleting);
   return true;
 }
 
@@ -210,6 +293,6 @@ bool TTextModel::DeleteForward() {
     if (FCaret >= FText.size()) return false;
     FAnchor = NextChar(FCaret);
   }
-  ReplaceSelection("");
+  ReplaceSelection("", ekDeleting);
   return true;
 }

@@ -7,7 +7,11 @@
 // Positions come in two forms: characters, as the controls count them to their callers (code
 // points from 0, so a CR LF line break counts as two), and byte offsets into the UTF-8 text, which
 // the layout works with. The caret never stops inside a code point, nor between the CR and the LF
-// of a line break. There is no undo.
+// of a line break.
+//
+// Every edit is kept for undo and redo: a run of typed characters (or of Backspace or Delete) is
+// one step, as is every other replacement (a paste, a cut). Text set from outside (SetText) starts
+// a new history, since the steps before it no longer describe the text.
 
 #include <cstddef>
 #include <string>
@@ -18,7 +22,7 @@ class TTextModel {
   const std::string& Text() const { return FText; }
   // Replaces the whole text; the caret and the anchor keep their characters where the new text
   // still has them.
-  void SetText(const std::string& Value);
+  void SetText(std::string Value);
 
   // ---- in characters ----
   int Length() const;
@@ -55,13 +59,23 @@ class TTextModel {
   // The word (or run of blanks or punctuation) around Offset, as a byte range.
   void WordAt(size_t Offset, size_t& Begin, size_t& End) const;
 
+  // How an edit joins the history: typed text continues a run of typing at the caret, as Backspace
+  // and Delete continue their own runs; any other edit is a step of its own.
+  enum TEditKind { ekOther, ekTyping, ekDeleting };
   // Replaces the selection by Value; the caret ends after it with nothing selected. The byte
   // range that changed is reported through the last edit, for a layout that keeps its pieces.
-  void ReplaceSelection(const std::string& Value);
+  void ReplaceSelection(const std::string& Value, TEditKind Kind = ekOther);
   // Backspace and Delete: the selection, else the step before or after the caret. False when
   // nothing was there to delete.
   bool DeleteBackward();
   bool DeleteForward();
+
+  // Takes back the last step (or puts back the last one taken back), the text and the selection as
+  // they were; false when there is none. The change is reported through the last edit.
+  bool CanUndo() const { return !FUndo.empty(); }
+  bool CanRedo() const { return !FRedo.empty(); }
+  bool Undo();
+  bool Redo();
 
   struct TEdit {
     size_t Start = 0, OldLength = 0, NewLength = 0;
@@ -69,10 +83,27 @@ class TTextModel {
   const TEdit& LastEdit() const { return FLastEdit; }
 
  private:
+  // One step of the history: at Start, Removed was replaced by Inserted, and the selection before
+  // and after.
+  struct TStep {
+    size_t Start = 0;
+    std::string Removed, Inserted;
+    size_t AnchorBefore = 0, CaretBefore = 0, AnchorAfter = 0, CaretAfter = 0;
+    TEditKind Kind = ekOther;
+    size_t Bytes() const;
+  };
   size_t Stop(size_t Offset) const;
+  void Record(size_t Begin, const std::string& Removed, const std::string& Inserted, size_t AnchorBefore,
+              size_t CaretBefore, TEditKind Kind);
+  // Replaces From by To at Step's start, and selects as the step says.
+  void Apply(const TStep& Step, bool Forward);
   std::string FText;
   size_t FCaret = 0, FAnchor = 0;
   TEdit FLastEdit;
+  std::vector<TStep> FUndo, FRedo;
+  size_t FHistoryBytes = 0;  // kept by the undo steps
+  // The last step may still grow: no caret move or other edit came after it.
+  bool FOpenRun = false;
 };
 
 // ---- code points of UTF-8 text (a broken sequence counts as one code point up to where it breaks) ----

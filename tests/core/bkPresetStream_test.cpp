@@ -201,6 +201,13 @@ TEST(PresetStreamString, InvalidTextIsReplacedNeverTrusted) {
       {"UTF-8 surrogate", {0x14, 0x03, 0, 0, 0, 0xED, 0xA0, 0x80}, R + R + R},
       {"cut UTF-8 sequence", {0x14, 0x03, 0, 0, 0, 0xE4, 0xB8, 'a'}, R + "a"},
       {"beyond U+10FFFF", {0x14, 0x04, 0, 0, 0, 0xF5, 0x80, 0x80, 0x80}, R + R + R + R},
+      // Long ASCII runs (read eight bytes at a time) around what is not ASCII.
+      {"Windows-1252 between long runs",
+       {0x06, 19, 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 0x80, 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b'},
+       "aaaaaaaaa\xE2\x82\xAC" "bbbbbbbbb"},
+      {"UTF-8 and a cut sequence between long runs",
+       {0x14, 22, 0, 0, 0, 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 0xC3, 0xA9, 0xE4, 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b', 'b'},
+       "aaaaaaaaa\xC3\xA9" + R + "bbbbbbbbbb"},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.What);

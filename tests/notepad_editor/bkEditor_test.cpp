@@ -176,6 +176,28 @@ TEST_F(NotepadEditorTest, TheOverlayShowsTheEditorsLinesAndARightClickOpensItsMe
   EXPECT_FALSE(e.ShowPopupMenu);
 }
 
+// Long notes scrolled far down (where the lines before are estimated, from the short lines at the
+// start, and each view has laid out other parts): the overlay starts with the editor's first line.
+TEST_F(NotepadEditorTest, TheOverlayOverLongNotesShowsTheEditorsText) {
+  std::string notes;
+  for (int i = 0; notes.size() < (size_t(1) << 20); ++i)
+    notes += "line " + std::to_string(i) + (i > 1000 ? " with more words, so that it wraps at the window's edge\r\n" : "\r\n");
+  Plugin().SetNotes(notes);
+  TfrmEditor& e = Open();
+  e.txtNotes->SetSelStart(Utf8Length(notes) / 3);  // the editor lays out around its caret
+  e.txtNotes->ScrollCaret();
+  e.txtNotes->LineScroll(3000);
+  const int first = e.txtNotes->FirstVisibleChar();
+  ASSERT_GT(first, Utf8Length(notes) / 3);
+  bool shown = false;
+  ClickAt(e, first, [&](TfrmOverlay& o) {
+    shown = true;
+    EXPECT_EQ(o.txtNotes->FirstVisibleChar(), first);
+    o.CloseEditor();
+  });
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(NotepadEditorTest, TheMenuEnablesItsCommandsByTheSelectionTheClipboardAndTheText) {
   Plugin().SetNotes(" \r\n ");
   TfrmEditor& e = Open();

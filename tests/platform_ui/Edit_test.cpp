@@ -55,6 +55,31 @@ TEST_F(EditTest, TypingThroughTheFormInsertsAtTheCaretAndReportsEachChange) {
   EXPECT_TRUE(edit->Focused());
 }
 
+TEST_F(EditTest, CtrlZUndoesTheTypedRunAndCtrlYRedoesIt) {
+  int changes = 0;
+  edit->OnChange = [&](TObject*) { ++changes; };
+  edit->SetText("1.00");
+  edit->SelectAll();
+  backend->TypeText(form, "2");
+  backend->TypeText(form, "5");
+  auto ctrlKey = [&](int K) {
+    backend->HoldKey(VK_CONTROL, true);
+    backend->PressKey(form, K);
+    backend->TypeText(form, std::string(1, char(K - 'A' + 1)));
+    backend->HoldKey(VK_CONTROL, false);
+  };
+  changes = 0;
+  ctrlKey('Z');
+  EXPECT_EQ(edit->Text(), "1.00");
+  EXPECT_EQ(edit->SelLength(), 4);
+  ctrlKey('Y');
+  EXPECT_EQ(edit->Text(), "25");
+  EXPECT_EQ(changes, 2);
+  edit->SetReadOnly(true);
+  ctrlKey('Z');
+  EXPECT_EQ(edit->Text(), "25");
+}
+
 TEST_F(EditTest, KeyHooksCanConsumeBeforeTheStandardHandling) {
   edit->OnKeyPress = [](TObject*, std::string& K) {
     if (K == "x") K.clear();

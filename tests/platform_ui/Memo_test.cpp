@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
@@ -84,6 +85,47 @@ TEST_P(MemoTest, TypingEditsAtTheCaretWithCrLfBreaksAndReportsEveryChange) {
   EXPECT_EQ(changes, 8);
 }
 
+// Ctrl+Z and Ctrl+Shift+Z / Ctrl+Y as the keyboard sends them (the key down, then its control
+// character): each step is one change.
+TEST_P(MemoTest, UndoAndRedoKeysStepThroughTheEditsOneChangeEach) {
+  memo->SetText("notes\r\nkept");
+  memo->SetSelStart(5);
+  Type("!!");
+  backend->TypeText(form, "\x01");  // Ctrl+A, then a key over all of it
+  Type("x");
+  auto ctrlKey = [&](int K, bool Shift = false) {
+    backend->HoldKey(VK_CONTROL, true);
+    if (Shift) backend->HoldKey(VK_SHIFT, true);
+    backend->KeyDown(form, K);
+    backend->TypeText(form, std::string(1, char(K - 'A' + 1)));
+    backend->KeyUp(form, K);
+    backend->HoldKey(VK_SHIFT, false);
+    backend->HoldKey(VK_CONTROL, false);
+  };
+  changes = 0;
+  ctrlKey('Z');
+  EXPECT_EQ(memo->Text(), "notes!!\r\nkept");
+  EXPECT_EQ(memo->SelLength(), Utf8Length(memo->Text()));  // the selection as it was
+  EXPECT_EQ(changes, 1);
+  ctrlKey('Z');
+  EXPECT_EQ(memo->Text(), "notes\r\nkept");
+  EXPECT_EQ(memo->SelStart(), 5);
+  ctrlKey('Z');  // nothing left: no change
+  EXPECT_EQ(changes, 2);
+  ctrlKey('Z', true);
+  EXPECT_EQ(memo->Text(), "notes!!\r\nkept");
+  ctrlKey('Y');
+  EXPECT_EQ(memo->Text(), "x");
+  EXPECT_EQ(changes, 4);
+  memo->SetReadOnly(true);
+  ctrlKey('Z');
+  EXPECT_EQ(memo->Text(), "x");
+  // The lines follow the text undone.
+  memo->SetReadOnly(false);
+  ctrlKey('Z');
+  EXPECT_EQ(memo->LineCount(), 2);
+}
+
 // A change handler that puts other text in (as an editor refusing a stale edit does) leaves that
 // text for the next keystroke to edit.
 TEST_P(MemoTest, AChangeHandlerMayReplaceTheText) {
@@ -104,7 +146,7 @@ TEST_P(MemoTest, LongLinesWrapWithinTheTextAreaAndHitTestingFindsEachCharacter) 
   for (int i = 0; i < 12; ++i) text += "word" + std::to_string(i) + " ";
   text += "\r\n\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C";  // a second paragraph in Cyrillic
   memo->SetText(text);
-  const TTextLines& lines = memo->Layout();
+  TTextLines& lines = memo->Layout();
   ASSERT_GT(lines.LineCount(), 3);
   const int lineHeight = lines.LineHeight(0);
   for (int l = 0; l < lines.LineCount(); ++l) {
@@ -257,6 +299,139 @@ TEST(TextLines, EditsLayOutTheSameLinesAsTheWholeText) {
       ASSERT_EQ(e1, e2) << step << " line " << l;
     }
   }
+}
+
+// Long notes: the lines laid out where they are looked at are those of laying out everything.
+TEST(TextLines, LongNotesLaidOutWhereLookedAtMatchAFullLayout) {
+  TFont font;
+  font.SetName("DejaVu Sans Mono");
+  std::string text;
+  std::mt19937 rng(11);
+  std::vector<size_t> offsets;
+  for (int i = 0; text.size() < (size_t(10) << 20); ++i) {
+    const unsigned kind = rng() % 4000;
+    if (kind == 0) {
+      // A word longer than a block (it is laid out in pieces): a point inside it is looked at.
+      offsets.push_back(text.size() + 4700);
+      text += std::string(5000 + rng() % 3000, 'w') + "\r\n";
+    } else if (kind < 600) text += "\r\n";  // an empty line
+    else if (kind < 1000) text += "\xCE\xB1\xCE\xB2 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C\n";
+    else text += "line " + std::to_string(i) + " with words that wrap at the edge of a narrow view\r\n";
+  }
+  text += "the end";
+  TTextLines lazy, full;
+  lazy.Reset(font, 300, text);
+  full.Reset(font, 300, text);
+  full.LayOutAll();
+  ASSERT_FALSE(offsets.empty());
+  offsets.insert(offsets.end(), {0, text.size() / 2, text.size()});
+  for (int i = 0; i < 12; ++i) offsets.push_back(std::uniform_int_distribution<size_t>(0, text.size())(rng));
+  for (size_t o : offsets) {
+    SCOPED_TRACE(o);
+    // Lines counted from one laid out near the offset, in both.
+    lazy.Prepare(o, 400, 400);
+    const int l1 = lazy.LineOfOffset(o), l2 = full.LineOfOffset(o);
+    const int top1 = lazy.LineTop(l1), top2 = full.LineTop(l2);
+    const TRect c1 = lazy.CursorRect(o), c2 = full.CursorRect(o);
+    EXPECT_EQ(c1.Left, c2.Left);
+    EXPECT_EQ(c1.Top - top1, c2.Top - top2);
+    EXPECT_EQ(c1.Height(), c2.Height());
+    for (int k = -5; k <= 5; ++k) {
+      if (l2 + k < 0 || l2 + k >= full.LineCount()) continue;
+      size_t b1 = 0, e1 = 0, b2 = 0, e2 = 0;
+      lazy.LineRange(l1 + k, b1, e1);
+      full.LineRange(l2 + k, b2, e2);
+      ASSERT_EQ(b1, b2) << k;
+      ASSERT_EQ(e1, e2) << k;
+      ASSERT_EQ(lazy.LineTop(l1 + k) - top1, full.LineTop(l2 + k) - top2) << k;
+      for (int x : {0, 37, 150, 299, 400}) {
+        ASSERT_EQ(lazy.OffsetAt(x, lazy.LineTop(l1 + k) + 3), full.OffsetAt(x, full.LineTop(l2 + k) + 3)) << k << " " << x;
+        ASSERT_EQ(lazy.OffsetOnLine(l1 + k, x), full.OffsetOnLine(l2 + k, x)) << k << " " << x;
+      }
+    }
+  }
+  // The estimate is of the right size for a scroll bar.
+  EXPECT_GT(lazy.LineCount(), full.LineCount() / 2);
+  EXPECT_LT(lazy.LineCount(), full.LineCount() * 2);
+}
+
+// Edits that cross blocks, paste over many of them or empty them leave the lines of laying out
+// the edited text afresh.
+TEST(TextLines, EditsAcrossBlocksLayOutTheSameLinesAsTheWholeText) {
+  TFont font;
+  font.SetName("DejaVu Sans");
+  std::mt19937 rng(5);
+  TTextModel model;
+  std::string start;
+  for (int i = 0; i < 600; ++i) start += "paragraph " + std::to_string(i) + (i % 7 ? " a few words\r\n" : "\n");
+  model.SetText(start);
+  TTextLines lines;
+  lines.Reset(font, 150, model.Text());
+  const std::string paste = start.substr(0, 9000);
+  for (int step = 0; step < 120; ++step) {
+    const size_t n = model.Text().size();
+    const size_t a = std::uniform_int_distribution<size_t>(0, n)(rng);
+    const size_t len = std::min(n - a, size_t(rng() % (step % 10 == 0 ? 12000 : 40)));
+    model.Select(a, a + len);
+    model.ReplaceSelection(step % 5 == 0 ? paste : step % 3 == 0 ? "" : "x\r\ny");
+    lines.ApplyEdit(model.Text(), model.LastEdit());
+    if (step % 10 != 9) continue;
+    lines.LayOutAll();
+    TTextLines fresh;
+    fresh.Reset(font, 150, model.Text());
+    fresh.LayOutAll();
+    ASSERT_EQ(lines.LineCount(), fresh.LineCount()) << step;
+    ASSERT_EQ(lines.Height(), fresh.Height()) << step;
+    for (int l = 0; l < fresh.LineCount(); l += 7) {
+      size_t b1 = 0, e1 = 0, b2 = 0, e2 = 0;
+      lines.LineRange(l, b1, e1);
+      fresh.LineRange(l, b2, e2);
+      ASSERT_EQ(b1, b2) << step << " line " << l;
+      ASSERT_EQ(e1, e2) << step << " line " << l;
+    }
+  }
+  // Everything deleted: one empty line.
+  model.SelectAll();
+  model.ReplaceSelection("");
+  lines.ApplyEdit(model.Text(), model.LastEdit());
+  EXPECT_EQ(lines.LineCount(), 1);
+}
+
+// A word longer than the line breaks where it must, with nothing drawn that the text does not
+// have: the picture is the one of each line's own characters drawn alone.
+TEST(TextLines, AWordLongerThanTheLineBreaksWithoutAHyphen) {
+  TFont font;
+  font.SetName("DejaVu Sans Mono");
+  const std::string text = "a supercalifragilisticexpialidocious_end word";
+  TTextLines lines;
+  lines.Reset(font, 90, text);
+  ASSERT_GE(lines.LineCount(), 3);
+  const int w = 160, h = lines.Height();
+  auto picture = [&](auto Draw) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    Draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    std::string pixels(reinterpret_cast<const char*>(d), size_t(cairo_image_surface_get_stride(s) * h));
+    cairo_surface_destroy(s);
+    return pixels;
+  };
+  const std::string drawn = picture([&](cairo_t* cr) { lines.Draw(cr, 0, 0, 0, h, clBlack, 0, 0, clBlack, clWhite); });
+  const std::string alone = picture([&](cairo_t* cr) {
+    for (int l = 0; l < lines.LineCount(); ++l) {
+      size_t b = 0, e = 0;
+      lines.LineRange(l, b, e);
+      TCanvas canvas(cr);
+      canvas.Font() = font;
+      canvas.Brush().Style = bsClear;
+      canvas.TextOut(0, lines.LineTop(l), text.substr(b, e - b));
+    }
+  });
+  EXPECT_TRUE(drawn == alone);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 TTextModel Model(const std::string& Text, size_t Caret = 0) {
@@ -98,6 +102,103 @@ TEST(TextModel, NewTextKeepsTheCaretCharacterWhereItStillExists) {
   m.SetText("a");
   EXPECT_EQ(m.CaretPos(), 1);
   EXPECT_EQ(m.LastEdit().OldLength, 6u);
+}
+
+// A script of edits, then undo and redo stepping back through what the history kept: each step
+// gives back the text and the selection as they were.
+TEST(TextModel, UndoAndRedoStepThroughTypedRunsAndWholeReplacements) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TTextModel&)> Edits;
+    std::vector<std::string> Back;  // the text after each undo, the last one the starting text
+  };
+  auto typed = [](TTextModel& m, const std::string& s) {
+    for (const std::string& c : Utf8Split(s)) m.ReplaceSelection(c, TTextModel::ekTyping);
+  };
+  const std::vector<TCase> cases = {
+      {"a typed run is one step", [&](TTextModel& m) { typed(m, "xyz"); }, {"start"}},
+      {"a caret move ends the run",
+       [&](TTextModel& m) {
+         typed(m, "ab");
+         m.MoveTo(0, false);
+         typed(m, "c");
+       },
+       {"startab", "start"}},
+      {"select all and a key is one step",
+       [&](TTextModel& m) {
+         m.SelectAll();
+         typed(m, "qw");
+       },
+       {"start"}},
+      {"a paste after typing is a step of its own",
+       [&](TTextModel& m) {
+         typed(m, "ab");
+         m.ReplaceSelection("PASTE");
+         typed(m, "c");
+       },
+       {"startabPASTE", "startab", "start"}},
+      {"backspaces and deletes at one caret make a run, typing ends it",
+       [&](TTextModel& m) {
+         m.MoveTo(3, false);
+         m.DeleteBackward();
+         m.DeleteBackward();
+         m.DeleteForward();
+         typed(m, "Z");
+         m.DeleteBackward();
+       },
+       {"sZt", "st", "start"}},
+      {"a line break and characters beyond the basic plane undo whole",
+       [&](TTextModel& m) {
+         m.MoveTo(5, false);
+         m.ReplaceSelection("\r\n");
+         typed(m, "\xF0\x9F\x98\x80\xC3\xA9");
+         m.DeleteBackward();
+         m.DeleteBackward();
+         m.DeleteBackward();
+       },
+       {"start\r\n\xF0\x9F\x98\x80\xC3\xA9", "start\r\n", "start"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTextModel m = Model("start", 5);
+    c.Edits(m);
+    const std::string end = m.Text();
+    const size_t endCaret = m.Caret();
+    std::vector<std::string> back;
+    while (m.Undo()) back.push_back(m.Text());
+    EXPECT_EQ(back, c.Back);
+    EXPECT_EQ(m.Text(), "start");
+    EXPECT_FALSE(m.CanUndo());
+    while (m.Redo()) {
+    }
+    EXPECT_EQ(m.Text(), end);
+    EXPECT_EQ(m.Caret(), endCaret);
+    EXPECT_EQ(m.LastEdit().Start + m.LastEdit().NewLength <= m.Text().size(), true);
+  }
+}
+
+TEST(TextModel, UndoRestoresTheSelectionAndANewEditDropsWhatWasUndone) {
+  TTextModel m = Model("one two three");
+  m.Select(8, 4);  // "two " selected backwards
+  m.ReplaceSelection("2 ", TTextModel::ekTyping);
+  ASSERT_TRUE(m.Undo());
+  EXPECT_EQ(m.Text(), "one two three");
+  EXPECT_EQ(m.Anchor(), 8u);
+  EXPECT_EQ(m.Caret(), 4u);
+  EXPECT_EQ(m.LastEdit().Start, 4u);
+  EXPECT_EQ(m.LastEdit().OldLength, 2u);
+  EXPECT_EQ(m.LastEdit().NewLength, 4u);
+  ASSERT_TRUE(m.Redo());
+  EXPECT_EQ(m.Text(), "one 2 three");
+  EXPECT_EQ(m.Caret(), 6u);
+  ASSERT_TRUE(m.Undo());
+  m.MoveTo(0, false);
+  m.ReplaceSelection("0 ");
+  EXPECT_FALSE(m.CanRedo());
+  // Text from outside starts a new history.
+  m.SetText("other");
+  EXPECT_FALSE(m.CanUndo());
+  EXPECT_FALSE(m.Undo());
 }
 
 }  // namespace
