@@ -222,6 +222,8 @@ void TbkNumericEdit::CutToClipboard() {
 void TbkNumericEdit::PasteFromClipboard() {
   if (ReadOnly()) return;
   const std::string text = Clipboard().AsText();
+  // Nothing to paste, or a read that failed: the selection stays.
+  if (text.empty()) return;
   DeleteSelection();
   // Each character goes through the keystroke filter, as if typed.
   for (const std::string& ch : Utf8Split(text)) SendChar(ch);

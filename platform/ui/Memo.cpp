@@ -231,7 +231,10 @@ void TCustomMemo::CopyToClipboard() {
 }
 
 void TCustomMemo::PasteFromClipboard() {
-  if (!FReadOnly) InsertTyped(ToCrLf(Clipboard().AsText()));
+  if (FReadOnly) return;
+  const std::string text = Clipboard().AsText();
+  // Nothing to paste, or a read that failed: the selection stays.
+  if (!text.empty()) InsertTyped(ToCrLf(text));
 }
 
 // ---- keyboard ----

@@ -111,6 +111,7 @@ void TX11Backend::Close() {
   XCloseDisplay(FDisplay);
   FDisplay = nullptr;
   FClipData.clear();
+  FTransfers.clear();
   FActive = nullptr;
 }
 
@@ -277,6 +278,10 @@ void TX11Backend::HandleEvent(XEvent& E) {
       return;
     default:
       break;
+  }
+  if (IsTransferEvent(E)) {
+    HandleTransferEvent(E);
+    return;
   }
   if (TX11Window* w = WindowOf(E.xany.window)) w->HandleEvent(E);
 }
