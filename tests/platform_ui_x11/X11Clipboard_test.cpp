@@ -15,6 +15,7 @@
 #include "editor/bkEditorServices.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/x11/X11Backend.h"
+#include "tests/platform_ui_x11/ClipboardTexts.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
@@ -61,29 +62,10 @@ void Stop(pid_t Peer) {
   WaitFor(Peer);
 }
 
-// Numbered lines, so a piece lost, doubled or out of order shows.
-std::string LargeText(size_t Bytes) {
-  std::string text;
-  text.reserve(Bytes + 64);
-  for (size_t line = 0; text.size() < Bytes; ++line) text += "line " + std::to_string(line) + " of the large text\n";
-  text.resize(Bytes);
-  return text;
-}
-
 std::string ReadFile(const std::filesystem::path& P) {
   std::ifstream f(P, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
-
-// Another program owning the file's text, in the foreground: xclip hands large texts over in a
-// few pieces, xsel in pieces of 4 KB.
-pid_t StartTextOwner(const std::string& Tool, const std::filesystem::path& File) {
-  const std::string command = Tool == "xclip" ? "exec xclip -quiet -selection clipboard -i '" + File.string() + "'"
-                                              : "exec xsel --nodetach --clipboard --input < '" + File.string() + "'";
-  return SpawnWriting({"/bin/sh", "-c", command + " 2>/dev/null"}, "/dev/null");
-}
-
-bool HaveTool(const std::string& Tool) { return std::system(("command -v " + Tool + " >/dev/null").c_str()) == 0; }
 
 class X11Clipboard : public ::testing::Test {
  protected:

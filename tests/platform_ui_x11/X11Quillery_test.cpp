@@ -13,6 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/x11/X11Backend.h"
+#include "tests/platform_ui_x11/ClipboardTexts.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
@@ -24,42 +27,80 @@ std::string ReadFile(const std::filesystem::path& P) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// Quillery in vsthost: the editor as the screen shows it (its notes in Steel Grey, or the overlay
+// over it with its rim in the border colour, Cream); each step waits for what it needs, however
+// slow the machine. The host takes the chunk once the overlay is closed and the editor has idled
+// for the rest of WaitMs.
+class TQuilleryInHost {
+ public:
+  static constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
+
+  void Start(const std::filesystem::path& Dir, int WaitMs) {
+    // The tests read the clipboard through the layer's own connection, which stays open and so
+    // keeps the private server up from one test to the next.
+    ASSERT_TRUE(InstallX11Backend());
+    Clipboard().HasText();
+    FDir = Dir;
+    std::filesystem::create_directories(Dir / "home");
+    {
+      // While the overlay is open its own loop runs inside the host's idle call, so the wait only
+      // counts the time the overlay is closed.
+      std::ofstream script(Dir / "notes.vst");
+      script << "editor-open\neditor-wait " << WaitMs << "\nget-chunk program " << (Dir / "notes.bin").string()
+             << "\nprint-chunk\n";
+    }
+    // The input method composes by the table of a UTF-8 locale.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    FPid = SpawnWriting({VSTHOST, "play", QUILLERY, (Dir / "notes.vst").string(), "--temp-home", (Dir / "home").string()},
+                        Dir / "out.txt");
+    ASSERT_NE(FPid, -1);
+    const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
+    ASSERT_FALSE(window.empty());
+    Id = window.substr(0, window.find('\n'));
+    const std::string geometry = Capture("xdotool getwindowgeometry --shell " + Id);
+    auto field = [&](const char* Name) {
+      const size_t at = geometry.find(Name);
+      return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + std::strlen(Name));
+    };
+    FX = field("X=");
+    FY = field("Y=");
+    ASSERT_TRUE(WaitFor(40, 20, SteelGrey)) << "the editor did not show";
+  }
+  bool WaitFor(int X, int Y, uint32_t Rgb, int TimeoutMs = 15000) {
+    return PumpUntil([&] { return FScreen.Pixels(FX + X, FY + Y, 1, 1) == std::vector<uint32_t>{Rgb}; }, TimeoutMs);
+  }
+  // A click into the notes opens the overlay.
+  void OpenOverlay() {
+    Xdo("mousemove --window " + Id + " 40 20 click 1");
+    ASSERT_TRUE(WaitFor(0, 0, Cream)) << "the overlay did not open";
+  }
+  // Waits for the host to end (the script's end); its output.
+  std::string Finish(int TimeoutMs = 20000) {
+    int status = -1;
+    const bool ended = PumpUntil([&] { return waitpid(FPid, &status, WNOHANG) == FPid; }, TimeoutMs);
+    if (!ended) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, &status, 0);
+    }
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return ReadFile(FDir / "out.txt");
+  }
+  std::string Chunk() const { return ReadFile(FDir / "notes.bin"); }
+
+  std::string Id;
+
+ private:
+  std::filesystem::path FDir;
+  pid_t FPid = -1;
+  THostWindow FScreen{1200, 1000, 8, 8};
+  int FX = 0, FY = 0;
+};
+
 TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   SKIP_WITHOUT_DISPLAY();
-  const std::filesystem::path dir = FreshScratchFolder("x11_quillery");
-  std::filesystem::create_directories(dir / "home");
-  {
-    // While the overlay is open its own loop runs inside the host's idle call, so the wait only
-    // counts the time the overlay is closed.
-    std::ofstream script(dir / "typing.vst");
-    script << "editor-open\neditor-wait 8000\nget-chunk program " << (dir / "notes.bin").string()
-           << "\nprint-chunk\n";
-  }
-  // The input method composes by the table of a UTF-8 locale.
-  setenv("LC_ALL", "C.UTF-8", 1);
-  const pid_t pid = SpawnWriting({VSTHOST, "play", QUILLERY, (dir / "typing.vst").string(), "--temp-home",
-                                  (dir / "home").string()},
-                                 dir / "out.txt");
-  ASSERT_NE(pid, -1);
-  const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
-  ASSERT_FALSE(window.empty());
-  const std::string id = window.substr(0, window.find('\n'));
-  // The screen shows the editor (its notes in Steel Grey) or the overlay over it (its rim in the
-  // border colour, Cream): each step waits for what it needs, however slow the machine.
-  THostWindow screen(1200, 1000, 8, 8);
-  const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id);
-  auto field = [&](const char* Name) {
-    const size_t at = geometry.find(Name);
-    return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + std::strlen(Name));
-  };
-  const int wx = field("X="), wy = field("Y=");
-  auto waitFor = [&](int X, int Y, uint32_t Rgb) {
-    return PumpUntil([&] { return screen.Pixels(wx + X, wy + Y, 1, 1) == std::vector<uint32_t>{Rgb}; }, 15000);
-  };
-  constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
-  ASSERT_TRUE(waitFor(40, 20, SteelGrey)) << "the editor did not show";
-  Xdo("mousemove --window " + id + " 40 20 click 1");  // into the notes: the overlay opens
-  ASSERT_TRUE(waitFor(0, 0, Cream)) << "the overlay did not open";
+  TQuilleryInHost q;
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery"), 8000));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("type --delay 60 'a b\xD0\xB6'");
   // A compose sequence through the input method: Compose, apostrophe, e gives U+00E9.
   Xdo("key --delay 80 Multi_key apostrophe e");
@@ -86,24 +127,89 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   Pump(200);
   // Held as long as a person holds a click: the overlay looks at the buttons every 100 ms.
   Xdo("mousemove 750 150 mousedown 1 sleep 0.25 mouseup 1");
-  EXPECT_TRUE(waitFor(0, 0, SteelGrey)) << "the overlay stayed open";
+  EXPECT_TRUE(q.WaitFor(0, 0, TQuilleryInHost::SteelGrey)) << "the overlay stayed open";
   EXPECT_EQ(other.Presses(), 1) << "the press did not reach the window under the pointer";
   Xdo("type --delay 60 'z'");
   // Opened again, Ctrl+Q closes it.
-  Xdo("mousemove --window " + id + " 40 20 click 1");
-  ASSERT_TRUE(waitFor(0, 0, Cream));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("key --delay 60 ctrl+q");
-  EXPECT_TRUE(waitFor(0, 0, SteelGrey)) << "Ctrl+Q did not close the overlay";
+  EXPECT_TRUE(q.WaitFor(0, 0, TQuilleryInHost::SteelGrey)) << "Ctrl+Q did not close the overlay";
   Xdo("type --delay 60 'y'");
-  int status = -1;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  const std::string out = ReadFile(dir / "out.txt");
-  const std::string notes = ReadFile(dir / "notes.bin");
+  const std::string out = q.Finish();
+  const std::string notes = q.Chunk();
   EXPECT_NE(notes.find(std::string("a b\xD0\xB6\xC3\xA9 from peer") + '\0'), std::string::npos) << out;
   size_t automations = 0;
   for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
   EXPECT_EQ(automations, 6u) << out;
+}
+
+// The notes keep CR LF line breaks; the clipboard has LF ones.
+std::string WithCrLf(const std::string& Text) {
+  std::string out;
+  out.reserve(Text.size() + Text.size() / 16);
+  for (char c : Text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// Per program that owns the clipboard: xclip hands large texts over in a few pieces, xsel in
+// pieces of 4 KB.
+class X11QuilleryPaste : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(X11QuilleryPaste, LargeTextsOverASelectionReachTheChunkWhole) {
+  SKIP_WITHOUT_DISPLAY();
+  const std::string tool = GetParam();
+  ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/setup installs it)";
+  const std::filesystem::path dir = FreshScratchFolder("x11_quillery_paste_" + tool);
+  for (const size_t size : {size_t(2) << 20, size_t(20) << 20}) {
+    const std::string what = tool + " " + std::to_string(size >> 20) + " MB";
+    TQuilleryInHost q;
+    ASSERT_NO_FATAL_FAILURE(q.Start(dir / "run", 2000));
+    ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
+    Xdo("type --delay 30 'old notes'");
+    const std::string text = LargeText(size);
+    std::ofstream(dir / "text.txt", std::ios::binary) << text;
+    const pid_t owner = StartTextOwner(tool, dir / "text.txt");
+    ASSERT_NE(owner, -1);
+    ASSERT_TRUE(PumpUntil([] { return Clipboard().HasText(); }, 5000)) << what;
+    // The keys queue up: Ctrl+Q closes the overlay once the paste is done.
+    Xdo("key --delay 60 ctrl+a ctrl+v ctrl+q");
+    q.Finish(250000);
+    kill(owner, SIGTERM);
+    waitpid(owner, nullptr, 0);
+    const std::string chunk = q.Chunk();
+    EXPECT_NE(chunk.find(WithCrLf(text)), std::string::npos) << what;
+    EXPECT_EQ(chunk.find("old notes"), std::string::npos) << what << ": the selection stayed";
+    EXPECT_LT(chunk.size(), WithCrLf(text).size() + 100) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, X11QuilleryPaste, ::testing::Values("xclip", "xsel"));
+
+TEST(X11Quillery, APasteWhoseOwnerDiesHalfWayLeavesTheNotesAndTheSelection) {
+  SKIP_WITHOUT_DISPLAY();
+  TQuilleryInHost q;
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_dying"), 2000));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
+  Xdo("type --delay 30 'keep these notes'");
+  int out = -1;
+  const pid_t owner = SpawnReading({DYING_OWNER, "3", "100000"}, out);
+  ASSERT_NE(owner, -1);
+  std::string said;
+  ASSERT_TRUE(PumpUntil([&] { ReadAvailable(out, said); return said == "copied\n"; }, 5000));
+  close(out);
+  // Copying after the failed paste gives what is still selected: all of the notes.
+  Xdo("key --delay 60 ctrl+a ctrl+v ctrl+c");
+  waitpid(owner, nullptr, 0);
+  std::string copied;
+  EXPECT_TRUE(PumpUntil([&] { return (copied = Clipboard().AsText()) == "keep these notes"; }, 10000)) << copied;
+  Xdo("key --delay 60 ctrl+q");
+  const std::string host = q.Finish();
+  const std::string chunk = q.Chunk();
+  EXPECT_NE(chunk.find(std::string("keep these notes") + '\0'), std::string::npos) << host;
+  EXPECT_EQ(chunk.find("xxxx"), std::string::npos);
 }
 
 }  // namespace
