@@ -212,4 +212,26 @@ TEST(X11Quillery, APasteWhoseOwnerDiesHalfWayLeavesTheNotesAndTheSelection) {
   EXPECT_EQ(chunk.find("xxxx"), std::string::npos);
 }
 
+// A fresh system on a 144 pixels-per-inch screen: the host is told, and the editor opens at, the
+// default size for that screen.
+TEST(X11Quillery, WithNoSettingsTheEditorTakesTheScreensDefaultSize) {
+  SKIP_WITHOUT_DISPLAY();
+  THostWindow desktop(0, 0, 10, 10);
+  desktop.SetRootText("RESOURCE_MANAGER", "Xft.dpi:\t144\n");
+  const std::filesystem::path dir = FreshScratchFolder("x11_quillery_size");
+  std::filesystem::create_directories(dir / "home");
+  std::ofstream(dir / "size.vst") << "editor-rect\neditor-open\neditor-wait 300\nexpect-editor-size 900 600\n"
+                                  << "editor-snapshot " << (dir / "editor.png").string() << "\n";
+  const pid_t pid = SpawnWriting({VSTHOST, "play", QUILLERY, (dir / "size.vst").string(), "--temp-home",
+                                  (dir / "home").string()},
+                                 dir / "out.txt");
+  ASSERT_NE(pid, -1);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  desktop.SetRootText("RESOURCE_MANAGER", "");
+  const std::string out = ReadFile(dir / "out.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("editor-rect 900 600"), std::string::npos) << out;
+}
+
 }  // namespace
