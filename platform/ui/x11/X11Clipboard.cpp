@@ -129,6 +129,10 @@ void TX11Backend::ServeSelectionRequest(const XSelectionRequestEvent& R) {
           const long size = long(data.size());
           XChangeProperty(d, R.requestor, property, AtomOf("INCR"), 32, PropModeReplace,
                           reinterpret_cast<const unsigned char*>(&size), 1);
+          // A reader asking again into the same property starts over.
+          std::erase_if(FTransfers, [&](const TOutgoingTransfer& t) {
+            return t.Requestor == R.requestor && t.Property == property;
+          });
           TOutgoingTransfer t;
           t.Requestor = R.requestor;
           t.Property = property;
