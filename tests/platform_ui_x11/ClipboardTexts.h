@@ -2,6 +2,9 @@
 // Large texts on the clipboard of other programs (xclip, xsel), for the tests of pastes that take
 // the selection's incremental transfer.
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,3 +31,22 @@ inline pid_t StartTextOwner(const std::string& Tool, const std::filesystem::path
                                               : "exec xsel --nodetach --clipboard --input < '" + File.string() + "'";
   return SpawnWriting({"/bin/sh", "-c", command + " 2>/dev/null"}, "/dev/null");
 }
+
+// A program the test started, stopped when the test is done with it (also when it fails early).
+class TChildProcess {
+ public:
+  explicit TChildProcess(pid_t Pid) : FPid(Pid) {}
+  ~TChildProcess() { Stop(); }
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  pid_t Pid() const { return FPid; }
+  void Stop() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
+    FPid = -1;
+  }
+
+ private:
+  pid_t FPid;
+};

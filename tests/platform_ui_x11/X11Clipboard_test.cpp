@@ -137,13 +137,12 @@ TEST_F(X11Clipboard, LargeTextsOfOtherProgramsArriveWhole) {
     for (const size_t size : {size_t(2) << 20, size_t(20) << 20}) {
       const std::string text = LargeText(size);
       std::ofstream(dir / "text.txt", std::ios::binary) << text;
-      const pid_t owner = StartTextOwner(tool, dir / "text.txt");
-      ASSERT_NE(owner, -1);
+      TChildProcess owner(StartTextOwner(tool, dir / "text.txt"));
+      ASSERT_NE(owner.Pid(), -1);
       ASSERT_TRUE(PumpUntil([] { return Clipboard().HasText(); }, 5000)) << tool;
       const std::string pasted = Clipboard().AsText();
       EXPECT_EQ(pasted.size(), text.size()) << tool << " " << size;
       EXPECT_TRUE(pasted == text) << tool << " " << size;
-      Stop(owner);
     }
   }
 }

@@ -35,6 +35,14 @@ class TQuilleryInHost {
  public:
   static constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
 
+  // A host left running by a step that failed ends with the test.
+  ~TQuilleryInHost() {
+    if (FPid > 0 && waitpid(FPid, nullptr, WNOHANG) == 0) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
+  }
+
   void Start(const std::filesystem::path& Dir, int WaitMs) {
     // The tests read the clipboard through the layer's own connection, which stays open and so
     // keeps the private server up from one test to the next.
@@ -82,6 +90,7 @@ class TQuilleryInHost {
       kill(FPid, SIGKILL);
       waitpid(FPid, &status, 0);
     }
+    FPid = -1;
     EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     return ReadFile(FDir / "out.txt");
   }
@@ -160,6 +169,11 @@ class X11QuilleryPaste : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(X11QuilleryPaste, LargeTextsOverASelectionReachTheChunkWhole) {
   SKIP_WITHOUT_DISPLAY();
+#if defined(__SANITIZE_ADDRESS__)
+  // The memo lays out all of the notes at once, which takes minutes for megabytes under the
+  // sanitizer; the transfer itself runs under it in the clipboard's own tests.
+  GTEST_SKIP() << "megabytes of notes are too slow to lay out under the address sanitizer";
+#endif
   const std::string tool = GetParam();
   ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/setup installs it)";
   const std::filesystem::path dir = FreshScratchFolder("x11_quillery_paste_" + tool);
@@ -171,14 +185,13 @@ TEST_P(X11QuilleryPaste, LargeTextsOverASelectionReachTheChunkWhole) {
     Xdo("type --delay 30 'old notes'");
     const std::string text = LargeText(size);
     std::ofstream(dir / "text.txt", std::ios::binary) << text;
-    const pid_t owner = StartTextOwner(tool, dir / "text.txt");
-    ASSERT_NE(owner, -1);
+    TChildProcess owner(StartTextOwner(tool, dir / "text.txt"));
+    ASSERT_NE(owner.Pid(), -1);
     ASSERT_TRUE(PumpUntil([] { return Clipboard().HasText(); }, 5000)) << what;
     // The keys queue up: Ctrl+Q closes the overlay once the paste is done.
     Xdo("key --delay 60 ctrl+a ctrl+v ctrl+q");
     q.Finish(250000);
-    kill(owner, SIGTERM);
-    waitpid(owner, nullptr, 0);
+    owner.Stop();
     const std::string chunk = q.Chunk();
     EXPECT_NE(chunk.find(WithCrLf(text)), std::string::npos) << what;
     EXPECT_EQ(chunk.find("old notes"), std::string::npos) << what << ": the selection stayed";
