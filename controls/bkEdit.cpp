@@ -44,7 +44,7 @@ void TbkEdit::EditPopup(TObject*) {
   const bool selected = SelLength() > 0;
   FPopup->Items()->Items(0)->SetEnabled(selected);
   FPopup->Items()->Items(1)->SetEnabled(selected);
-  FPopup->Items()->Items(2)->SetEnabled(!Clipboard().AsText().empty());
+  FPopup->Items()->Items(2)->SetEnabled(Clipboard().HasText());
 }
 
 void TbkEdit::EditItemClick(TObject* Sender) {

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kMaxPastedCharacters = 256;
+
 // The text as a number in the user's format; False when it is none.
 bool ParseNumber(const std::string& Text, double& Out) {
   std::string s = Text;
@@ -222,9 +224,12 @@ void TbkNumericEdit::CutToClipboard() {
 void TbkNumericEdit::PasteFromClipboard() {
   if (ReadOnly()) return;
   const std::string text = Clipboard().AsText();
+  // Nothing to paste, or a read that failed: the selection stays.
+  if (text.empty()) return;
   DeleteSelection();
-  // Each character goes through the keystroke filter, as if typed.
-  for (const std::string& ch : Utf8Split(text)) SendChar(ch);
+  // Each character goes through the keystroke filter, as if typed. A number is short: of a long
+  // text only the start is typed, so a clipboard of megabytes cannot hold the host.
+  for (const std::string& ch : Utf8Split(Utf8Left(text, kMaxPastedCharacters))) SendChar(ch);
 }
 
 void TbkNumericEdit::DoKeyDown(int& Key, TShiftState Shift) {

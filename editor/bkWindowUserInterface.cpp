@@ -1,8 +1,7 @@
 #include "editor/bkWindowUserInterface.h"
 
-#include "editor/bkCommonForms.h"
-#include "editor/bkMonitorPPI.h"
 #include "editor/bkMsgBox.h"
+#include "editor/bkPrimaryMonitorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
@@ -99,7 +98,7 @@ TForm* TWindowUserInterface::ActiveForm() {
 
 TForm* TWindowUserInterface::FormOf(TVSTEditorForm* Editor) { return dynamic_cast<TForm*>(Editor); }
 
-int TWindowUserInterface::PrimaryMonitorPixelsPerInch() { return GetMonitorHandlePPI(FindPrimaryMonitor()->Handle()); }
+int TWindowUserInterface::PrimaryMonitorPixelsPerInch() { return PrimaryMonitorView().PixelsPerInch; }
 
 std::string TWindowUserInterface::ActiveStyleName() { return StyleServices().Name(); }
 

@@ -1,8 +1,8 @@
-// The library's entry: the host's VSTPluginMain (also exported as main) installs the editor's services
-// and creates a Quillery module.
-#include "editor/bkEditorServices.h"
+// The library's entry: the host's VSTPluginMain (also exported as main) installs the editor's and
+// the notepad's services and creates a Quillery module.
 #include "notepad/bkEditor.h"
 #include "notepad/bkPlugin.h"
+#include "notepad/bkNotepadServices.h"
 #include "platform/ui/x11/X11Backend.h"
 #include "platform/vst/VSTModuleMain.h"
 
@@ -18,4 +18,4 @@ class TQuilleryModule : public TVSTPlugin {
 };
 }  // namespace
 
-BRISKLOW_VST_ENTRY(TQuilleryModule, InstallEditorServices);
+BRISKLOW_VST_ENTRY(TQuilleryModule, InstallNotepadServices);

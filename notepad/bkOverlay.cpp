@@ -171,7 +171,7 @@ void TfrmOverlay::CloseEditor() {
 void TfrmOverlay::popMenuPopup(TObject*) {
   popMenu_Cut->SetEnabled(txtNotes->SelLength() > 0);
   popMenu_Copy->SetEnabled(txtNotes->SelLength() > 0);
-  popMenu_Paste->SetEnabled(!Clipboard().AsText().empty());
+  popMenu_Paste->SetEnabled(Clipboard().HasText());
   const std::string& t = txtNotes->Text();
   popMenu_SelectAll->SetEnabled(std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) > 32; }));
   popMenu_OpenUserGuide->SetVisible(IsExistingFile(FEditor.VSTPlugin().UserGuideFilePath()));

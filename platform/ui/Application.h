@@ -43,6 +43,7 @@ class TApplication : public TComponent {
   // alone; other threads leave their work for its next pump.
   void NoteUserInterfaceThread() { FUserInterfaceThread.store(std::this_thread::get_id()); }
   bool IsUserInterfaceThread() const { return FUserInterfaceThread.load() == std::this_thread::get_id(); }
+  bool HasUserInterfaceThread() const { return FUserInterfaceThread.load() != std::thread::id(); }
 
   // Pumps pending window events without waiting, fires the due timers, then runs the pump
   // handlers. Notes the calling thread as the user-interface thread.

@@ -8,6 +8,7 @@ TClipboard& Clipboard() {
 }
 
 std::string TClipboard::AsText() const { return UiBackend().ClipboardText(); }
+bool TClipboard::HasText() const { return UiBackend().ClipboardHasText(); }
 void TClipboard::SetAsText(const std::string& Text) { UiBackend().SetClipboardText(Text); }
 bool TClipboard::HasFormat(const std::string& Format) const { return UiBackend().ClipboardHasFormat(Format); }
 std::vector<uint8_t> TClipboard::GetAsBytes(const std::string& Format) const { return UiBackend().ClipboardData(Format); }

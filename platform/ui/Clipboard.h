@@ -7,7 +7,9 @@
 
 class TClipboard {
  public:
+  // The whole text, or empty when there is none or it could not be read whole.
   std::string AsText() const;
+  bool HasText() const;
   void SetAsText(const std::string& Text);
   bool HasFormat(const std::string& Format) const;
   std::vector<uint8_t> GetAsBytes(const std::string& Format) const;

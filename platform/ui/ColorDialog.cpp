@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
@@ -172,26 +173,10 @@ class TColorDialogForm : public TForm {
     Swatch = Make<TPanel>("panSwatch", 264, 12, 108, 44);
     Swatch->SetBevelOuter(bvLowered);
     Swatch->SetParentBackground(false);
-    Hex = Edit("txtHex", "&Hex:", 68, 9);
-    Red = Edit("txtRed", "&Red:", 100, 3);
-    Green = Edit("txtGreen", "&Green:", 132, 3);
-    Blue = Edit("txtBlue", "&Blue:", 164, 3);
-    Hex->OnChange = [this](TObject*) {
-      TColor c = 0;
-      if (HexToColor(Hex->Text(), c)) Show(c, Hex);
-    };
-    for (TEdit* e : {Red, Green, Blue})
-      e->OnChange = [this, e](TObject*) {
-        int rgb[3];
-        TEdit* parts[3] = {Red, Green, Blue};
-        for (int i = 0; i < 3; ++i) {
-          const std::string& t = parts[i]->Text();
-          if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos) return;
-          rgb[i] = std::stoi(t);
-          if (rgb[i] > 255) return;
-        }
-        Show(RGB(rgb[0], rgb[1], rgb[2]), e);
-      };
+    Hex = Edit("txtHex", "&Hex:", 68, 7, IsHexText);
+    Red = Edit("txtRed", "&Red:", 100, 3, IsByteText);
+    Green = Edit("txtGreen", "&Green:", 132, 3, IsByteText);
+    Blue = Edit("txtBlue", "&Blue:", 164, 3, IsByteText);
     auto* ok = Make<TButton>("btnOK", 214, 226, 75, 25);
     ok->SetCaption("OK");
     ok->SetModalResult(mrOk);
@@ -214,12 +199,58 @@ class TColorDialogForm : public TForm {
     c->SetBounds(X, Y, W, H);
     return c;
   }
-  TEdit* Edit(const char* Name, const char* Caption, int Y, int MaxLength) {
+  // What a text may hold while it is typed: a number of 0 to 255, or up to six hex digits after
+  // an optional "#". Anything else is turned away as it comes (typed or pasted), so a text never
+  // shows what the colour does not take.
+  static bool IsByteText(const std::string& T) {
+    return T.size() <= 3 && T.find_first_not_of("0123456789") == std::string::npos && (T.empty() || std::stoi(T) <= 255);
+  }
+  static bool IsHexText(const std::string& T) {
+    const std::string digits = !T.empty() && T[0] == '#' ? T.substr(1) : T;
+    return digits.size() <= 6 && digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+  }
+
+  TEdit* Edit(const char* Name, const char* Caption, int Y, int MaxLength, bool (*Allowed)(const std::string&)) {
     auto* label = Make<TLabel>((std::string("lbl") + (Name + 3)).c_str(), 264, Y + 4, 40, 17);
     label->SetCaption(Caption);
     TEdit* e = Make<TEdit>(Name, 306, Y, 66, 23);
     e->SetMaxLength(MaxLength);
+    e->OnChange = [this, e, Allowed](TObject*) { TextChanged(*e, Allowed); };
+    // A text left unfinished (an empty number, part of a hex colour) shows the colour again.
+    e->OnExit = [this](TObject*) { Show(Picked, Field); };
     return e;
+  }
+  void TextChanged(TEdit& E, bool (*Allowed)(const std::string&)) {
+    if (FUpdating) return;
+    const std::string now = E.Text();
+    std::string& accepted = FAccepted[&E];
+    if (!Allowed(now)) {
+      // Back to the text before, the caret where it was before the refused piece came.
+      const int caret = E.SelStart() - (int(now.size()) - int(accepted.size()));
+      FUpdating = true;
+      E.SetText(accepted);
+      FUpdating = false;
+      E.SetSelStart(std::clamp(caret, 0, int(accepted.size())));
+      return;
+    }
+    accepted = now;
+    TColor c = 0;
+    if (&E == Hex) {
+      if (HexToColor(now, c)) Show(c, Hex);
+      return;
+    }
+    int rgb[3];
+    TEdit* parts[3] = {Red, Green, Blue};
+    for (int i = 0; i < 3; ++i) {
+      const std::string& t = parts[i]->Text();
+      if (t.empty()) return;
+      rgb[i] = std::stoi(t);
+    }
+    Show(RGB(rgb[0], rgb[1], rgb[2]), &E);
+  }
+  void SetShownText(TEdit* E, const std::string& Text) {
+    E->SetText(Text);
+    FAccepted[E] = Text;
   }
   // Shows C in every part but the one it came from (whose text the user is typing).
   void Show(TColor C, TObject* From) {
@@ -227,12 +258,10 @@ class TColorDialogForm : public TForm {
     FUpdating = true;
     Picked = C;
     if (From != Field) Field->SetPickedColor(C);
-    if (From != Hex) Hex->SetText(ColorToHex(C));
-    if (From != Red && From != Green && From != Blue) {
-      Red->SetText(std::to_string(GetRValue(C)));
-      Green->SetText(std::to_string(GetGValue(C)));
-      Blue->SetText(std::to_string(GetBValue(C)));
-    }
+    if (From != Hex) SetShownText(Hex, ColorToHex(C));
+    if (From != Red) SetShownText(Red, std::to_string(GetRValue(C)));
+    if (From != Green) SetShownText(Green, std::to_string(GetGValue(C)));
+    if (From != Blue) SetShownText(Blue, std::to_string(GetBValue(C)));
     Swatch->SetColor(C);
     FUpdating = false;
   }
@@ -240,6 +269,7 @@ class TColorDialogForm : public TForm {
   TColorField* Field = nullptr;
   TPanel* Swatch = nullptr;
   TEdit *Hex = nullptr, *Red = nullptr, *Green = nullptr, *Blue = nullptr;
+  std::map<TEdit*, std::string> FAccepted;  // each text as it last stood allowed
   bool FUpdating = false;
 };
 }  // namespace

@@ -77,6 +77,8 @@ void TCustomEdit::CopyToClipboard() {
 void TCustomEdit::PasteFromClipboard() {
   if (FReadOnly) return;
   std::string text = Clipboard().AsText();
+  // Nothing to paste, or a read that failed: the selection stays.
+  if (text.empty()) return;
   // A single-line edit takes the clipboard's first line.
   const size_t eol = text.find_first_of("\r\n");
   if (eol != std::string::npos) text.resize(eol);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
@@ -576,6 +577,9 @@ void TForm::HandleMouse(const TInputEvent& E) {
 void TForm::HandleKey(const TInputEvent& E) {
   const TComponentRef<TWinControl> target = FActiveControl ? FActiveControl.Get() : this;
   if (E.Kind == ikChar) {
+    // The character of a key the dialog took (Tab moving the focus, Enter, Escape, an
+    // accelerator) is no typing: it would reach the control the key just focused.
+    if (std::exchange(FDialogKeyTaken, false)) return;
     std::string ch = E.Text;
     if (FKeyPreview && target != this) {
       TWinControl::KeyPress(ch);
@@ -586,6 +590,7 @@ void TForm::HandleKey(const TInputEvent& E) {
   }
   int key = E.Key;
   const bool down = E.Kind == ikKeyDown;
+  FDialogKeyTaken = false;  // a key's character comes between its key-down and its key-up
   if (FKeyPreview && target != this) {
     if (down) TWinControl::KeyDown(key, E.Shift);
     else TWinControl::KeyUp(key, E.Shift);
@@ -595,7 +600,7 @@ void TForm::HandleKey(const TInputEvent& E) {
   else target->KeyUp(key, E.Shift);
   if (key == 0 || !down) return;
   if (target != this && !Contains(target)) return;
-  DialogKey(key, E.Shift);
+  FDialogKeyTaken = DialogKey(key, E.Shift);
 }
 
 bool TForm::DialogKey(int Key, TShiftState Shift) {

@@ -148,6 +148,7 @@ class TForm : public TWinControl, private INativeWindowEvents {
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   bool FKeyPreview = false;
+  bool FDialogKeyTaken = false;  // the last key-down was a dialog key: its character goes nowhere
   int FPixelsPerInch = 96;
   bool FScaled = true;
   TComponentRef<TForm> FPopupParent;

@@ -43,6 +43,7 @@ class THeadlessBackend : public TUiBackend {
   uintptr_t NativeWindowAtCursor() override;
   bool IsKeyDown(int VirtualKey) override;
   std::string ClipboardText() override;
+  bool ClipboardHasText() override { return !FClipText.empty(); }
   void SetClipboardText(const std::string& Text) override;
   bool ClipboardHasFormat(const std::string& Format) override;
   std::vector<uint8_t> ClipboardData(const std::string& Format) override;

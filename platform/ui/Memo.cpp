@@ -269,7 +269,10 @@ void TCustomMemo::CopyToClipboard() {
 }
 
 void TCustomMemo::PasteFromClipboard() {
-  if (!FReadOnly) InsertTyped(ToCrLf(Clipboard().AsText()), TTextModel::ekOther);
+  if (FReadOnly) return;
+  const std::string text = Clipboard().AsText();
+  // Nothing to paste, or a read that failed: the selection stays.
+  if (!text.empty()) InsertTyped(ToCrLf(text), TTextModel::ekOther);
 }
 
 void TCustomMemo::Undo() {

@@ -151,8 +151,10 @@ class TUiBackend {
   // True while the key or button (VK_LBUTTON, VK_CONTROL, VK_MENU, ...) is held.
   virtual bool IsKeyDown(int VirtualKey) = 0;
 
-  // Clipboard: text, and binary data under a format name.
+  // Clipboard: text, and binary data under a format name. A read gives the whole content or
+  // nothing (empty) when it cannot be had whole; asking whether there is text reads none of it.
   virtual std::string ClipboardText() = 0;
+  virtual bool ClipboardHasText() = 0;
   virtual void SetClipboardText(const std::string& Text) = 0;
   virtual bool ClipboardHasFormat(const std::string& Format) = 0;
   virtual std::vector<uint8_t> ClipboardData(const std::string& Format) = 0;

@@ -122,11 +122,24 @@ TEST_F(NumericEditTest, PasteGoesThroughTheKeystrokeFilter) {
   Keys(e, "\x16");
   EXPECT_EQ(e.Text(), "12.00");
 
+  // Nothing on the clipboard (or nothing that could be read) leaves the selection.
+  Clipboard().SetAsText("");
+  e.SelectAll();
+  e.PasteFromClipboard();
+  EXPECT_EQ(e.Text(), "12.00");
+  EXPECT_EQ(e.SelLength(), 5);
+
+  // Of megabytes only the start is typed.
+  Clipboard().SetAsText("3" + std::string(size_t(2) << 20, 'a') + "9");
+  e.SelectAll();
+  e.PasteFromClipboard();
+  EXPECT_EQ(e.Text(), "3.00");
+
   // A read-only edit takes nothing.
   e.SetReadOnly(true);
   e.SelectAll();
   e.PasteFromClipboard();
-  EXPECT_EQ(e.Text(), "12.00");
+  EXPECT_EQ(e.Text(), "3.00");
 }
 
 TEST_F(NumericEditTest, CutCopiesAndKeepsTheShape) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Styles.h"
@@ -63,6 +64,41 @@ TEST_F(InputDlgNumericTest, CancelOrEscapeAnswersFalse) {
     });
     float value = 3;
     EXPECT_FALSE(InputNumberDialog(nullptr, "Enter Value", "Value:", value, 2, 0, 10));
+  }
+}
+
+// Moving the focus is no typing: the Tab key's character must not reach the field it lands in
+// (which selects all of its text on entering).
+TEST_F(InputDlgNumericTest, TabbingAroundKeepsTheValue) {
+  struct Case {
+    const char* name;
+    std::vector<bool> shifts;  // one Tab each, Shift held where true
+  };
+  // The field, OK, Cancel and the spin button take the focus in turn.
+  const Case cases[] = {
+      {"Tab then Shift+Tab", {false, true}},
+      {"Shift+Tab then Tab", {true, false}},
+      {"Tab around the loop", {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    bool backInField = false;
+    H->PushModalScript([&](TForm& F) {
+      auto& dlg = dynamic_cast<TfrmInputDlgNumeric&>(F);
+      for (bool shift : c.shifts) {
+        if (shift) H->HoldKey(VK_SHIFT, true);
+        H->TypeKeys("\t");
+        if (shift) H->HoldKey(VK_SHIFT, false);
+      }
+      backInField = dlg.txtValue->Focused();
+      shown = dlg.txtValue->Text();
+      H->ClickControl(*dlg.btnOK);
+    });
+    float value = 1.0f;
+    EXPECT_TRUE(InputNumberDialog(nullptr, "Enter Value", "Speed:", value, 2, 0.25f, 4.0f)) << c.name;
+    EXPECT_TRUE(backInField) << c.name;
+    EXPECT_EQ(shown, "1.00") << c.name;
+    EXPECT_FLOAT_EQ(value, 1.0f) << c.name;
   }
 }
 

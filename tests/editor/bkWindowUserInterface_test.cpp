@@ -11,6 +11,7 @@
 
 #include "editor/bkEditorServices.h"
 #include "editor/bkMsgBox.h"
+#include "editor/bkPrimaryMonitorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/vst/VSTModuleMain.h"
@@ -157,6 +158,30 @@ class TEmbeddedEditor : public TForm, public TVSTEditorForm {
   void ShowInParentWindow(void* ParentWindow) override { ShowEmbedded(reinterpret_cast<uintptr_t>(ParentWindow)); }
   void Idle() override { Application().ProcessMessages(); }
 };
+
+// A module made on a host's other thread must not reach into the window layer, which the
+// user-interface thread may be pumping: it gets the monitor as last read there.
+TEST_F(WindowUserInterfaceTest, ThePrimaryMonitorIsReadOnTheUserInterfaceThreadAndRememberedForOthers) {
+  TMonitorInfo m = THeadlessBackend::MakeMonitor(1, Rect(0, 0, 2560, 1440), true, 144);
+  m.WorkareaRect = Rect(0, 0, 2560, 1400);
+  H->SetMonitors({m});
+  EXPECT_EQ(UserInterface().PrimaryMonitorPixelsPerInch(), 144);
+  H->SetMonitors({THeadlessBackend::MakeMonitor(1, Rect(0, 0, 1920, 1080), true, 192)});
+  TPrimaryMonitorView seen;
+  int seenByTheCore = 0;
+  OnAnotherThread([&] {
+    seen = PrimaryMonitorView();
+    seenByTheCore = UserInterface().PrimaryMonitorPixelsPerInch();
+  });
+  EXPECT_EQ(seen.PixelsPerInch, 144);
+  EXPECT_EQ(seen.WorkAreaWidth, 2560);
+  EXPECT_EQ(seen.WorkAreaHeight, 1400);
+  EXPECT_EQ(seenByTheCore, 144);
+  EXPECT_EQ(PrimaryMonitorView().PixelsPerInch, 192);  // read anew here
+  // What the next tests of this program see made on other threads: the default monitor.
+  H->SetMonitors({THeadlessBackend::MakeMonitor(1, Rect(0, 0, 1920, 1080), true, 96)});
+  PrimaryMonitorView();
+}
 
 TEST_F(WindowUserInterfaceTest, ABoxWithoutACaptionShowsTheTitleTheModuleGave) {
   UserInterface().SetApplicationTitle("Quillery");

@@ -11,9 +11,11 @@
 #include "controls/bkCommonDraw.h"
 #include "core/bkCommon.h"
 #include "editor/bkEditorServices.h"
+#include "notepad/bkNotepadServices.h"
 #include "notepad/bkOverlay.h"
 #include "notepad/bkPlugin.h"
 #include "notepad/bkPreferences.h"
+#include "notepad/bkPrimaryMonitor.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Clipboard.h"
@@ -290,6 +292,42 @@ TEST_F(NotepadEditorTest, TheWindowSizeScalesAndStaysWithinTheWorkArea) {
   EXPECT_EQ(e.panPadding->Margins().Left, 1);
   // The editor shows no frame: its border and padding take the background colour.
   EXPECT_EQ(e.panBorder->Color(), c.ColorBackground());
+}
+
+// With no settings yet the size follows the primary monitor the window layer reports: the host
+// learns it before the editor exists, and the editor opens at it (kept within its work area).
+TEST_F(NotepadEditorTest, TheDefaultSizeFollowsThePrimaryMonitor) {
+  struct Case {
+    int ppi;
+    TRect workArea;
+    int width, height;
+  };
+  const Case cases[] = {
+      {96, Rect(0, 0, 3840, 2160), 600, 400},
+      {144, Rect(0, 0, 3840, 2160), 900, 600},
+      {192, Rect(0, 0, 3840, 2160), 1200, 800},
+      {144, Rect(0, 0, 800, 600), 720, 540},
+  };
+  InstallNotepadServices();
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.ppi) + " ppi, " + std::to_string(c.workArea.Width()) + " wide";
+    TMonitorInfo m = THeadlessBackend::MakeMonitor(1, c.workArea, true, c.ppi);
+    H->SetMonitors({m});
+    Dispatch(vst::effClose);
+    Effect = VSTModuleMain<TNotepadModule>(&THostRecord::Callback);
+    ASSERT_NE(Effect, nullptr);
+    vst::VstRect* rect = nullptr;
+    Dispatch(vst::effEditGetRect, 0, 0, &rect);
+    ASSERT_NE(rect, nullptr) << what;
+    EXPECT_EQ(rect->right - rect->left, c.width) << what;
+    EXPECT_EQ(rect->bottom - rect->top, c.height) << what;
+    TfrmEditor& e = Open();
+    EXPECT_EQ(e.Width(), c.width) << what;
+    EXPECT_EQ(e.Height(), c.height) << what;
+    EXPECT_EQ(e.txtNotes->Font().PixelsPerInch(), c.ppi) << what;
+    Dispatch(vst::effEditClose);
+  }
+  SetPrimaryMonitorSource(nullptr);
 }
 
 TEST_F(NotepadEditorTest, PreferencesTakeEveryValueBackWriteTheFileAndCloseTheOverlay) {

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
@@ -75,6 +78,47 @@ TEST_P(ColorDialogTest, TheHexAndRgbTextsAndTheFieldAgreeAndOkTakesTheColour) {
   ASSERT_TRUE(dialog.Execute(&owner));
   EXPECT_EQ(dialog.Color(), RGB(0x12, 52, 0xFF));
   EXPECT_EQ(dialog.DialogForm(), nullptr);
+}
+
+// Each text takes only what the colour uses, typed or pasted, and shows the colour again when it
+// is left unfinished.
+TEST_P(ColorDialogTest, TheTextsTakeOnlyWhatTheColourUses) {
+  struct Case {
+    const char* field;
+    std::vector<std::string> keys;  // after selecting the whole text, one character at a time
+    const char* shown;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {"txtRed", {"9", "9", "9"}, "99", "#63141E"},       // 999 is no red
+      {"txtGreen", {"z", "z"}, "20", "#63141E"},          // nor are letters a number
+      {"txtBlue", {"3", "x", "0"}, "30", "#63141E"},
+      {"txtHex", {"#", "1", "2", "3", "4", "5", "G", "6", "7"}, "#123456", "#123456"},
+      {"txtBlue", {"\x16"}, "86", "#123456"},             // Ctrl+V of "12z"
+      {"txtHex", {"\x16"}, "#123456", "#123456"},
+  };
+  Clipboard().SetAsText("12z");
+  H->PushModalScript([&](TForm& F) {
+    for (const Case& c : cases) {
+      TEdit& e = EditOf(F, c.field);
+      H->ClickControl(e);
+      e.SelectAll();
+      for (const std::string& k : c.keys) H->TypeText(F, k);
+      EXPECT_EQ(e.Text(), c.shown) << c.field;
+      EXPECT_EQ(EditOf(F, "txtHex").Text(), c.hex) << c.field;
+    }
+    // An emptied number, left, shows the colour's again.
+    TEdit& red = EditOf(F, "txtRed");
+    H->ClickControl(red);
+    red.SelectAll();
+    H->TypeText(F, "\b");
+    EXPECT_EQ(red.Text(), "");
+    H->ClickControl(EditOf(F, "txtGreen"));
+    EXPECT_EQ(red.Text(), "18");
+    H->ClickControl(*dynamic_cast<TControl*>(F.FindComponent("btnOK")));
+  });
+  ASSERT_TRUE(dialog.Execute(&owner));
+  EXPECT_EQ(dialog.Color(), RGB(0x12, 0x34, 0x56));
 }
 
 TEST_P(ColorDialogTest, TheFieldPicksSaturationAcrossAndValueDownAndCancelKeepsTheColour) {

@@ -204,11 +204,12 @@ TEST_F(X11Backend, KeysArriveAsVirtualKeysAndCharactersOnceTheFormHasTheFocus) {
   Probe->Log.clear();
   Xdo("key Return a shift+b 7 Escape BackSpace Tab Delete Left Up Right Down ctrl+a");
   ASSERT_TRUE(Logged("char ^1"));
+  // Tab is the form's: it moves the focus, and its character goes nowhere.
   const std::vector<std::string> expected = {
       "key 13",       "char ^13", "key 65", "char a", "key 16 shift", "key 66 shift", "char B",
       "key 55",       "char 7",   "key 27", "char ^27", "key 8",      "char ^8",      "key 9",
-      "char ^9",      "key 46",   "key 37", "key 38", "key 39",       "key 40",       "key 17 ctrl",
-      "key 65 ctrl",  "char ^1"};
+      "key 46",       "key 37",   "key 38", "key 39", "key 40",       "key 17 ctrl",  "key 65 ctrl",
+      "char ^1"};
   EXPECT_EQ(Probe->Log, expected);
 }
 

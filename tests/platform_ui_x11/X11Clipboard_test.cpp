@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,10 @@
 #include "editor/bkEditorServices.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/x11/X11Backend.h"
+#include "tests/platform_ui_x11/ClipboardTexts.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -50,6 +55,16 @@ std::string RunPeer(const std::vector<std::string>& Args, pid_t* Peer = nullptr,
 void WaitFor(pid_t Peer) {
   int status = 0;
   waitpid(Peer, &status, 0);
+}
+
+void Stop(pid_t Peer) {
+  kill(Peer, SIGTERM);
+  WaitFor(Peer);
+}
+
+std::string ReadFile(const std::filesystem::path& P) {
+  std::ifstream f(P, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 class X11Clipboard : public ::testing::Test {
@@ -110,6 +125,60 @@ TEST_F(X11Clipboard, AnOwnerThatIsGoneLeavesNothingToPaste) {
   s.Assign(std::vector<uint8_t>{7});
   EXPECT_FALSE(Preset.Paste(s));
   EXPECT_EQ(s.Bytes(), std::vector<uint8_t>{7});
+}
+
+TEST_F(X11Clipboard, LargeTextsOfOtherProgramsArriveWhole) {
+  const std::filesystem::path dir = FreshScratchFolder("x11_clipboard_large");
+  for (const std::string tool : {"xclip", "xsel"}) {
+    if (!HaveTool(tool)) {
+      ADD_FAILURE() << tool << " is not installed (scripts/setup installs it)";
+      continue;
+    }
+    for (const size_t size : {size_t(2) << 20, size_t(20) << 20}) {
+      const std::string text = LargeText(size);
+      std::ofstream(dir / "text.txt", std::ios::binary) << text;
+      TChildProcess owner(StartTextOwner(tool, dir / "text.txt"));
+      ASSERT_NE(owner.Pid(), -1);
+      ASSERT_TRUE(PumpUntil([] { return Clipboard().HasText(); }, 5000)) << tool;
+      const std::string pasted = Clipboard().AsText();
+      EXPECT_EQ(pasted.size(), text.size()) << tool << " " << size;
+      EXPECT_TRUE(pasted == text) << tool << " " << size;
+    }
+  }
+}
+
+TEST_F(X11Clipboard, AnOwnerDyingHalfWayGivesNothingAndTheNextReadWorks) {
+  int out = -1;
+  const pid_t owner = SpawnReading({DYING_OWNER, "3", "100000"}, out);
+  ASSERT_NE(owner, -1);
+  std::string said;
+  ASSERT_TRUE(PumpUntil([&] { ReadAvailable(out, said); return said == "copied\n"; }, 5000));
+  close(out);
+  EXPECT_EQ(Clipboard().AsText(), "");
+  WaitFor(owner);
+  pid_t peer = 0;
+  ASSERT_EQ(RunPeer({"copy-text", "after the failure", "3000"}, &peer, "copied"), "copied\n");
+  EXPECT_EQ(Clipboard().AsText(), "after the failure");
+  Stop(peer);
+}
+
+TEST_F(X11Clipboard, LargeTextsCopiedHereArriveWholeInOtherPrograms) {
+  ASSERT_TRUE(HaveTool("xclip")) << "xclip is not installed (scripts/setup installs it)";
+  const std::filesystem::path dir = FreshScratchFolder("x11_clipboard_out");
+  // Below and above what one request carries (16 MB on Xvfb): the second goes piece by piece.
+  for (const size_t size : {size_t(2) << 20, size_t(20) << 20}) {
+    const std::string text = LargeText(size);
+    Clipboard().SetAsText(text);
+    const pid_t reader = SpawnWriting({"/usr/bin/xclip", "-selection", "clipboard", "-o"}, dir / "out.txt");
+    ASSERT_NE(reader, -1);
+    int status = -1;
+    const bool ended = PumpUntil([&] { return waitpid(reader, &status, WNOHANG) == reader; }, 10000);
+    if (!ended) Stop(reader);
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << size;
+    const std::string got = ReadFile(dir / "out.txt");
+    EXPECT_EQ(got.size(), text.size()) << size;
+    EXPECT_TRUE(got == text) << size;
+  }
 }
 
 }  // namespace

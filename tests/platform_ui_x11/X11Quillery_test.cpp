@@ -2,7 +2,8 @@
 // text (a non-Latin letter and a compose sequence among it) reaches the chunk with one automation
 // event per change, text goes to and comes from another program through the clipboard, a click on
 // another program's window closes the overlay, and Ctrl+Q closes it; Ctrl+Z brings notes lost to a
-// keystroke back into the chunk; the scroll bar's thumb dragged down long notes reaches their end.
+// keystroke back into the chunk; the scroll bar's thumb dragged down long notes reaches their end;
+// large pastes arrive whole, and a failed one keeps the notes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/x11/X11Backend.h"
+#include "tests/platform_ui_x11/ClipboardTexts.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
@@ -25,70 +29,93 @@ std::string ReadFile(const std::filesystem::path& P) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Quillery in vsthost playing Script ("{DIR}" in it stands for the run's scratch folder): the
-// editor window's id and place, for tests that drive it with the pointer and the keys.
-class TQuilleryRun {
+// Quillery in vsthost: the editor as the screen shows it (its notes in Steel Grey, or the overlay
+// over it with its rim in the border colour, Cream); each step waits for what it needs, however
+// slow the machine. The host takes the chunk once the overlay is closed and the editor has idled
+// for the rest of WaitMs.
+class TQuilleryInHost {
  public:
-  TQuilleryRun(const std::string& Name, std::string Script) : FDir(FreshScratchFolder(Name)) {
-    std::filesystem::create_directories(FDir / "home");
-    for (size_t at = Script.find("{DIR}"); at != std::string::npos; at = Script.find("{DIR}"))
-      Script.replace(at, 5, FDir.string());
-    std::ofstream(FDir / "run.vst") << Script;
-    FPid = SpawnWriting({VSTHOST, "play", QUILLERY, (FDir / "run.vst").string(), "--temp-home", (FDir / "home").string()},
-                        FDir / "out.txt");
-    const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
-    Id = window.substr(0, window.find('\n'));
-    const std::string geometry = Capture("xdotool getwindowgeometry --shell " + Id);
-    auto field = [&](const char* F) {
-      const size_t at = geometry.find(F);
-      return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + std::strlen(F));
-    };
-    X = field("X=");
-    Y = field("Y=");
-    W = field("WIDTH=");
-    H = field("HEIGHT=");
-  }
-  const std::filesystem::path& Dir() const { return FDir; }
-  bool Started() const { return FPid != -1 && !Id.empty(); }
-  bool WaitFor(int Px, int Py, uint32_t Rgb, int TimeoutMs = 15000) {
-    return PumpUntil([&] { return Screen().Pixels(X + Px, Y + Py, 1, 1) == std::vector<uint32_t>{Rgb}; }, TimeoutMs);
-  }
-  // Waits for vsthost to end; its output.
-  std::string Finish(int& Status) {
-    waitpid(FPid, &Status, 0);
-    return ReadFile(FDir / "out.txt");
+  static constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
+
+  // A host left running by a step that failed ends with the test.
+  ~TQuilleryInHost() {
+    if (FPid > 0 && waitpid(FPid, nullptr, WNOHANG) == 0) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
   }
 
+  // Before: script lines run before the editor opens (a chunk set, say).
+  void Start(const std::filesystem::path& Dir, int WaitMs, const std::string& Before = "") {
+    // The tests read the clipboard through the layer's own connection, which stays open and so
+    // keeps the private server up from one test to the next.
+    ASSERT_TRUE(InstallX11Backend());
+    Clipboard().HasText();
+    FDir = Dir;
+    std::filesystem::create_directories(Dir / "home");
+    {
+      // While the overlay is open its own loop runs inside the host's idle call, so the wait only
+      // counts the time the overlay is closed.
+      std::ofstream script(Dir / "notes.vst");
+      script << Before << "editor-open\neditor-wait " << WaitMs << "\nget-chunk program " << (Dir / "notes.bin").string()
+             << "\nprint-chunk\n";
+    }
+    // The input method composes by the table of a UTF-8 locale.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    FPid = SpawnWriting({VSTHOST, "play", QUILLERY, (Dir / "notes.vst").string(), "--temp-home", (Dir / "home").string()},
+                        Dir / "out.txt");
+    ASSERT_NE(FPid, -1);
+    const std::string window = Capture("timeout 10 xdotool search --sync --name 'vsthost editor' | head -1");
+    ASSERT_FALSE(window.empty());
+    Id = window.substr(0, window.find('\n'));
+    const std::string geometry = Capture("xdotool getwindowgeometry --shell " + Id);
+    auto field = [&](const char* Name) {
+      const size_t at = geometry.find(Name);
+      return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + std::strlen(Name));
+    };
+    FX = field("X=");
+    FY = field("Y=");
+    W = field("WIDTH=");
+    H = field("HEIGHT=");
+    ASSERT_TRUE(WaitFor(40, 20, SteelGrey)) << "the editor did not show";
+  }
+  bool WaitFor(int X, int Y, uint32_t Rgb, int TimeoutMs = 15000) {
+    return PumpUntil([&] { return FScreen.Pixels(FX + X, FY + Y, 1, 1) == std::vector<uint32_t>{Rgb}; }, TimeoutMs);
+  }
+  // A click into the notes opens the overlay.
+  void OpenOverlay() {
+    Xdo("mousemove --window " + Id + " 40 20 click 1");
+    ASSERT_TRUE(WaitFor(0, 0, Cream)) << "the overlay did not open";
+  }
+  // Waits for the host to end (the script's end); its output.
+  std::string Finish(int TimeoutMs = 20000) {
+    int status = -1;
+    const bool ended = PumpUntil([&] { return waitpid(FPid, &status, WNOHANG) == FPid; }, TimeoutMs);
+    if (!ended) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, &status, 0);
+    }
+    FPid = -1;
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return ReadFile(FDir / "out.txt");
+  }
+  std::string Chunk() const { return ReadFile(FDir / "notes.bin"); }
+
   std::string Id;
-  int X = 0, Y = 0, W = 0, H = 0;
+  int W = 0, H = 0;  // the editor window's size
 
  private:
   std::filesystem::path FDir;
   pid_t FPid = -1;
-  // One connection for the whole program: the private server ends when its last client leaves.
-  static THostWindow& Screen() {
-    static THostWindow screen(1200, 1000, 8, 8);
-    return screen;
-  }
+  THostWindow FScreen{1200, 1000, 8, 8};
+  int FX = 0, FY = 0;
 };
-
-constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
 
 TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   SKIP_WITHOUT_DISPLAY();
-  // The input method composes by the table of a UTF-8 locale.
-  setenv("LC_ALL", "C.UTF-8", 1);
-  // While the overlay is open its own loop runs inside the host's idle call, so the wait only
-  // counts the time the overlay is closed.
-  TQuilleryRun run("x11_quillery", "editor-open\neditor-wait 8000\nget-chunk program {DIR}/notes.bin\nprint-chunk\n");
-  ASSERT_TRUE(run.Started());
-  const std::string id = run.Id;
-  // The screen shows the editor (its notes in Steel Grey) or the overlay over it (its rim in the
-  // border colour, Cream): each step waits for what it needs, however slow the machine.
-  auto waitFor = [&](int X, int Y, uint32_t Rgb) { return run.WaitFor(X, Y, Rgb); };
-  ASSERT_TRUE(waitFor(40, 20, SteelGrey)) << "the editor did not show";
-  Xdo("mousemove --window " + id + " 40 20 click 1");  // into the notes: the overlay opens
-  ASSERT_TRUE(waitFor(0, 0, Cream)) << "the overlay did not open";
+  TQuilleryInHost q;
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery"), 8000));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("type --delay 60 'a b\xD0\xB6'");
   // A compose sequence through the input method: Compose, apostrophe, e gives U+00E9.
   Xdo("key --delay 80 Multi_key apostrophe e");
@@ -115,19 +142,16 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   Pump(200);
   // Held as long as a person holds a click: the overlay looks at the buttons every 100 ms.
   Xdo("mousemove 750 150 mousedown 1 sleep 0.25 mouseup 1");
-  EXPECT_TRUE(waitFor(0, 0, SteelGrey)) << "the overlay stayed open";
+  EXPECT_TRUE(q.WaitFor(0, 0, TQuilleryInHost::SteelGrey)) << "the overlay stayed open";
   EXPECT_EQ(other.Presses(), 1) << "the press did not reach the window under the pointer";
   Xdo("type --delay 60 'z'");
   // Opened again, Ctrl+Q closes it.
-  Xdo("mousemove --window " + id + " 40 20 click 1");
-  ASSERT_TRUE(waitFor(0, 0, Cream));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("key --delay 60 ctrl+q");
-  EXPECT_TRUE(waitFor(0, 0, SteelGrey)) << "Ctrl+Q did not close the overlay";
+  EXPECT_TRUE(q.WaitFor(0, 0, TQuilleryInHost::SteelGrey)) << "Ctrl+Q did not close the overlay";
   Xdo("type --delay 60 'y'");
-  int status = -1;
-  const std::string out = run.Finish(status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  const std::string notes = ReadFile(run.Dir() / "notes.bin");
+  const std::string out = q.Finish();
+  const std::string notes = q.Chunk();
   EXPECT_NE(notes.find(std::string("a b\xD0\xB6\xC3\xA9 from peer") + '\0'), std::string::npos) << out;
   size_t automations = 0;
   for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
@@ -136,21 +160,17 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
 
 TEST(X11Quillery, CtrlZBringsBackNotesAKeystrokeReplaced) {
   SKIP_WITHOUT_DISPLAY();
-  TQuilleryRun run("x11_quillery_undo", "editor-open\neditor-wait 8000\nget-chunk program {DIR}/notes.bin\n");
-  ASSERT_TRUE(run.Started());
-  ASSERT_TRUE(run.WaitFor(40, 20, SteelGrey)) << "the editor did not show";
-  Xdo("mousemove --window " + run.Id + " 40 20 click 1");
-  ASSERT_TRUE(run.WaitFor(0, 0, Cream)) << "the overlay did not open";
+  TQuilleryInHost q;
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_undo"), 8000));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("type --delay 60 'keep'");
   Xdo("key --delay 80 ctrl+a x ctrl+z");
   Pump(300);
   Xdo("key --delay 60 ctrl+q");
-  EXPECT_TRUE(run.WaitFor(0, 0, SteelGrey)) << "Ctrl+Q did not close the overlay";
-  int status = -1;
-  const std::string out = run.Finish(status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(q.WaitFor(0, 0, TQuilleryInHost::SteelGrey)) << "Ctrl+Q did not close the overlay";
+  const std::string out = q.Finish();
   // "keep" as the last chunk's string: tag 06, length 4, the end of the list after it.
-  EXPECT_EQ(ReadFile(run.Dir() / "notes.bin").substr(13), std::string("\x06\x04keep\0", 7)) << out;
+  EXPECT_EQ(q.Chunk().substr(13), std::string("\x06\x04keep\0", 7)) << out;
   size_t automations = 0;
   for (size_t at = out.find("automate 0"); at != std::string::npos; at = out.find("automate 0", at + 1)) ++automations;
   EXPECT_EQ(automations, 6u) << out;  // four letters, the x, the undo
@@ -169,33 +189,123 @@ TEST(X11Quillery, TheThumbDraggedDownLongNotesReachesTheirEnd) {
   const std::string payload = "TPF0\x01\x0C" + u32(notes.size()) + notes + '\0';
   const std::filesystem::path given = FreshScratchFolder("x11_quillery_thumb_notes") / "notes.bin";
   std::ofstream(given, std::ios::binary) << "mmst" + u32(payload.size()) + payload;
-  TQuilleryRun run("x11_quillery_thumb", "set-chunk program " + given.string() +
-                                             "\neditor-open\neditor-wait 6000\nget-chunk program {DIR}/notes.bin\n");
-  ASSERT_TRUE(run.Started());
-  ASSERT_TRUE(run.WaitFor(40, 20, SteelGrey)) << "the editor did not show";
-  Xdo("mousemove --window " + run.Id + " 40 20 click 1");
-  ASSERT_TRUE(run.WaitFor(0, 0, Cream)) << "the overlay did not open";
+  TQuilleryInHost q;
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_thumb"), 6000, "set-chunk program " + given.string() + "\n"));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   // The scroll bar is the text's right edge (17 px at 96 ppi, inside the padding and the margins).
-  const int x = run.W - 12;
-  Xdo("mousemove --window " + run.Id + " " + std::to_string(x) + " 12 mousedown 1");
-  for (int y = 12; y < run.H; y += 25) {
-    Xdo("mousemove --window " + run.Id + " " + std::to_string(x) + " " + std::to_string(y));
+  const int x = q.W - 12;
+  Xdo("mousemove --window " + q.Id + " " + std::to_string(x) + " 12 mousedown 1");
+  for (int y = 12; y < q.H; y += 25) {
+    Xdo("mousemove --window " + q.Id + " " + std::to_string(x) + " " + std::to_string(y));
     Pump(30);
   }
   Xdo("mouseup 1");
   Pump(200);
   // A click on one of the last lines, End and a character: the text's last lines take it.
-  Xdo("mousemove --window " + run.Id + " 60 " + std::to_string(run.H - 30) + " click 1");
+  Xdo("mousemove --window " + q.Id + " 60 " + std::to_string(q.H - 30) + " click 1");
   Xdo("key --delay 80 End exclam ctrl+q");
-  EXPECT_TRUE(run.WaitFor(0, 0, SteelGrey)) << "Ctrl+Q did not close the overlay";
-  int status = -1;
-  const std::string out = run.Finish(status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  const std::string chunk = ReadFile(run.Dir() / "notes.bin");
+  EXPECT_TRUE(q.WaitFor(0, 0, TQuilleryInHost::SteelGrey)) << "Ctrl+Q did not close the overlay";
+  const std::string out = q.Finish();
+  const std::string chunk = q.Chunk();
   const size_t mark = chunk.rfind("tail!");
   ASSERT_NE(mark, std::string::npos) << out;
   EXPECT_GT(mark + 40, chunk.size());
   EXPECT_EQ(chunk.size(), std::filesystem::file_size(given) + 1);  // the notes and the one character
+}
+
+// The notes keep CR LF line breaks; the clipboard has LF ones.
+std::string WithCrLf(const std::string& Text) {
+  std::string out;
+  out.reserve(Text.size() + Text.size() / 16);
+  for (char c : Text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// Per program that owns the clipboard: xclip hands large texts over in a few pieces, xsel in
+// pieces of 4 KB.
+class X11QuilleryPaste : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(X11QuilleryPaste, LargeTextsOverASelectionReachTheChunkWhole) {
+  SKIP_WITHOUT_DISPLAY();
+#if defined(__SANITIZE_ADDRESS__)
+  // The memo lays out all of the notes at once, which takes minutes for megabytes under the
+  // sanitizer; the transfer itself runs under it in the clipboard's own tests.
+  GTEST_SKIP() << "megabytes of notes are too slow to lay out under the address sanitizer";
+#endif
+  const std::string tool = GetParam();
+  ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/setup installs it)";
+  const std::filesystem::path dir = FreshScratchFolder("x11_quillery_paste_" + tool);
+  for (const size_t size : {size_t(2) << 20, size_t(20) << 20}) {
+    const std::string what = tool + " " + std::to_string(size >> 20) + " MB";
+    TQuilleryInHost q;
+    ASSERT_NO_FATAL_FAILURE(q.Start(dir / "run", 2000));
+    ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
+    Xdo("type --delay 30 'old notes'");
+    const std::string text = LargeText(size);
+    std::ofstream(dir / "text.txt", std::ios::binary) << text;
+    TChildProcess owner(StartTextOwner(tool, dir / "text.txt"));
+    ASSERT_NE(owner.Pid(), -1);
+    ASSERT_TRUE(PumpUntil([] { return Clipboard().HasText(); }, 5000)) << what;
+    // The keys queue up: Ctrl+Q closes the overlay once the paste is done.
+    Xdo("key --delay 60 ctrl+a ctrl+v ctrl+q");
+    q.Finish(250000);
+    owner.Stop();
+    const std::string chunk = q.Chunk();
+    EXPECT_NE(chunk.find(WithCrLf(text)), std::string::npos) << what;
+    EXPECT_EQ(chunk.find("old notes"), std::string::npos) << what << ": the selection stayed";
+    EXPECT_LT(chunk.size(), WithCrLf(text).size() + 100) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, X11QuilleryPaste, ::testing::Values("xclip", "xsel"));
+
+TEST(X11Quillery, APasteWhoseOwnerDiesHalfWayLeavesTheNotesAndTheSelection) {
+  SKIP_WITHOUT_DISPLAY();
+  TQuilleryInHost q;
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_dying"), 2000));
+  ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
+  Xdo("type --delay 30 'keep these notes'");
+  int out = -1;
+  const pid_t owner = SpawnReading({DYING_OWNER, "3", "100000"}, out);
+  ASSERT_NE(owner, -1);
+  std::string said;
+  ASSERT_TRUE(PumpUntil([&] { ReadAvailable(out, said); return said == "copied\n"; }, 5000));
+  close(out);
+  // Copying after the failed paste gives what is still selected: all of the notes.
+  Xdo("key --delay 60 ctrl+a ctrl+v ctrl+c");
+  waitpid(owner, nullptr, 0);
+  std::string copied;
+  EXPECT_TRUE(PumpUntil([&] { return (copied = Clipboard().AsText()) == "keep these notes"; }, 10000)) << copied;
+  Xdo("key --delay 60 ctrl+q");
+  const std::string host = q.Finish();
+  const std::string chunk = q.Chunk();
+  EXPECT_NE(chunk.find(std::string("keep these notes") + '\0'), std::string::npos) << host;
+  EXPECT_EQ(chunk.find("xxxx"), std::string::npos);
+}
+
+// A fresh system on a 144 pixels-per-inch screen: the host is told, and the editor opens at, the
+// default size for that screen.
+TEST(X11Quillery, WithNoSettingsTheEditorTakesTheScreensDefaultSize) {
+  SKIP_WITHOUT_DISPLAY();
+  THostWindow desktop(0, 0, 10, 10);
+  desktop.SetRootText("RESOURCE_MANAGER", "Xft.dpi:\t144\n");
+  const std::filesystem::path dir = FreshScratchFolder("x11_quillery_size");
+  std::filesystem::create_directories(dir / "home");
+  std::ofstream(dir / "size.vst") << "editor-rect\neditor-open\neditor-wait 300\nexpect-editor-size 900 600\n"
+                                  << "editor-snapshot " << (dir / "editor.png").string() << "\n";
+  const pid_t pid = SpawnWriting({VSTHOST, "play", QUILLERY, (dir / "size.vst").string(), "--temp-home",
+                                  (dir / "home").string()},
+                                 dir / "out.txt");
+  ASSERT_NE(pid, -1);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  desktop.SetRootText("RESOURCE_MANAGER", "");
+  const std::string out = ReadFile(dir / "out.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("editor-rect 900 600"), std::string::npos) << out;
 }
 
 }  // namespace

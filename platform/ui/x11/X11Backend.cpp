@@ -117,6 +117,7 @@ void TX11Backend::Close() {
   XCloseDisplay(FDisplay);
   FDisplay = nullptr;
   FClipData.clear();
+  FTransfers.clear();
   FActive = nullptr;
   FPressWatch = nullptr;
   FInputExtension = -1;
@@ -296,6 +297,10 @@ void TX11Backend::HandleEvent(XEvent& E) {
       return;
     default:
       break;
+  }
+  if (IsTransferEvent(E)) {
+    HandleTransferEvent(E);
+    return;
   }
   if (TX11Window* w = WindowOf(E.xany.window)) w->HandleEvent(E);
   else HandleHostEvent(E);

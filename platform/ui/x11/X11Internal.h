@@ -125,6 +125,7 @@ class TX11Backend : public TUiBackend {
   bool GetCursorPos(TPoint& Pos) override;
   bool IsKeyDown(int VirtualKey) override;
   std::string ClipboardText() override;
+  bool ClipboardHasText() override;
   void SetClipboardText(const std::string& Text) override;
   bool ClipboardHasFormat(const std::string& Format) override;
   std::vector<uint8_t> ClipboardData(const std::string& Format) override;
@@ -182,9 +183,21 @@ class TX11Backend : public TUiBackend {
   void Own(std::map<Atom, std::vector<uint8_t>> Data);
   void ServeSelectionRequest(const XSelectionRequestEvent& R);
   void ServePendingRequests();
+  // The largest property one request may write.
+  long MaxPropertyBytes();
+  // A reader's window in the middle of one of our incremental transfers: its deletions ask for
+  // the next piece, its end ends the transfer.
+  bool IsTransferEvent(const XEvent& E) const;
+  void HandleTransferEvent(const XEvent& E);
   bool OwnsClipboard() const { return !FClipData.empty(); }
-  bool ReadSelection(Atom Target, std::vector<uint8_t>& Data, Atom& Type);
-  bool WaitForEvent(Window W, int Type, XEvent& E, int TimeoutMs);
+  // The owner's data for Target, whole: done; refused (no owner, or not that target); failed (no
+  // answer in time, the owner gone half way, too large), which leaves Data empty.
+  enum TReadResult { rrDone, rrRefused, rrFailed };
+  TReadResult ReadSelection(Atom Target, std::vector<uint8_t>& Data, Atom& Type);
+  // Waits for an event of Type on W until Deadline (our clock), serving our own clipboard
+  // meanwhile; with Owner, gives up as soon as the clipboard is no longer Owner's.
+  enum TWaitResult { wrEvent, wrTimedOut, wrOwnerGone };
+  TWaitResult WaitForEvent(Window W, int Type, XEvent& E, uint64_t Deadline, Window Owner);
   void HandOverClipboard();
   // The screen-wide press watch (X11PressWatch.cpp): whether the connection has the input
   // extension at the version it needs, and one of its events.
@@ -194,6 +207,8 @@ class TX11Backend : public TUiBackend {
   void HandleHostEvent(const XEvent& E);
 
   void CloseLostConnections();
+  // The targets the clipboard's owner offers (ours when we own it).
+  std::vector<Atom> ClipboardTargets();
 
   Display* FDisplay = nullptr;
   bool FConnectionLost = false;  // set by Xlib when FDisplay's server went away
@@ -226,6 +241,18 @@ class TX11Backend : public TUiBackend {
   std::function<void(TPoint)> FPressWatch;
   int FInputExtension = -1;  // the input extension's major opcode on the connection; 0: none; -1: not asked
   std::map<Window, bool> FHostTops;  // the host's top-level windows followed, and whether each is shown
+  // What we serve piece by piece, each to one reader's property (a copy: the clipboard may
+  // change meanwhile).
+  struct TOutgoingTransfer {
+    Window Requestor = 0;
+    Atom Property = 0;
+    Atom Type = 0;
+    std::vector<uint8_t> Data;
+    size_t Offset = 0;
+    uint64_t LastMs = 0;  // when the reader last took a piece
+  };
+  std::vector<TOutgoingTransfer> FTransfers;
+  int FReadProperty = 0;  // which of our properties the next read uses
 };
 
 TX11Backend* InstalledX11Backend();
