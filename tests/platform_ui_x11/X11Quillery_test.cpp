@@ -230,11 +230,6 @@ class X11QuilleryPaste : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(X11QuilleryPaste, LargeTextsOverASelectionReachTheChunkWhole) {
   SKIP_WITHOUT_DISPLAY();
-#if defined(__SANITIZE_ADDRESS__)
-  // The memo lays out all of the notes at once, which takes minutes for megabytes under the
-  // sanitizer; the transfer itself runs under it in the clipboard's own tests.
-  GTEST_SKIP() << "megabytes of notes are too slow to lay out under the address sanitizer";
-#endif
   const std::string tool = GetParam();
   ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/setup installs it)";
   const std::filesystem::path dir = FreshScratchFolder("x11_quillery_paste_" + tool);
