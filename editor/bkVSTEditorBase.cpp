@@ -57,6 +57,8 @@ void TVSTEditorBase::ShowInParentWindow(void* ParentWindow) { ShowEmbedded(reint
 
 void TVSTEditorBase::Idle() { Application().ProcessMessages(); }
 
+void TVSTEditorBase::Closing() { TForm::CancelModalForms(this); }
+
 // ---- Life cycle ----
 
 void TVSTEditorBase::Loaded() {
@@ -312,12 +314,16 @@ void TVSTEditorBase::MidiSetCC(const std::string& ParameterName) {
     const int i = list.Find(index);
     if (i != -1) value = float(list.Items(i)->CC());
   }
-  if (InputNumberDialog(this, "MIDI Set CC: " + ParameterName, "CC# (0-127)", value, 0, 0, 127)) {
-    FVSTPlugin.MidiCCList()->Add(index, ParameterName, RoundToInt(value));
-    FVSTPlugin.UpdateModified();
-  }
-  MidiLearnCancel();
-  UpdateInfoPanel(ParameterName + " = CC# " + IntToStrSigned(RoundToInt(value), false), iptSystemShort);
+  InputNumberDialog(this, "MIDI Set CC: " + ParameterName, "CC# (0-127)", value, 0, 0, 127,
+                    [this, index, ParameterName](bool Confirmed, float CC) {
+                      if (Confirmed) {
+                        FVSTPlugin.MidiCCList()->Add(index, ParameterName, RoundToInt(CC));
+                        FVSTPlugin.UpdateModified();
+                      }
+                      MidiLearnCancel();
+                      UpdateInfoPanel(ParameterName + " = CC# " + IntToStrSigned(RoundToInt(CC), false),
+                                      iptSystemShort);
+                    });
 }
 
 namespace {

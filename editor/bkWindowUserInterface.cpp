@@ -16,20 +16,20 @@ int TWindowUserInterface::ShowMessage(TForm* Parent, const std::string& Caption,
   // The parent is not kept: it may be gone by the time the notice shows.
   if (!Application().IsUserInterfaceThread()) return Queue({false, Caption, Text, Flags}, safeAnswer);
   try {
-    return ShowMsgBox(Parent, Text, Caption, Flags);
+    ShowMsgBox(Parent, Text, Caption, Flags);
   } catch (...) {
-    return safeAnswer;
   }
+  return safeAnswer;
 }
 
 int TWindowUserInterface::ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) {
   const int safeAnswer = TApplication::MessageBoxSafeAnswer(Flags);
   if (!Application().IsUserInterfaceThread()) return Queue({true, Caption, Text, Flags}, safeAnswer);
   try {
-    return Application().MessageBox(Text, Caption, Flags);
+    Application().MessageBox(Text, Caption, Flags);
   } catch (...) {
-    return safeAnswer;
   }
+  return safeAnswer;
 }
 
 int TWindowUserInterface::Queue(TQueuedMessage Message, int SafeAnswer) {
@@ -44,24 +44,19 @@ int TWindowUserInterface::Queue(TQueuedMessage Message, int SafeAnswer) {
 }
 
 void TWindowUserInterface::ShowQueuedMessages() {
-  // A notice's modal loop may pump again; the outer call goes on with the rest.
-  if (FShowingQueued || !Application().IsUserInterfaceThread()) return;
-  FShowingQueued = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{FShowingQueued};
-  for (;;) {
-    TQueuedMessage m;
-    {
-      std::lock_guard Lock(FGuard);
-      if (FQueue.empty()) return;
-      m = std::move(FQueue.front());
-      FQueue.erase(FQueue.begin());
-    }
-    if (m.Application) Application().MessageBox(m.Text, m.Caption, m.Flags);
-    else ShowMsgBox(Screen().ActiveForm(), m.Text, m.Caption, m.Flags);
+  // One notice at a time, each once nothing modal is open: they never stack up over each other or
+  // over a dialog the user is answering. The next one follows as the one before closes.
+  if (!Application().IsUserInterfaceThread() || TForm::ModalFormOpen()) return;
+  TQueuedMessage m;
+  {
+    std::lock_guard Lock(FGuard);
+    if (FQueue.empty()) return;
+    m = std::move(FQueue.front());
+    FQueue.erase(FQueue.begin());
   }
+  const auto next = [this](int) { ShowQueuedMessages(); };
+  if (m.Application) Application().MessageBox(m.Text, m.Caption, m.Flags, next);
+  else ShowMsgBox(Screen().ActiveForm(), m.Text, m.Caption, m.Flags, next);
 }
 
 size_t TWindowUserInterface::QueuedMessageCount() const {

@@ -295,8 +295,10 @@ TEST_F(NotepadEditorTest, PreferencesTakeEveryValueBackWriteTheFileAndCloseTheOv
       EXPECT_TRUE(p.chkAutoScale->Checked());
       H->TypeKeys("\r");  // Enter closes; Escape would not
     });
+    const TComponentRef<TForm> overlay(&o);
     o.popMenu_Preferences->Click();
-    EXPECT_EQ(o.ModalResult(), mrCancel);
+    H->AnswerModalForms();
+    EXPECT_FALSE(overlay) << "closed after the preferences, and freed";
   });
   EXPECT_EQ(c.WindowWidth(), 1600);
   EXPECT_EQ(c.WindowHeight(), 470);
@@ -347,7 +349,7 @@ TEST_F(NotepadEditorTest, TheSpinButtonsStepBy20WithinTheBoundsAndOnlyEnterClose
     EXPECT_EQ(F.ModalResult(), mrNone);
     H->TypeText(F, "\r");
   });
-  EXPECT_EQ(p.ShowModal(), mrCancel);
+  EXPECT_EQ(H->ShowModalAndAnswer(p), mrCancel);
 }
 
 TEST_F(NotepadEditorTest, Pictures) {

@@ -29,10 +29,9 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   const std::filesystem::path dir = FreshScratchFolder("x11_quillery");
   std::filesystem::create_directories(dir / "home");
   {
-    // While the overlay is open its own loop runs inside the host's idle call, so the wait only
-    // counts the time the overlay is closed.
+    // The host's idle calls go on while the overlay is open: the wait covers the whole session.
     std::ofstream script(dir / "typing.vst");
-    script << "editor-open\neditor-wait 8000\nget-chunk program " << (dir / "notes.bin").string()
+    script << "editor-open\neditor-wait 25000\nget-chunk program " << (dir / "notes.bin").string()
            << "\nprint-chunk\n";
   }
   // The input method composes by the table of a UTF-8 locale.
