@@ -62,6 +62,16 @@ bool StandsOver(const TForm* Form, const TForm* Over) {
 }
 
 bool Parentless(const TForm* Form) { return !Form->PopupParent() && !(Form->Owner() && FindOwnerForm(Form->Owner())); }
+
+// The form at the top of the chain of popup parents and owners: the editor a dialog belongs to.
+const TForm* RootForm(const TForm* Form) {
+  for (;;) {
+    const TForm* next = Form->PopupParent();
+    if (!next && Form->Owner()) next = FindOwnerForm(Form->Owner());
+    if (!next || next == Form) return Form;
+    Form = next;
+  }
+}
 }  // namespace
 
 const std::vector<TForm*>& TForm::AllForms() { return FormList(); }
@@ -281,7 +291,7 @@ void TForm::ShowModal(TModalDoneEvent OnDone) {
   // nowhere, and must not leave a control behind dragging or captured.
   std::vector<TComponentRef<TForm>> others(FormList().begin(), FormList().end());
   for (const auto& f : others)
-    if (f && f != this) f->EndPress();
+    if (f && f != this && f->InputBlocked()) f->EndPress();
   try {
     Show();
   } catch (...) {
@@ -353,13 +363,23 @@ void TForm::EndPress() {
     if ((held & ButtonBit(b)) && target && Contains(target)) target->MouseUp(b, TShiftState(), x, y);
 }
 
-bool TForm::InputBlocked() const {
+TForm* TForm::BlockingModalForm() const {
+  // The innermost modal form of this form's own editor has the input, and so has one that belongs
+  // to no editor; another editor's dialog leaves this one free.
+  const TForm* root = RootForm(this);
   const auto& stack = ModalStack();
-  return !stack.empty() && stack.back() != this;
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    if (*it == this) return nullptr;
+    if (Parentless(*it) || RootForm(*it) == root) return *it;
+  }
+  return nullptr;
 }
 
+bool TForm::InputBlocked() const { return BlockingModalForm() != nullptr; }
+
 void TForm::ActivateModalForm() {
-  TForm* modal = ModalStack().back();
+  TForm* modal = BlockingModalForm();
+  if (!modal) return;
   // An open menu level keeps the input through its own grab and closes on a press elsewhere.
   if (modal->IsPopup() || !modal->FNative || !modal->FVisible) return;
   modal->FNative->Activate();

@@ -89,7 +89,8 @@ class TForm : public TWinControl, private INativeWindowEvents {
   static void CancelModalForms(const TForm* Over);
   // True while a modal form is open.
   static bool ModalFormOpen();
-  // True while a modal form other than this one is the innermost open: this one takes no input.
+  // True while a modal form over this form's editor (or one of no editor's) is open above it: this
+  // one takes no input. Another editor's dialog leaves it free.
   bool InputBlocked() const;
   // As the window system's close asks: a modal form answers mrCancel; others hide (or free).
   void Close();
@@ -155,6 +156,7 @@ class TForm : public TWinControl, private INativeWindowEvents {
   void Paint(cairo_t* Cr) override;
   void Input(const TInputEvent& Event) override;
   bool InputEnabled() const override { return !InputBlocked(); }
+  TForm* BlockingModalForm() const;
   // Hands the activation (and the keyboard) to the modal form that disables this one.
   void ActivateModalForm();
   void HandleInput(const TInputEvent& Event);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -350,6 +351,44 @@ TEST_F(NotepadEditorTest, TheSpinButtonsStepBy20WithinTheBoundsAndOnlyEnterClose
     H->TypeText(F, "\r");
   });
   EXPECT_EQ(H->ShowModalAndAnswer(p), mrCancel);
+}
+
+TEST_F(NotepadEditorTest, EachWindowStaysOpenAcrossIdleCallsAndEditCloseTakesItAlong) {
+  // Each opens from the one before it, as the user reaches it.
+  const auto preferences = [](TfrmEditor& E) {
+    E.OpenOverlay();
+    frmOverlay()->ShowPreferences();
+    for (TForm* f : TForm::AllForms())
+      if (auto* p = dynamic_cast<TfrmPreferences*>(f)) return p;
+    return static_cast<TfrmPreferences*>(nullptr);
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TfrmEditor&)> Open;
+  } kinds[] = {
+      {"overlay", [](TfrmEditor& E) { E.OpenOverlay(); }},
+      {"preferences", [&](TfrmEditor& E) { preferences(E); }},
+      {"font drop-down", [&](TfrmEditor& E) { preferences(E)->cboFontName->SetDroppedDown(true); }},
+      {"colour drop-down", [&](TfrmEditor& E) { preferences(E)->clbColorBorder->DropDown(); }},
+      {"colour dialog", [&](TfrmEditor& E) { preferences(E)->clbColorBorder->ShowColorDialog(nullptr); }},
+  };
+  const std::string configBefore = Plugin().Config().FontName();
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Name);
+    H->HoldModalForms(true);
+    TfrmEditor& e = Open();
+    kind.Open(e);
+    ASSERT_TRUE(TForm::ModalFormOpen());
+    for (int i = 0; i < 5; ++i) Dispatch(vst::effEditIdle);
+    EXPECT_TRUE(TForm::ModalFormOpen()) << "the idle calls closed it";
+    Dispatch(vst::effEditClose);
+    EXPECT_FALSE(TForm::ModalFormOpen());
+    for (const TForm* f : TForm::AllForms()) EXPECT_FALSE(f->Visible()) << f->ClassName() << " left on the screen";
+    EXPECT_EQ(frmOverlay(), nullptr);
+    H->HoldModalForms(false);
+    Dispatch(vst::effEditIdle);
+    EXPECT_EQ(Plugin().Config().FontName(), configBefore) << "a cancelled dialog wrote the settings";
+  }
 }
 
 TEST_F(NotepadEditorTest, Pictures) {
