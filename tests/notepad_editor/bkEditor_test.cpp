@@ -150,10 +150,11 @@ TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunk
     // A selection is not kept; the caret is.
     int key = VK_LEFT;
     o.txtNotes->KeyDown(key, TShiftState() | ssShift);
+    const TComponentRef<TForm> open(&o);
     H->HoldKey(VK_CONTROL, true);
     H->PressKey(o, 'Q');
     H->HoldKey(VK_CONTROL, false);
-    EXPECT_EQ(o.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
   });
   EXPECT_EQ(frmOverlay(), nullptr);
   EXPECT_EQ(e.txtNotes->Text(), Plugin().GetNotes());
@@ -238,9 +239,10 @@ TEST_F(NotepadEditorTest, OnlyAPressBeginningOutsideThePluginsWindowsClosesTheOv
     // A press that begins outside: the host's window gets it (the editor's window, blocked while the
     // overlay is open, stands in for it here: the press reaches no control of the plug-in's).
     const TPoint host = e.ScreenToClient(outside);
+    const TComponentRef<TForm> open(&o);
     H->MouseDown(e, mbLeft, host.X, host.Y);
     H->AdvanceTime(100);
-    EXPECT_EQ(o.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
     H->MouseUp(e, mbLeft, host.X, host.Y);
   });
   EXPECT_EQ(frmOverlay(), nullptr);

@@ -76,8 +76,9 @@ TEST_F(MenusTest, EscapeOrAPressOutsideClosesWithoutChoosing) {
       backend->Click(w, p.X, p.Y);
     }
     EXPECT_EQ(w.ModalResult(), mrNone);
+    const TComponentRef<TForm> open(&w);
     backend->Click(w, -20, -20);
-    EXPECT_EQ(w.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
   });
   menu.Popup(10, 10);
   backend->AnswerModalForms();
@@ -87,8 +88,9 @@ TEST_F(MenusTest, EscapeOrAPressOutsideClosesWithoutChoosing) {
   other.FinishLoading();
   other.Show();
   backend->PushModalScript([&](TForm& F) {
+    const TComponentRef<TForm> open(&F);
     other.NativeWindow()->Activate();
-    EXPECT_EQ(F.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
   });
   menu.Popup(10, 10);
   backend->AnswerModalForms();
