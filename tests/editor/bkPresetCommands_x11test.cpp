@@ -176,7 +176,7 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
     std::vector<std::string> AfterDelete;
   } seen;
   // The user's side: each step waits until what the last one did has shown.
-  int step = 0, ticks = 0;
+  int step = 0, ticks = 0, settle = 0;
   TTimer user(nullptr);
   user.SetInterval(100);
   user.SetOnTimer([&](TObject*) {
@@ -208,6 +208,9 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
         ++step;
         break;
       case 2:
+        // Each window the server shows takes a moment to be mapped: clicks wait for it.
+        if (!ShownForm<TPopupMenuWindow>() || ++settle < 3) return;
+        settle = 0;
         if (TPopupMenuWindow* menu = ShownForm<TPopupMenuWindow>())
           for (const TMenuItemViewer& v : menu->Viewers())
             if (v.Item->Caption() == "Delete") {
@@ -217,6 +220,8 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
             }
         break;
       case 3:
+        if (!ShownForm<TfrmMsgBox>() || ++settle < 3) return;
+        settle = 0;
         if (TfrmMsgBox* box = ShownForm<TfrmMsgBox>()) {
           seen.DeleteAsked = box->lblMsg->Caption() == "Delete \"Lead\"?";
           Xdo("mousemove " + At(CenterOnScreen(*box->btnYes)) + " click 1");
