@@ -174,8 +174,8 @@ TfrmEditor::TfrmEditor(TVSTPlugin& AVSTPlugin) : TVSTEditorMenu(AVSTPlugin), FPl
       AddKnob("dialNoteProbability", "Note Probability", 0, 100, dsLarge101, 600, 0.2f, 468, KnobRow1Top);
   lblNoteProb = AddLabel(panControls, "lblNoteProb", "Note Prob.", 457, KnobRow1LabelTop, 78);
 
-  dialSpeed->OnEnterValue = [this](TObject* Sender, float& Value, bool& Continue) {
-    dialSpeedEnterValue(Sender, Value, Continue);
+  dialSpeed->OnEnterValue = [this](TObject* Sender, float Value, std::function<void(float)> SetValue) {
+    dialSpeedEnterValue(Sender, Value, std::move(SetValue));
   };
 
   FinishLoading();
@@ -266,14 +266,13 @@ TbkToggle* TfrmEditor::AddToggle(const char* Name, const char* Parameter, int Le
 
 // ---- Handlers ----
 
-void TfrmEditor::dialSpeedEnterValue(TObject*, float& Value, bool& Continue) {
-  float factor = FPlugin.SpeedFactorOf(RoundSingleToInt(Value));
+void TfrmEditor::dialSpeedEnterValue(TObject*, float Value, std::function<void(float)> SetValue) {
+  const float factor = FPlugin.SpeedFactorOf(RoundSingleToInt(Value));
   const std::string prompt = "Speed (" + SingleToStrSigned(0.25f, false) + " <=> " + IntToStrSigned(4, false) + ")";
-  if (!InputNumberDialog(this, "Enter Value", prompt, factor, 2, 0.25f, 4.0f)) {
-    Continue = false;
-    return;
-  }
-  Value = static_cast<float>(FPlugin.SpeedOfFactor(factor));
+  InputNumberDialog(this, "Enter Value", prompt, factor, 2, 0.25f, 4.0f,
+                    [this, SetValue = std::move(SetValue)](bool Confirmed, float Factor) {
+                      if (Confirmed) SetValue(static_cast<float>(FPlugin.SpeedOfFactor(Factor)));
+                    });
 }
 
 void TfrmEditor::inputTransposeGetPopupGroup(TObject*, const std::string&, int Value, std::string& GroupCaption) {

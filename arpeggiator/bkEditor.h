@@ -82,7 +82,7 @@ class TfrmEditor : public TVSTEditorMenu {
 
   // ---- Handlers bound by name ----
   // The Speed knob asks for a speed factor (0.25 to 4) and takes the value that gives it.
-  void dialSpeedEnterValue(TObject* Sender, float& Value, bool& Continue);
+  void dialSpeedEnterValue(TObject* Sender, float Value, std::function<void(float)> SetValue);
   void inputTransposeGetPopupGroup(TObject* Sender, const std::string& ParameterName, int Value,
                                    std::string& GroupCaption);
   void inputTransposeGetText(TObject* Sender, const std::string& ParameterName, float Value, std::string& Text);

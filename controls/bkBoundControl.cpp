@@ -34,10 +34,14 @@ TEnterValueDialog& EnterValueDialog() {
 
 void SetEnterValueDialog(TEnterValueDialog Dialog) { EnterValueDialog() = std::move(Dialog); }
 
-bool ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
-                          float MinValue, float MaxValue) {
+void ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float Value,
+                          float MinValue, float MaxValue, TValueConfirmedEvent OnConfirmed) {
   const TEnterValueDialog& dialog = EnterValueDialog();
-  return dialog && dialog(Control, Title, Prompt, Value, MinValue, MaxValue);
+  if (!dialog) return;
+  dialog(Control, Title, Prompt, Value, MinValue, MaxValue,
+         [alive = TComponentRef<TControl>(Control), OnConfirmed = std::move(OnConfirmed)](float Confirmed) {
+           if (alive) OnConfirmed(Confirmed);
+         });
 }
 
 void ReadParameterFlags(TVSTPluginBase* VSTPlugin, const std::string& Name, bool& Percent, bool& PositiveSign) {

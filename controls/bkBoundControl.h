@@ -40,14 +40,17 @@ bool DoubleClickAccepted(bool CanChangeValue);
 std::string ValueText(int Value, bool PlusSign, bool Percent);
 // Name + " (" + Min + " <=> " + Max + ")", each bound written by ValueText.
 std::string EnterValuePrompt(const std::string& Name, int MinValue, int MaxValue, bool PlusSign, bool Percent);
-// The Enter Value dialog over the first base form among Control's parents, 0 decimals: True when a
-// number in MinValue..MaxValue was confirmed, which Value then holds. The dialog is the editor
-// framework's, a layer above the controls: it installs it (InstallEditorServices), and until then
-// the dialog answers as cancelled.
-bool ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
-                          float MinValue, float MaxValue);
-using TEnterValueDialog = std::function<bool(TControl* Control, const std::string& Title, const std::string& Prompt,
-                                             float& Value, float MinValue, float MaxValue)>;
+// What a dialog reports when the user confirmed a number.
+using TValueConfirmedEvent = std::function<void(float Value)>;
+// Opens the Enter Value dialog over the first base form among Control's parents, 0 decimals,
+// starting from Value, and returns; once a number in MinValue..MaxValue is confirmed, OnConfirmed
+// gets it, unless Control is gone by then. The dialog is the editor framework's, a layer above the
+// controls: it installs it (InstallEditorServices), and until then the dialog answers as cancelled.
+void ShowEnterValueDialog(TControl* Control, const std::string& Title, const std::string& Prompt, float Value,
+                          float MinValue, float MaxValue, TValueConfirmedEvent OnConfirmed);
+using TEnterValueDialog = std::function<void(TControl* Control, const std::string& Title, const std::string& Prompt,
+                                             float Value, float MinValue, float MaxValue,
+                                             TValueConfirmedEvent OnConfirmed)>;
 // Installs the dialog ShowEnterValueDialog opens; once, before any control is shown.
 void SetEnterValueDialog(TEnterValueDialog Dialog);
 

@@ -90,7 +90,7 @@ void TbkComboBox::DropDown() {
 void TbkComboBox::KeyDown(int& Key, TShiftState Shift) {
   if (!DroppedDown() && Shift.Has(ssCtrl) && Key == VK_DOWN) {
     SetDroppedDown(true);
-    // The list ran while it was open: the key is spent.
+    // The open list has the keys now: this one is spent.
     Key = 0;
   }
   TComboBox::KeyDown(Key, Shift);

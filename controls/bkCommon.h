@@ -41,8 +41,10 @@ using TbkPopupPopupMenuEvent =
 // The choices of a drop-down menu, once when it is loaded; the control does not own them.
 using TbkGetChoices = std::function<void(TObject* Sender, const std::string& ParameterName,
                                          TVSTParameterDataChoices*& Choices)>;
-// Asks for a typed value in place of the knob's own dialog; Continue False keeps the value.
-using TbkGetEnterValue = std::function<void(TObject* Sender, float& Value, bool& Continue)>;
+// Asks for a typed value in place of the knob's own dialog, starting from Value; the handler calls
+// SetValue with the value to take once the user confirmed one (never, to keep the value).
+using TbkGetEnterValue =
+    std::function<void(TObject* Sender, float Value, std::function<void(float Value)> SetValue)>;
 // Before the numeric input's dialog opens: its range and initial value may change.
 using TbkEnterValueBeforeEvent =
     std::function<void(TObject* Sender, int& MinValue, int& MaxValue, float& InputValue)>;

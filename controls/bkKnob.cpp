@@ -133,17 +133,17 @@ void TbkKnob::KnobMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 }
 
 void TbkKnob::EnterValue() {
+  const TComponentRef<TbkKnob> alive(this);
+  auto set = [alive](float Value) {
+    if (alive) alive->SetValue(Value);
+  };
   if (OnEnterValue) {
-    bool proceed = true;
-    float v = FValue;
-    OnEnterValue(this, v, proceed);
-    if (proceed) SetValue(v);
+    OnEnterValue(this, FValue, set);
     return;
   }
-  float v = static_cast<float>(RoundToInt(FValue));
   const std::string prompt = EnterValuePrompt(FParameterName, RoundToInt(Min()), RoundToInt(Max()),
                                               FParameter_PositiveSign, FParameter_Percent);
-  if (ShowEnterValueDialog(this, "Enter Value", prompt, v, Min(), Max())) SetValue(v);
+  ShowEnterValueDialog(this, "Enter Value", prompt, static_cast<float>(RoundToInt(FValue)), Min(), Max(), set);
 }
 
 void TbkKnob::PopupOpen() {

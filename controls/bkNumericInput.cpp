@@ -124,9 +124,11 @@ void TbkNumericInput::EnterValue() {
   int min = FMinValue, max = FMaxValue;
   if (OnEnterValueBefore) OnEnterValueBefore(this, min, max, v);
   const std::string prompt = EnterValuePrompt(FParameterName, min, max, FParameter_PositiveSign, FParameter_Percent);
-  if (!ShowEnterValueDialog(this, "Enter Value", prompt, v, static_cast<float>(min), static_cast<float>(max))) return;
-  if (OnEnterValueAfter) OnEnterValueAfter(this, v);
-  SetValue(v);
+  ShowEnterValueDialog(this, "Enter Value", prompt, v, static_cast<float>(min), static_cast<float>(max),
+                       [this](float Value) {
+                         if (OnEnterValueAfter) OnEnterValueAfter(this, Value);
+                         SetValue(Value);
+                       });
 }
 
 std::string TbkNumericInput::DisplayText() {

@@ -36,19 +36,19 @@ void TbkOfficeColorButton::ChangeScale(int M, int D) {
 }
 
 void TbkOfficeColorButton::ShowColorDialog(TObject*) {
-  struct TEnd {
-    std::unique_ptr<TColorDialog>& Dialog;
-    ~TEnd() {
-      Dialog.reset();
-      // The click that closed the dialog reaches nothing else.
-      FlushMouseMessages();
-    }
-  } end{FColorDlg};
+  if (FColorDlg) return;
+  // Made for this question, freed once it is answered (or with the button, which closes it).
   FColorDlg = std::make_unique<TColorDialog>(nullptr);
   FColorDlg->SetOptions(cdFullOpen);
   FColorDlg->SetColor(SelectedColor());
   FColorDlg->OnShow = [this](TObject* Sender) { PlaceColorDialog(Sender); };
-  if (FColorDlg->Execute(GetParentForm(this))) SetSelectedColor(FColorDlg->Color());
+  FColorDlg->Execute(GetParentForm(this), [this](bool Confirmed) {
+    const TColor chosen = FColorDlg->Color();
+    FColorDlg.reset();
+    // The click that closed the dialog reaches nothing else.
+    FlushMouseMessages();
+    if (Confirmed) SetSelectedColor(chosen);
+  });
 }
 
 void TbkOfficeColorButton::PlaceColorDialog(TObject*) {

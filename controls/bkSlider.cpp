@@ -121,9 +121,10 @@ int TbkSlider::XToValue(int X) const {
 
 void TbkSlider::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (NoMouseDown) {
-    // The press the window layer delivers right after a double-click.
+    // The press the window layer delivers right after a double-click. When the double-click's
+    // dialog took the press over the layer delivers none, and the next press is a new one.
     NoMouseDown = false;
-    return;
+    if (Shift.Has(ssDouble)) return;
   }
   TakeFocus(this);
   MouseDownValue = FValue;
@@ -194,20 +195,19 @@ void TbkSlider::DblClick() {
 }
 
 void TbkSlider::EnterValue() {
-  float v = static_cast<float>(RoundToInt(FValue));
   const std::string prompt =
       EnterValuePrompt(FParameterName, FMinValue, FMaxValue, FParameter_PositiveSign, FParameter_Percent);
-  if (ShowEnterValueDialog(this, "Enter Value", prompt, v, static_cast<float>(FMinValue),
-                           static_cast<float>(FMaxValue)))
-    SetValue(v);
+  ShowEnterValueDialog(this, "Enter Value", prompt, static_cast<float>(RoundToInt(FValue)),
+                       static_cast<float>(FMinValue), static_cast<float>(FMaxValue),
+                       [this](float Value) { SetValue(Value); });
 }
 
 void TbkSlider::EnterRandomValue() {
   if (!HasAltParameter()) return;
   const int top = FMaxValue - RoundToInt(FValue);
-  float v = static_cast<float>(RoundToInt(FValueAlt));
   const std::string prompt = EnterValuePrompt(FParameterNameAlt, 0, top, false, FParameter_Percent);
-  if (ShowEnterValueDialog(this, "Enter Random Value", prompt, v, 0, static_cast<float>(top))) SetValueAlt(v);
+  ShowEnterValueDialog(this, "Enter Random Value", prompt, static_cast<float>(RoundToInt(FValueAlt)), 0,
+                       static_cast<float>(top), [this](float Value) { SetValueAlt(Value); });
 }
 
 void TbkSlider::PopupOpen() {

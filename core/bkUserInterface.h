@@ -26,9 +26,10 @@ class IUserInterface {
   static constexpr int IDNO = 7;
 
   virtual ~IUserInterface() = default;
-  // The maker's modal message box over Parent (none: no parent); answers the button pressed.
+  // The maker's modal message box over Parent (none: no parent). It shows and the call returns at
+  // once, answering the box's safe answer (OK for a notice), since no caller waits for the user.
   virtual int ShowMessage(TForm* Parent, const std::string& Caption, const std::string& Text, int Flags) = 0;
-  // The class library's application message box; only the skin error uses it.
+  // The class library's application message box, likewise; only the skin error uses it.
   virtual int ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) = 0;
   // The form that has the focus, or none; the form of an editor window (none for none).
   virtual TForm* ActiveForm() = 0;

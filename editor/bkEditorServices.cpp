@@ -17,9 +17,12 @@ void InstallEditorServices() noexcept {
       Application().AddPumpHandler([] { WindowUserInterface().ShowQueuedMessages(); });
       SetUserInterface(&WindowUserInterface());
       SetClipboardService(&WindowClipboardService());
-      SetEnterValueDialog([](TControl* Control, const std::string& Title, const std::string& Prompt, float& Value,
-                             float MinValue, float MaxValue) {
-        return InputNumberDialog(FindParentBaseForm(Control), Title, Prompt, Value, 0, MinValue, MaxValue);
+      SetEnterValueDialog([](TControl* Control, const std::string& Title, const std::string& Prompt, float Value,
+                             float MinValue, float MaxValue, TValueConfirmedEvent OnConfirmed) {
+        InputNumberDialog(FindParentBaseForm(Control), Title, Prompt, Value, 0, MinValue, MaxValue,
+                          [OnConfirmed = std::move(OnConfirmed)](bool Confirmed, float Entered) {
+                            if (Confirmed) OnConfirmed(Entered);
+                          });
       });
     });
   } catch (...) {

@@ -119,15 +119,17 @@ void TfrmInputDlg::lblTitleMouseMove(TObject*, TShiftState Shift, int, int) {
   if (Shift.Has(ssLeft)) DragDialogByCaption(*this);
 }
 
-bool InputTextDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, std::string& Text,
-                     int MaxLength, bool AcceptEmpty) {
-  auto dlg = std::make_unique<TfrmInputDlg>(&Application(), ParentForm, true);
+void InputTextDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, const std::string& Text,
+                     int MaxLength, bool AcceptEmpty, std::function<void(const std::string& Text)> OnConfirmed) {
+  auto* dlg = new TfrmInputDlg(&Application(), ParentForm, true);
+  dlg->SetFreeOnClose(true);
   dlg->lblTitle->SetCaption(Title);
   dlg->lblPrompt->SetCaption(Prompt);
   dlg->txtValue->SetText(Text);
   dlg->txtValue->SetMaxLength(MaxLength);
   dlg->FAcceptEmpty = AcceptEmpty;
-  if (dlg->ShowModal() != mrOk) return false;
-  Text = dlg->txtValue->Text();
-  return true;
+  dlg->ShowModal([dlg, parent = TComponentRef<TForm>(ParentForm), hadParent = ParentForm != nullptr,
+                  OnConfirmed = std::move(OnConfirmed)](TModalResult Result) {
+    if (Result == mrOk && (parent || !hadParent)) OnConfirmed(dlg->txtValue->Text());
+  });
 }

@@ -3,6 +3,7 @@
 // and OK and Cancel. OK is enabled while the text holds more than blanks, or always when empty
 // texts are accepted.
 
+#include <functional>
 #include <string>
 
 #include "controls/bkButton.h"
@@ -45,7 +46,8 @@ void DragDialogByCaption(TForm& Dialog);
 // The text less leading and trailing blanks (and other control characters).
 std::string TrimBlanks(const std::string& S);
 
-// Asks for a text over ParentForm (may be null). True when confirmed with OK; Text then holds the
-// entered text as typed (untrimmed), otherwise it stays. MaxLength 0: no limit.
-bool InputTextDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, std::string& Text,
-                     int MaxLength, bool AcceptEmpty);
+// Asks for a text over ParentForm (may be null), starting from Text, and returns. When it is
+// confirmed with OK, OnConfirmed gets the entered text as typed (untrimmed), unless ParentForm is
+// gone by then. MaxLength 0: no limit.
+void InputTextDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, const std::string& Text,
+                     int MaxLength, bool AcceptEmpty, std::function<void(const std::string& Text)> OnConfirmed);

@@ -1,8 +1,6 @@
 #include "editor/bkInputDlgNumeric.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "editor/bkInputDlg.h"
 #include "platform/ui/Application.h"
@@ -65,21 +63,36 @@ void TfrmInputDlgNumeric::lblTitleMouseMove(TObject*, TShiftState Shift, int, in
   if (Shift.Has(ssLeft)) DragDialogByCaption(*this);
 }
 
-bool InputNumberDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, float& Value,
-                       uint8_t Decimals, float MinValue, float MaxValue) {
-  auto dlg = std::make_unique<TfrmInputDlgNumeric>(&Application(), ParentForm, true);
+namespace {
+// One showing of the dialog; a number outside the range shows it again, what was typed still in it.
+void AskNumber(TfrmInputDlgNumeric* Dialog, const TComponentRef<TForm>& Parent, bool HadParent, float Initial,
+               float MinValue, float MaxValue, std::function<void(bool Confirmed, float Value)> OnDone) {
+  Dialog->ShowModal([=](TModalResult Result) {
+    if (HadParent && !Parent) return;
+    if (Result != mrOk) {
+      OnDone(false, Initial);
+      return;
+    }
+    const float value = static_cast<float>(Dialog->txtValue->Value());
+    if (static_cast<double>(MinValue) != static_cast<double>(MaxValue) && (value < MinValue || value > MaxValue)) {
+      AskNumber(Dialog, Parent, HadParent, Initial, MinValue, MaxValue, OnDone);
+      return;
+    }
+    OnDone(true, value);
+  });
+}
+}  // namespace
+
+void InputNumberDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, float Value,
+                       uint8_t Decimals, float MinValue, float MaxValue,
+                       std::function<void(bool Confirmed, float Value)> OnDone) {
+  auto* dlg = new TfrmInputDlgNumeric(&Application(), ParentForm, true);
+  dlg->SetFreeOnClose(true);
   dlg->lblTitle->SetCaption(Title);
   dlg->lblPrompt->SetCaption(Prompt);
   dlg->txtValue->SetDecimals(Decimals);
   dlg->txtValue->SetMinValue(MinValue);
   dlg->txtValue->SetMaxValue(MaxValue);
   dlg->txtValue->SetValue(Value);
-  for (;;) {
-    if (dlg->ShowModal() != mrOk) return false;
-    Value = static_cast<float>(dlg->txtValue->Value());
-    if (static_cast<double>(MinValue) == static_cast<double>(MaxValue)) return true;
-    if (!(Value < MinValue || Value > MaxValue)) return true;
-    // Shown again with what was typed, after a moment, so the user sees it come back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  AskNumber(dlg, ParentForm, ParentForm != nullptr, Value, MinValue, MaxValue, std::move(OnDone));
 }

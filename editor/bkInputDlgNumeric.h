@@ -3,6 +3,7 @@
 // and OK and Cancel. A number outside the range brings the dialog back with what was typed.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "controls/bkButton.h"
@@ -33,7 +34,10 @@ class TfrmInputDlgNumeric : public TBaseForm {
   void lblTitleMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
 };
 
-// Asks for a number over ParentForm (may be null). True when a number was confirmed; Value then
-// holds it. With MinValue and MaxValue different, a number outside them shows the dialog again.
-bool InputNumberDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, float& Value,
-                       uint8_t Decimals, float MinValue, float MaxValue);
+// Asks for a number over ParentForm (may be null), starting from Value, and returns. With MinValue
+// and MaxValue different, a number outside them shows the dialog again with what was typed. When
+// it closes, OnDone learns whether a number was confirmed and which (Value when not), unless
+// ParentForm is gone by then.
+void InputNumberDialog(TForm* ParentForm, const std::string& Title, const std::string& Prompt, float Value,
+                       uint8_t Decimals, float MinValue, float MaxValue,
+                       std::function<void(bool Confirmed, float Value)> OnDone);

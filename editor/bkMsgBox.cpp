@@ -171,10 +171,16 @@ void TfrmMsgBox::WndProc(TMessage& Message) {
   TBaseForm::WndProc(Message);
 }
 
-int ShowMsgBox(TForm* ParentForm, const std::string& Text, const std::string& Caption, int Flags) {
+void ShowMsgBox(TForm* ParentForm, const std::string& Text, const std::string& Caption, int Flags,
+                std::function<void(int Answer)> OnDone) {
   const std::string caption = Caption.empty() ? Application().Title() : Caption;
   auto box = std::make_unique<TfrmMsgBox>(&Application(), ParentForm, true);
   box->SetPopupParent(ParentForm);
   box->SetProps(caption, Text, Flags);
-  return box->ShowModal();
+  box->SetFreeOnClose(true);
+  box.release()->ShowModal(
+      [parent = TComponentRef<TForm>(ParentForm), hadParent = ParentForm != nullptr, OnDone = std::move(OnDone)](
+          TModalResult Answer) {
+        if (OnDone && (parent || !hadParent)) OnDone(Answer);
+      });
 }

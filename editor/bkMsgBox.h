@@ -56,6 +56,8 @@ class TfrmMsgBox : public TBaseForm {
   int FLayoutPPI = 0;
 };
 
-// Creates the box over ParentForm (may be null), shows it modally, frees it in every case and
-// answers the button pressed. An empty Caption shows the application's title.
-int ShowMsgBox(TForm* ParentForm, const std::string& Text, const std::string& Caption, int Flags);
+// Creates the box over ParentForm (may be null) and shows it modally; it returns at once and the box
+// frees itself when it closes. OnDone (when given) then learns the button pressed, unless
+// ParentForm is gone by then. An empty Caption shows the application's title.
+void ShowMsgBox(TForm* ParentForm, const std::string& Text, const std::string& Caption, int Flags,
+                std::function<void(int Answer)> OnDone = {});

@@ -82,8 +82,9 @@ void TPresetCommands::RefreshAfterLoad() {
 }
 
 void TPresetCommands::Init() {
-  if (ShowMsgBox(&FForm, "Initialize preset?", "Init", 36) == mrNo) return;
-  InitPreset();
+  ShowMsgBox(&FForm, "Initialize preset?", "Init", 36, [this](int Answer) {
+    if (Answer != mrNo) InitPreset();
+  });
 }
 
 void TPresetCommands::InitPreset() {
@@ -97,23 +98,27 @@ void TPresetCommands::InitPreset() {
 }
 
 void TPresetCommands::LoadPreset() {
-  std::string file;
-  {
-    auto browser = std::make_unique<TfrmPresets>(&Application(), &FForm, true);
-    browser->SetFolder(FModule.PresetFolder());
-    browser->SetPresetName(FModule.CurrentPresetName());
-    if (PresetsFormSize) browser->SetSize(PresetsFormSize());
-    if (browser->ShowModal() == mrOk) file = browser->PresetFile();
-  }
-  if (!file.empty()) {
+  auto* browser = new TfrmPresets(&Application(), &FForm, true);
+  browser->SetFreeOnClose(true);
+  browser->SetFolder(FModule.PresetFolder());
+  browser->SetPresetName(FModule.CurrentPresetName());
+  if (PresetsFormSize) browser->SetSize(PresetsFormSize());
+  // The browser stands over the editor's form, which cancels it unrun if it goes first.
+  browser->ShowModal([this, browser](TModalResult Result) {
+    LoadPresetFile(Result == mrOk ? browser->PresetFile() : std::string());
+  });
+}
+
+void TPresetCommands::LoadPresetFile(const std::string& File) {
+  if (!File.empty()) {
     TPresetApplying applying(FModule);
     Call(BeforePresetLoad);
     try {
       TMemoryStreamChunk chunk;
-      FModule.ReadPresetFile(file, chunk);
+      FModule.ReadPresetFile(File, chunk);
       // The file's name replaces the one stored in it, once the preset was taken.
       if (FModule.LoadPresetFromStream(chunk, false, &FForm))
-        FModule.SetCurrentPresetName(Utf8Sanitized(ExtractFileNameNoExt(file)));
+        FModule.SetCurrentPresetName(Utf8Sanitized(ExtractFileNameNoExt(File)));
     } catch (const std::exception& e) {
       // A file that cannot be read, or holds no container, changes nothing.
       ShowMsgBox(&FForm, ErrorMessageText("Error loading preset from file.", e.what()), "Load Preset", 16);
@@ -132,11 +137,14 @@ void TPresetCommands::LoadPreset() {
 }
 
 void TPresetCommands::SavePreset() {
-  std::string name = FModule.CurrentPresetName();
-  if (!InputTextDialog(&FForm, "Save Preset", "Name", name, MaxPresetNameLength, true)) return;
+  InputTextDialog(&FForm, "Save Preset", "Name", FModule.CurrentPresetName(), MaxPresetNameLength, true,
+                  [this](const std::string& Name) { SavePresetNamed(Name); });
+}
+
+void TPresetCommands::SavePresetNamed(const std::string& Typed) {
   const std::string before = FModule.CurrentPresetName();
   try {
-    name = SafeFileName(TrimBlanks(name));
+    const std::string name = SafeFileName(TrimBlanks(Typed));
     if (name.empty()) {
       if (!before.empty()) {
         FModule.SetCurrentPresetName("");
@@ -146,26 +154,45 @@ void TPresetCommands::SavePreset() {
     }
     const std::string file = FModule.PresetFileName(name);
     if (file.empty()) throw EFOpenError("Invalid preset name \"" + name + "\".");
-    const std::vector<std::string> existing = PresetFilesNamed(FModule.PresetFolder(), name, file);
-    if (!existing.empty() && ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", 36) == mrNo)
+    std::vector<std::string> existing = PresetFilesNamed(FModule.PresetFolder(), name, file);
+    if (existing.empty()) {
+      WritePreset(name, file, existing);
       return;
+    }
+    ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", 36,
+               [this, name, file, existing = std::move(existing)](int Answer) {
+                 if (Answer != mrNo) WritePreset(name, file, existing);
+               });
+  } catch (const std::exception& e) {
+    SaveFailed(before, e);
+  }
+}
+
+void TPresetCommands::WritePreset(const std::string& Name, const std::string& File,
+                                  const std::vector<std::string>& Existing) {
+  const std::string before = FModule.CurrentPresetName();
+  try {
     // The stream carries the new name, and the heading shows it.
-    FModule.SetCurrentPresetName(name);
+    FModule.SetCurrentPresetName(Name);
     TMemoryStreamChunk chunk;
     if (!FModule.SavePresetToStream(chunk, &FForm)) {
       FModule.SetCurrentPresetName(before);  // no preset of that name was saved
       return;
     }
-    FModule.WritePresetFile(file, chunk);
+    FModule.WritePresetFile(File, chunk);
     // The preset keeps the name as typed: an old file that differs from it only in letter case goes.
     std::error_code ec;
-    for (const std::string& old : existing)
-      if (old != file && !std::filesystem::equivalent(old, file, ec)) ::unlink(old.c_str());
+    for (const std::string& old : Existing)
+      if (old != File && !std::filesystem::equivalent(old, File, ec)) ::unlink(old.c_str());
     FModule.UpdateModified();
   } catch (const std::exception& e) {
-    FModule.SetCurrentPresetName(before);
-    ShowMsgBox(&FForm, ErrorMessageText("Error saving preset to file.", e.what()), "Save Preset", 48);
+    SaveFailed(before, e);
   }
+}
+
+void TPresetCommands::SaveFailed(const std::string& Before, const std::exception& Error) {
+  FModule.SetCurrentPresetName(Before);
+  ShowMsgBox(&FForm, ErrorMessageText("Error saving preset to file.", Error.what()), "Save Preset", 48);
 }
 
 void TPresetCommands::CopyPreset() {

@@ -8,8 +8,10 @@
 // A preset that is turned away changes nothing: the module's state, the current preset name and
 // the controls stay as they were. A save that fails leaves the old file and the old name.
 
+#include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 
@@ -23,7 +25,9 @@ class TPresetCommands {
   // as the module sees it, Clipboard its preset clipboard.
   TPresetCommands(TVSTPluginBase& Module, TForm& Form, IVSTPluginEditor& Editor, TBinClipboard& Clipboard);
 
-  // Hooks of the product's editor; empty ones do nothing.
+  // Each command that asks the user shows its dialog and returns; its next step runs when the
+  // dialog closes, the steps in the order of the synchronous command. Hooks of the product's
+  // editor; empty ones do nothing.
   std::function<void()> BeforePresetLoad;  // before a load from a file or the clipboard
   std::function<void()> AfterPresetLoad;   // after one
   std::function<void()> AfterInitPreset;
@@ -42,6 +46,12 @@ class TPresetCommands {
  private:
   // The controls, the module's property forms and the host after a preset was applied.
   void RefreshAfterLoad();
+  // Load Preset's step after the browser: the file chosen, empty when none.
+  void LoadPresetFile(const std::string& File);
+  // Save Preset's steps after the name dialog, and after the overwrite question.
+  void SavePresetNamed(const std::string& Typed);
+  void WritePreset(const std::string& Name, const std::string& File, const std::vector<std::string>& Existing);
+  void SaveFailed(const std::string& Before, const std::exception& Error);
 
   TVSTPluginBase& FModule;
   TForm& FForm;

@@ -102,7 +102,7 @@ TfrmPresets::TfrmPresets(TComponent* AOwner, TForm* AParentForm, bool ACenter) :
 
   OnShow = [this](TObject* S) { FormShow(S); };
   // However the browser closes, the watch ends with it.
-  OnHide = [this](TObject*) { Timer->SetEnabled(false); };
+  OnHide = [this](TObject*) { StopPressWatch(); };
   OnKeyDown = [this](TObject* S, int& Key, TShiftState Shift) { FormKeyDown(S, Key, Shift); };
   panMain->OnResize = [this](TObject* S) { panMainResize(S); };
   lblCaption->OnMouseMove = [this](TObject* S, TShiftState Sh, int X, int Y) { lblCaptionMouseMove(S, Sh, X, Y); };
@@ -136,7 +136,25 @@ void TfrmPresets::FormShow(TObject*) {
     }
   if (lstPresets->CanFocus()) SetActiveControl(lstPresets);
   FHeldFromInside = false;
-  Timer->SetEnabled(true);
+  // A press on another program's window closes the browser as it happens; where the screen can't
+  // be watched, the timer polls the buttons.
+  const TComponentRef<TfrmPresets> self(this);
+  FWatchingPresses = UiBackend().SetScreenPressWatch([self](TPoint P) {
+    if (self) TForm::Dispatch([&] { self->ScreenPress(P); });
+  });
+  Timer->SetEnabled(!FWatchingPresses);
+}
+
+TfrmPresets::~TfrmPresets() { StopPressWatch(); }
+
+void TfrmPresets::StopPressWatch() {
+  Timer->SetEnabled(false);
+  if (FWatchingPresses) UiBackend().SetScreenPressWatch({});
+  FWatchingPresses = false;
+}
+
+void TfrmPresets::ScreenPress(TPoint P) {
+  if (Showing() && !BoundsRect().Contains(P) && UiBackend().NativeWindowAtCursor() == 0) Close();
 }
 
 void TfrmPresets::RefreshList() {
@@ -209,12 +227,14 @@ void TfrmPresets::popMenu_DeleteClick(TObject*) {
   const std::string file = PresetFile();
   if (file.empty()) return;
   const std::string fileName = ExtractFileName(file);
-  if (ShowMsgBox(this, "Delete \"" + Utf8Sanitized(ExtractFileNameNoExt(fileName)) + "\"?", "Delete Preset", 68) == mrNo)
-    return;
-  DeletePresetFile(FFolder, fileName);  // a file that stays is still listed below
-  RefreshList();
-  if (lstPresets->Count() == 0) return;
-  lstPresets->SetItemIndex(std::min(old, lstPresets->Count() - 1));
+  ShowMsgBox(this, "Delete \"" + Utf8Sanitized(ExtractFileNameNoExt(fileName)) + "\"?", "Delete Preset", 68,
+             [this, old, fileName](int Answer) {
+               if (Answer == mrNo) return;
+               DeletePresetFile(FFolder, fileName);  // a file that stays is still listed below
+               RefreshList();
+               if (lstPresets->Count() == 0) return;
+               lstPresets->SetItemIndex(std::min(old, lstPresets->Count() - 1));
+             });
 }
 
 void TfrmPresets::popMenu_ExplorerClick(TObject*) {

@@ -22,6 +22,7 @@ inline constexpr const char* PresetFileMask = "*.brisklowp";
 class TfrmPresets : public TBaseForm {
  public:
   TfrmPresets(TComponent* AOwner, TForm* AParentForm, bool ACenter);
+  ~TfrmPresets() override;
 
   TbkPanel* panMain = nullptr;
   TbkWindowCaption* lblCaption = nullptr;
@@ -57,11 +58,16 @@ class TfrmPresets : public TBaseForm {
   void popMenu_OpenClick(TObject* Sender);
   void popMenu_DeleteClick(TObject* Sender);
   void popMenu_ExplorerClick(TObject* Sender);
-  // Every 100 ms while shown: a button held over no window of the plug-in, that was not pressed
-  // over one of them, closes the browser as cancelled.
+  // Every 100 ms while shown, where the screen's presses can't be watched: a button held over no
+  // window of the plug-in, that was not pressed over one of them, closes the browser as cancelled.
   void TimerTimer(TObject* Sender);
+  // A press anywhere on the screen, from the watch: one over no window of the plug-in closes the
+  // browser as cancelled.
+  void ScreenPress(TPoint P);
 
  private:
+  void StopPressWatch();
+  bool FWatchingPresses = false;
   std::string FFolder;
   std::string FPresetName;
   // The listed file names (with extension, without folder); an item's data value indexes it.

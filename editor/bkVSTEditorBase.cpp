@@ -63,6 +63,8 @@ void TVSTEditorBase::Idle() {
                           UiBackend().IsKeyDown(VK_LBUTTON) || UiBackend().IsKeyDown(VK_RBUTTON));
 }
 
+void TVSTEditorBase::Closing() { TForm::CancelModalForms(this); }
+
 // ---- Life cycle ----
 
 void TVSTEditorBase::Loaded() {
@@ -330,12 +332,16 @@ void TVSTEditorBase::MidiSetCC(const std::string& ParameterName) {
     const int i = list.Find(index);
     if (i != -1) value = float(list.Items(i)->CC());
   }
-  if (InputNumberDialog(this, "MIDI Set CC: " + ParameterName, "CC# (0-127)", value, 0, 0, 127)) {
-    FVSTPlugin.MidiCCList()->Add(index, ParameterName, RoundToInt(value));
-    FVSTPlugin.UpdateModified();
-  }
-  MidiLearnCancel();
-  UpdateInfoPanel(ParameterName + " = CC# " + IntToStrSigned(RoundToInt(value), false), iptSystemShort);
+  InputNumberDialog(this, "MIDI Set CC: " + ParameterName, "CC# (0-127)", value, 0, 0, 127,
+                    [this, index, ParameterName](bool Confirmed, float CC) {
+                      if (Confirmed) {
+                        FVSTPlugin.MidiCCList()->Add(index, ParameterName, RoundToInt(CC));
+                        FVSTPlugin.UpdateModified();
+                      }
+                      MidiLearnCancel();
+                      UpdateInfoPanel(ParameterName + " = CC# " + IntToStrSigned(RoundToInt(CC), false),
+                                      iptSystemShort);
+                    });
 }
 
 namespace {

@@ -51,6 +51,7 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
   int Height() const override { return TForm::Height(); }
   void ShowInParentWindow(void* ParentWindow) override;
   void Idle() override;
+  void Closing() override;
 
   // ---- Virtual operations, in slot order ----
   // Ignores both arguments: rescales to the module's Scaling (the monitor's step when Auto), then

@@ -101,8 +101,10 @@ class TVSTEditorMenu : public TVSTEditorBase {
   void FormShow(TObject* Sender) override;
 
  private:
-  // The preset commands on this editor, with its hooks.
-  TPresetCommands PresetCommands();
+  // The preset commands on this editor, with its hooks: one object for the editor's life, as a
+  // command's later steps run on it when its dialogs close.
+  TPresetCommands& PresetCommands();
+  std::unique_ptr<TPresetCommands> FPresetCommands;
   void CreateHeading();
   void CreateMainMenu();
   // A menu item owned by the form under Parent (the menu's root when null).

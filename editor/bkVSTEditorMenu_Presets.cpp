@@ -2,8 +2,10 @@
 // the product editor's hooks around the loads.
 #include "editor/bkVSTEditorMenu.h"
 
-TPresetCommands TVSTEditorMenu::PresetCommands() {
-  TPresetCommands commands(VSTPlugin(), *this, *this, BinClipboardPreset);
+TPresetCommands& TVSTEditorMenu::PresetCommands() {
+  if (FPresetCommands) return *FPresetCommands;
+  FPresetCommands = std::make_unique<TPresetCommands>(VSTPlugin(), *this, *this, BinClipboardPreset);
+  TPresetCommands& commands = *FPresetCommands;
   commands.BeforePresetLoad = [this] { BeforePresetLoad(); };
   commands.AfterPresetLoad = [this] { AfterPresetLoad(); };
   commands.AfterInitPreset = [this] { AfterInitPreset(); };

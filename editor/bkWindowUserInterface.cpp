@@ -15,20 +15,20 @@ int TWindowUserInterface::ShowMessage(TForm* Parent, const std::string& Caption,
   // The parent is not kept: it may be gone by the time the notice shows.
   if (Waits(safeAnswer)) return Queue({false, Caption, Text, Flags}, safeAnswer);
   try {
-    return ShowMsgBox(Parent, Text, Caption, Flags);
+    ShowMsgBox(Parent, Text, Caption, Flags);
   } catch (...) {
-    return safeAnswer;
   }
+  return safeAnswer;
 }
 
 int TWindowUserInterface::ShowApplicationMessage(const std::string& Caption, const std::string& Text, int Flags) {
   const int safeAnswer = TApplication::MessageBoxSafeAnswer(Flags);
   if (Waits(safeAnswer)) return Queue({true, Caption, Text, Flags}, safeAnswer);
   try {
-    return Application().MessageBox(Text, Caption, Flags);
+    Application().MessageBox(Text, Caption, Flags);
   } catch (...) {
-    return safeAnswer;
   }
+  return safeAnswer;
 }
 
 int TWindowUserInterface::Queue(TQueuedMessage Message, int SafeAnswer) {
@@ -63,28 +63,19 @@ void TWindowUserInterface::ReleaseNotices() {
 }
 
 void TWindowUserInterface::ShowQueuedMessages() {
-  // A notice's modal loop may pump again; the outer call goes on with the rest.
-  if (FShowingQueued || !Application().IsUserInterfaceThread()) return;
+  // One notice at a time, each once nothing modal is open: they never stack up over each other or
+  // over a dialog the user is answering. The next one follows as the one before closes.
+  if (!Application().IsUserInterfaceThread() || TForm::ModalFormOpen()) return;
+  TQueuedMessage m;
   {
     std::lock_guard Lock(FGuard);
-    if (FHolds > 0) return;
+    if (FHolds > 0 || FQueue.empty()) return;
+    m = std::move(FQueue.front());
+    FQueue.erase(FQueue.begin());
   }
-  FShowingQueued = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{FShowingQueued};
-  for (;;) {
-    TQueuedMessage m;
-    {
-      std::lock_guard Lock(FGuard);
-      if (FQueue.empty()) return;
-      m = std::move(FQueue.front());
-      FQueue.erase(FQueue.begin());
-    }
-    if (m.Application) Application().MessageBox(m.Text, m.Caption, m.Flags);
-    else ShowMsgBox(Screen().ActiveForm(), m.Text, m.Caption, m.Flags);
-  }
+  const auto next = [this](int) { ShowQueuedMessages(); };
+  if (m.Application) Application().MessageBox(m.Text, m.Caption, m.Flags, next);
+  else ShowMsgBox(Screen().ActiveForm(), m.Text, m.Caption, m.Flags, next);
 }
 
 size_t TWindowUserInterface::QueuedMessageCount() const {

@@ -36,7 +36,8 @@ class TWindowUserInterface : public IUserInterface {
   void HoldNotices() override;
   void ReleaseNotices() override;
 
-  // Shows the waiting notices, oldest first. On the user-interface thread (the application's pump).
+  // Shows the oldest waiting notice when no modal form is open. On the user-interface thread (the
+  // application's pump), which shows the next ones at its next calls.
   void ShowQueuedMessages();
   size_t QueuedMessageCount() const;
 
@@ -55,7 +56,6 @@ class TWindowUserInterface : public IUserInterface {
   mutable std::mutex FGuard;
   std::vector<TQueuedMessage> FQueue;
   int FHolds = 0;
-  bool FShowingQueued = false;  // user-interface thread only
 };
 
 // The instance InstallEditorServices installs as the core's user interface.

@@ -150,12 +150,11 @@ void TfrmEditor::txtNotesContextPopup(TObject*, TPoint, bool& Handled) {
 void TfrmEditor::txtNotesMouseUp(TObject*, TMouseButton, TShiftState, int, int) { OpenOverlay(); }
 
 void TfrmEditor::OpenOverlay() {
+  if (frmOverlay()) return;
   const TPoint origin = ClientOrigin();
-  struct TEnd {
-    ~TEnd() { SetOverlay(nullptr); }
-  } end;
+  // Owned by the editor, which closes it (cancelled) if it goes first; else freed once closed.
   auto overlay = std::make_unique<TfrmOverlay>(this);
-  SetOverlay(overlay.get());
+  overlay->SetFreeOnClose(true);
   DisableUpdate();
   try {
     // A child window of the editor's, at its client's top-left corner.
@@ -175,9 +174,12 @@ void TfrmEditor::OpenOverlay() {
   }
   EnableUpdate();
   RepaintWindow();
-  overlay->ShowModal();
-  FGeneration = overlay->NotesGeneration();
-  txtNotes->SetText(overlay->txtNotes->Text());
-  txtNotes->SetSelStart(overlay->txtNotes->SelStart());
-  txtNotes->ScrollCaret();
+  TfrmOverlay* open = overlay.release();
+  open->ShowModal([this, open](TModalResult) {
+    SetOverlay(nullptr);
+    FGeneration = open->NotesGeneration();
+    txtNotes->SetText(open->txtNotes->Text());
+    txtNotes->SetSelStart(open->txtNotes->SelStart());
+    txtNotes->ScrollCaret();
+  });
 }

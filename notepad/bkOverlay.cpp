@@ -19,6 +19,7 @@ TfrmOverlay* frmOverlay() { return OpenOverlayForm; }
 void SetOverlay(TfrmOverlay* Overlay) { OpenOverlayForm = Overlay; }
 
 TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEditor) {
+  SetOverlay(this);
   SetName("frmOverlay");
   SetBorderStyle(bsNone);
   SetClientWidth(614);
@@ -29,6 +30,7 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
   SetScaled(false);
   OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
+  OnHide = [this](TObject*) { StopWatching(); };
 
   BuildNotesView(this, this, panBorder, panPadding, txtNotes);
   panBorder->SetAlign(alClient);
@@ -52,9 +54,7 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
   line();
   popMenu_SelectAll = AddItem("popMenu_SelectAll", "&Select All", scCtrl | 'A', [this](TObject*) { txtNotes->SelectAll(); });
   line();
-  popMenu_Preferences = AddItem("popMenu_Preferences", "&Preferences...", 0, [this](TObject*) {
-    WithoutTimer([this] { ShowPreferences(); });
-  });
+  popMenu_Preferences = AddItem("popMenu_Preferences", "&Preferences...", 0, [this](TObject*) { ShowPreferences(); });
   line();
   popMenu_OpenUserGuide = AddItem("popMenu_OpenUserGuide", "Open User &Guide", 0, [this](TObject*) {
     CloseEditor();
@@ -69,7 +69,7 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
       ShowMsgBox(Screen().ActiveForm(), "Error opening web browser.", "Make a Donation", 64);
   });
   line();
-  popMenu_About = AddItem("popMenu_About", "&About...", 0, [this](TObject*) { WithoutTimer([this] { FEditor.About(); }); });
+  popMenu_About = AddItem("popMenu_About", "&About...", 0, [this](TObject*) { FEditor.About(); });
 
   txtNotes->SetPopupMenu(popMenu);
   txtNotes->OnChange = [this](TObject* Sender) { txtNotesChange(Sender); };
@@ -84,7 +84,10 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
   // The system's warning beep stays as it is: there is nothing to switch on this platform.
 }
 
-TfrmOverlay::~TfrmOverlay() = default;
+TfrmOverlay::~TfrmOverlay() {
+  StopWatching();
+  if (frmOverlay() == this) SetOverlay(nullptr);
+}
 
 TMenuItem* TfrmOverlay::AddItem(const char* Name, const char* Caption, TShortCut Key, TNotifyEvent OnClick) {
   auto* item = new TMenuItem(this);
@@ -94,16 +97,6 @@ TMenuItem* TfrmOverlay::AddItem(const char* Name, const char* Caption, TShortCut
   item->OnClick = std::move(OnClick);
   popMenu->Items()->Add(item);
   return item;
-}
-
-template <class F>
-void TfrmOverlay::WithoutTimer(F Step) {
-  Timer->SetEnabled(false);
-  struct TEnd {
-    TTimer* T;
-    ~TEnd() { T->SetEnabled(true); }
-  } end{Timer};
-  Step();
 }
 
 void TfrmOverlay::ShowNotes(const std::string& Notes, int Caret) {
@@ -137,6 +130,29 @@ void TfrmOverlay::FormShow(TObject*) {
   // A child window of the editor's: its place is the editor's client corner (PosX, PosY on screen).
   SetBounds(0, 0, Width(), Height());
   Timer->SetEnabled(true);
+  // A press on another program's window closes the overlay as it happens; where the screen can't
+  // be watched, the timer polls the buttons.
+  const TComponentRef<TfrmOverlay> self(this);
+  FWatchingPresses = UiBackend().SetScreenPressWatch([self](TPoint P) {
+    if (self) TForm::Dispatch([&] { self->ScreenPress(P); });
+  });
+}
+
+void TfrmOverlay::StopWatching() {
+  if (Timer) Timer->SetEnabled(false);
+  if (FWatchingPresses) UiBackend().SetScreenPressWatch({});
+  FWatchingPresses = false;
+}
+
+bool TfrmOverlay::PressEndsOverlay(TPoint P) const {
+  // A box of its own over it (the menu, the preferences, About) has the input; a drag of the
+  // overlay's own press holds the mouse capture.
+  if (!Showing() || InputBlocked() || CaptureControl()) return false;
+  return !Bounds(FPosX, FPosY, Width(), Height()).Contains(P) && ControlClassNameAtCursor().empty();
+}
+
+void TfrmOverlay::ScreenPress(TPoint P) {
+  if (PressEndsOverlay(P)) CloseEditor();
 }
 
 void TfrmOverlay::FormActivate(TObject*) {
@@ -188,24 +204,24 @@ void TfrmOverlay::TimerTimer(TObject*) {
   const bool newPress = (left && !FLeftWasDown) || (right && !FRightWasDown);
   FLeftWasDown = left;
   FRightWasDown = right;
-  if (!newPress || CaptureControl()) return;
-  const TRect bounds = Bounds(FPosX, FPosY, Width(), Height());
-  if (!bounds.Contains(cursor) && ControlClassNameAtCursor().empty()) CloseEditor();
+  if (!FWatchingPresses && newPress && PressEndsOverlay(cursor)) CloseEditor();
 }
 
 void TfrmOverlay::ShowPreferences() {
-  TVSTPlugin& plugin = FEditor.VSTPlugin();
-  TConfig& c = plugin.Config();
-  {
-    TfrmPreferences dialog(this);
-    c.Load();
-    dialog.Fill(c);
-    dialog.ShowModal();
-    dialog.TakeInto(c);
-    c.Save();
+  TConfig& c = FEditor.VSTPlugin().Config();
+  auto* dialog = new TfrmPreferences(this);
+  dialog->SetFreeOnClose(true);
+  c.Load();
+  dialog->Fill(c);
+  // However it closes, the settings are taken and the overlay closes after it.
+  dialog->ShowModal([this, dialog](TModalResult) {
+    TConfig& config = FEditor.VSTPlugin().Config();
+    dialog->TakeInto(config);
+    config.Save();
     FEditor.ApplyConfig();
     FEditor.ApplyConfigOverlay();
-  }
-  FlushMouseMessages();
-  CloseEditor();
+    // The click that closed the dialog reaches neither the overlay nor the host.
+    FlushMouseMessages();
+    CloseEditor();
+  });
 }

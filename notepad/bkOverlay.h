@@ -3,7 +3,8 @@
 // caret. Every change is written to the chunk at once, through the revision check, so a copy older
 // than the host's notes never overwrites them. It closes on Ctrl+Q, "&Exit Editor", after the
 // preferences dialog, and on a press that begins outside the plug-in's windows (which the host
-// receives itself: the overlay holds no pointer grab).
+// receives itself: the overlay holds no pointer grab). Shown modally, it returns to the host at
+// once; the host's idle calls run it.
 #pragma once
 
 #include <cstdint>
@@ -55,13 +56,16 @@ class TfrmOverlay : public TBaseForm {
   void txtNotesChange(TObject* Sender);
   void txtNotesKeyDown(TObject* Sender, int& Key, TShiftState Shift);
   void popMenuPopup(TObject* Sender);
+  // Every 100 ms while shown: the host's new notes, and where the screen's presses can't be
+  // watched, a press that began outside the plug-in's windows (held that long) closes it.
   void TimerTimer(TObject* Sender);
+  // A press anywhere on the screen, from the watch: one outside the plug-in's windows closes it.
+  void ScreenPress(TPoint P);
 
  private:
+  bool PressEndsOverlay(TPoint P) const;
+  void StopWatching();
   TMenuItem* AddItem(const char* Name, const char* Caption, TShortCut ShortCut, TNotifyEvent OnClick);
-  // Runs Step with the timer off, and turns it on again afterwards, also after an error.
-  template <class F>
-  void WithoutTimer(F Step);
   // Shows Notes without writing them back (they are the chunk's), the caret at Caret.
   void ShowNotes(const std::string& Notes, int Caret);
 
@@ -70,6 +74,7 @@ class TfrmOverlay : public TBaseForm {
   bool FShowPopupMenu = false;
   uint64_t FGeneration = 0;
   bool FLeftWasDown = false, FRightWasDown = false;
+  bool FWatchingPresses = false;
 };
 
 // The open overlay (null while none is open).

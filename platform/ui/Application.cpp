@@ -91,9 +91,11 @@ int TApplication::MessageBoxSafeAnswer(int Flags) {
   return answer;
 }
 
-int TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags) {
+void TApplication::MessageBox(const std::string& Text, const std::string& Caption, int Flags,
+                              std::function<void(int Answer)> OnDone) {
   const std::vector<TButtonDef> defs = MessageBoxButtons(Flags);
   auto form = std::make_unique<TSystemMessageForm>();
+  form->SetFreeOnClose(true);
   form->SetBorderStyle(bsDialog);
   form->SetCaption(Caption);
   form->SetPopupParent(Screen().ActiveForm());
@@ -125,7 +127,9 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
   const TMonitor* m = Screen().PrimaryMonitor();
   form->SetBounds(m->Left() + (m->Width() - form->Width()) / 2, m->Top() + (m->Height() - form->Height()) / 2,
                   form->Width(), form->Height());
-  return form->ShowModal();
+  form.release()->ShowModal([OnDone = std::move(OnDone)](TModalResult Answer) {
+    if (OnDone) OnDone(Answer);
+  });
 }
 
 void TApplication::ProcessMessages() {

@@ -32,8 +32,10 @@ class TApplication : public TComponent {
   void ShowException(const std::exception& E);
   TExceptionEvent OnException;
 
-  // The plain message box in the system look (flags and answers as the system's MB_ and ID values).
-  int MessageBox(const std::string& Text, const std::string& Caption, int Flags);
+  // The plain message box in the system look (flags and answers as the system's MB_ and ID
+  // values): shown modally, it returns at once; OnDone (when given) learns the answer.
+  void MessageBox(const std::string& Text, const std::string& Caption, int Flags,
+                  std::function<void(int Answer)> OnDone = {});
   // What that box answers when the user cannot choose (closed through the window system, or
   // asked where no one sees it): Cancel where it has one, else No, else its only or last button.
   static int MessageBoxSafeAnswer(int Flags);

@@ -75,13 +75,8 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   TGraphicControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !FDropDownMenu || !EnabledInChain()) return;
   FMenuDropped = true;
+  // The open menu ends the button's press (its release goes to the menu).
   DropDown();
-  // The open menu took the pointer: when the button was released meanwhile, the release went to
-  // the menu, so the button ends its press itself.
-  if (FPressed && !UiBackend().IsKeyDown(VK_LBUTTON)) {
-    SetMouseCapture(false);
-    MouseUp(mbLeft, Shift.Without(ssLeft), X, Y);
-  }
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -275,15 +275,15 @@ class TColorDialogForm : public TForm {
 }  // namespace
 
 TColorDialog::TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
-TColorDialog::~TColorDialog() = default;
+TColorDialog::~TColorDialog() {
+  if (FForm) FForm->CancelModal();
+}
 
-bool TColorDialog::Execute(TForm* OwnerForm) {
+void TColorDialog::Execute(TForm* OwnerForm, std::function<void(bool Confirmed)> OnDone) {
+  if (FForm) return;
   auto* form = new TColorDialogForm(ColorToRGB(FColor));
-  FForm.reset(form);
-  struct TEnd {
-    std::unique_ptr<TForm>& Form;
-    ~TEnd() { Form.reset(); }
-  } end{FForm};
+  form->SetFreeOnClose(true);
+  FForm = form;
   form->SetPopupParent(OwnerForm);
   const int ppi = OwnerForm ? OwnerForm->PixelsPerInch() : 96;
   if (ppi != 96) form->ScaleBy(ppi, 96);
@@ -296,7 +296,9 @@ bool TColorDialog::Execute(TForm* OwnerForm) {
   form->OnShow = [this](TObject*) {
     if (OnShow) OnShow(this);
   };
-  if (form->ShowModal() != mrOk) return false;
-  FColor = form->Picked;
-  return true;
+  form->ShowModal([this, form, OnDone = std::move(OnDone)](TModalResult Result) {
+    FForm = nullptr;
+    if (Result == mrOk) FColor = form->Picked;
+    if (OnDone) OnDone(Result == mrOk);
+  });
 }

@@ -2,7 +2,8 @@
 // The colour dialog that stands for the system's: a hue, saturation and value field (a square of
 // saturation across and value down for the chosen hue, and a hue strip beside it), the colour as a
 // hex text (#RRGGBB) and as red, green and blue numbers, a swatch of the colour, OK and Cancel.
-// Execute runs it modally over its owner form and answers whether the user confirmed; OnShow runs
+// Execute shows it modally over its owner form and returns; its completion learns whether the user
+// confirmed. OnShow runs
 // while the dialog is shown, so a handler can move it (DialogForm, then SetBounds).
 
 #include <functional>
@@ -50,19 +51,21 @@ class TColorDialog : public TComponent {
   void SetColor(TColor Value) { FColor = Value; }
   unsigned Options() const { return FOptions; }
   void SetOptions(unsigned Value) { FOptions = Value; }
-  // The dialog's window while Execute runs (null otherwise).
-  TForm* DialogForm() const { return FForm.get(); }
+  // The dialog's window while it is open (null otherwise).
+  TForm* DialogForm() const { return FForm.Get(); }
 
   TNotifyEvent OnShow;
 
-  // Shows the dialog modally above Owner (may be null) at Owner's pixels per inch; true when the
-  // user confirmed, and Color then holds the colour chosen.
-  bool Execute(TForm* OwnerForm);
+  // Shows the dialog modally above Owner (may be null) at Owner's pixels per inch and returns.
+  // When it closes, Color holds the colour chosen if the user confirmed, and OnDone learns which.
+  // Freeing the dialog while it is open closes it without OnDone. Nothing happens while it is
+  // open already.
+  void Execute(TForm* OwnerForm, std::function<void(bool Confirmed)> OnDone);
 
  private:
   TColor FColor = 0;
   unsigned FOptions = 0;
-  std::unique_ptr<TForm> FForm;
+  TComponentRef<TForm> FForm;
 };
 
 // Hue (0..360), saturation and value (0..1) of a colour and back.

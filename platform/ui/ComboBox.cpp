@@ -73,23 +73,26 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
     return;
   }
   DropDown();
-  TComboListWindow list(*this);
-  list.SetPopupParent(ParentFormOf());
+  auto* list = new TComboListWindow(*this);
+  list->SetPopupParent(ParentFormOf());
   const int rows = std::clamp(Count(), 1, FDropDownCount);
   const int width = std::max(Width(), FDroppedWidth);
   const int height = rows * FItemHeight + 2;
   const TRect r = DropDownBounds(*this, width, height);
-  list.SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  list.FinishLoading();
-  FList = &list;
-  struct TEnd {
-    TComboListWindow*& List;
-    ~TEnd() { List = nullptr; }
-  } end{FList};
-  list.ShowModal();
-  FList = nullptr;
-  Invalidate();
-  CloseUp();
+  list->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  list->FinishLoading();
+  list->SetFreeOnClose(true);
+  FList = list;
+  list->ShowModal([this](TModalResult) {
+    FList = nullptr;
+    Invalidate();
+    CloseUp();
+  });
+}
+
+TCustomComboBox::~TCustomComboBox() {
+  // The open list refers to the combo box: it goes first, without closing up.
+  if (FList) FList->CancelModal();
 }
 
 void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

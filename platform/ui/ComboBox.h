@@ -24,6 +24,7 @@ class TComboListWindow;
 
 class TCustomComboBox : public TWinControl {
  public:
+  ~TCustomComboBox() override;
   explicit TCustomComboBox(TComponent* AOwner);
 
   // ---- the items ----
@@ -51,10 +52,10 @@ class TCustomComboBox : public TWinControl {
   // The open list's width when wider than the control (the CB_SETDROPPEDWIDTH message).
   int DroppedWidth() const { return FDroppedWidth; }
   void SetDroppedWidth(int Value) { FDroppedWidth = Value; }
-  bool DroppedDown() const { return FList != nullptr; }
+  bool DroppedDown() const { return FList.Get() != nullptr; }
   virtual void SetDroppedDown(bool Value);
   // The open list (null while closed).
-  TComboListWindow* ListWindow() const { return FList; }
+  TComboListWindow* ListWindow() const { return FList.Get(); }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnDropDown;
@@ -91,7 +92,7 @@ class TCustomComboBox : public TWinControl {
   int FItemHeight = 16;
   int FDropDownCount = 8;
   int FDroppedWidth = 0;
-  TComboListWindow* FList = nullptr;
+  TComponentRef<TComboListWindow> FList;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -18,6 +18,14 @@ struct TFormLists {
   // Forms shown modally, innermost last: only the innermost one takes input.
   std::vector<TForm*> Modal;
   std::vector<TForm*> Released;
+  // Completions of modal forms that closed during the current dispatch, in closing order.
+  struct TDone {
+    TComponentRef<TForm> Form;
+    TModalDoneEvent Done;
+    TModalResult Result;
+    bool Free;
+  };
+  std::vector<TDone> Done;
 };
 
 TFormLists& Lists() {
@@ -28,6 +36,7 @@ TFormLists& Lists() {
 std::vector<TForm*>& FormList() { return Lists().Forms; }
 std::vector<TForm*>& ModalStack() { return Lists().Modal; }
 std::vector<TForm*>& ReleasedForms() { return Lists().Released; }
+std::vector<TFormLists::TDone>& PendingDone() { return Lists().Done; }
 
 int gDispatchDepth = 0;
 
@@ -42,6 +51,28 @@ constexpr int kDoubleClickSlop = 2;
 
 uint32_t ButtonBit(TMouseButton B) { return B == mbLeft ? 1u : B == mbRight ? 2u : 4u; }
 
+// Over is the form's popup parent or owner, or that of a form it stands over.
+bool StandsOver(const TForm* Form, const TForm* Over) {
+  for (const TForm* f = Form; f;) {
+    if (f == Over) return true;
+    const TForm* next = f->PopupParent();
+    if (!next && f->Owner()) next = FindOwnerForm(f->Owner());
+    f = next;
+  }
+  return false;
+}
+
+bool Parentless(const TForm* Form) { return !Form->PopupParent() && !(Form->Owner() && FindOwnerForm(Form->Owner())); }
+
+// The form at the top of the chain of popup parents and owners: the editor a dialog belongs to.
+const TForm* RootForm(const TForm* Form) {
+  for (;;) {
+    const TForm* next = Form->PopupParent();
+    if (!next && Form->Owner()) next = FindOwnerForm(Form->Owner());
+    if (!next || next == Form) return Form;
+    Form = next;
+  }
+}
 }  // namespace
 
 const std::vector<TForm*>& TForm::AllForms() { return FormList(); }
@@ -57,6 +88,13 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TForm::~TForm() {
+  // What stands over the form goes first, its completions unrun: they wait on this form's owner.
+  for (;;) {
+    const auto& stack = ModalStack();
+    const auto over = std::find_if(stack.begin(), stack.end(), [this](TForm* f) { return f != this && StandsOver(f, this); });
+    if (over == stack.end()) break;
+    (*over)->CancelModal();
+  }
   BeginDestroy();
   CancelHintOf(*this);
   if (Screen().ActiveForm() == this) Screen().SetActiveForm(nullptr);
@@ -77,6 +115,22 @@ void TForm::Dispatch(const std::function<void()>& Step) {
     Step();
   } catch (...) {
     Application().HandleException(nullptr);
+  }
+  // The closing event has been handled whole: the completions of the modal forms it closed run
+  // now, each as a step of its own, while their forms still exist. One may close another.
+  if (gDispatchDepth == 1) {
+    while (!PendingDone().empty()) {
+      TFormLists::TDone done = std::move(PendingDone().front());
+      PendingDone().erase(PendingDone().begin());
+      if (!done.Form) continue;
+      try {
+        done.Done(done.Result);
+      } catch (...) {
+        Application().HandleException(nullptr);
+      }
+      // A completion may show its form again (a dialog that asks once more): it stays.
+      if (done.Free && done.Form && !done.Form->IsModal()) done.Form->Release();
+    }
   }
   if (--gDispatchDepth == 0) {
     auto released = std::move(ReleasedForms());
@@ -140,9 +194,14 @@ void TForm::SetModalResult(TModalResult Value) {
     FModalResult = mrNone;
     return;
   }
-  TCloseAction action = caHide;
+  TCloseAction action = FFreeOnClose ? caFree : caHide;
   DoClose(action);
-  if (action == caNone) FModalResult = mrNone;
+  if (action == caNone) {
+    FModalResult = mrNone;
+    return;
+  }
+  if (action == caFree) FFreeOnClose = true;
+  EndModal(true);
 }
 
 bool TForm::CloseQuery() {
@@ -161,7 +220,7 @@ void TForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
-  TCloseAction action = caHide;
+  TCloseAction action = FFreeOnClose ? caFree : caHide;
   DoClose(action);
   if (action == caHide || action == caMinimize) Hide();
   else if (action == caFree) Release();
@@ -181,6 +240,10 @@ void TForm::SetVisible(bool Value) {
     FNative->SetVisible(true);
     if (!IsHintWindow()) FNative->Activate();
   } else {
+    if (FModal) {
+      EndModal(true);
+      return;
+    }
     if (!FVisible) return;
     FVisible = false;
     CancelHintOf(*this);
@@ -218,42 +281,106 @@ void TForm::CreateNativeWindow() {
 
 void TForm::DestroyNativeWindow() { FNative.reset(); }
 
-TModalResult TForm::ShowModal() {
+void TForm::ShowModal(TModalDoneEvent OnDone) {
   if (FVisible || FModal) throw EInvalidOperation("Cannot make a visible window modal");
-  TForm* previous = Screen().ActiveForm();
+  FModalPrevious = Screen().ActiveForm();
   FModal = true;
   FModalResult = mrNone;
+  FOnModalDone = std::move(OnDone);
   ModalStack().push_back(this);
-  auto finish = [&] {
-    auto& stack = ModalStack();
-    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
-    if (FVisible) Hide();
-    FModal = false;
-    EndDragMove();
-    // Give the activation back to the form that was active before, while it still exists.
-    const auto& forms = FormList();
-    if (previous && previous != this && std::find(forms.begin(), forms.end(), previous) != forms.end() &&
-        previous->Showing() && previous->FNative)
-      previous->FNative->Activate();
-  };
+  // The press that opened the form ends where it began: its release comes inside this form, or
+  // nowhere, and must not leave a control behind dragging or captured.
+  std::vector<TComponentRef<TForm>> others(FormList().begin(), FormList().end());
+  for (const auto& f : others)
+    if (f && f != this && f->InputBlocked()) f->EndPress();
   try {
     Show();
-    if (FVisible && FModalResult == mrNone) UiBackend().RunModalLoop(*this);
   } catch (...) {
-    finish();
+    EndModal(false);
     throw;
   }
-  finish();
-  return FModalResult;
+  // A show handler that closed the form again ends it at once.
+  if (FModal && !FVisible) EndModal(true);
 }
 
-bool TForm::InputBlocked() const {
-  const auto& stack = ModalStack();
-  return !stack.empty() && stack.back() != this;
+void TForm::EndModal(bool RunDone) {
+  if (!FModal) return;
+  auto& stack = ModalStack();
+  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+  FModal = false;
+  if (FVisible) Hide();
+  EndDragMove();
+  EndPress();
+  // Give the activation back to the form that was active before, while it still exists.
+  TForm* previous = FModalPrevious;
+  FModalPrevious = nullptr;
+  if (previous && previous != this && previous->Showing() && !previous->InputBlocked()) previous->FNative->Activate();
+  TModalDoneEvent done = std::move(FOnModalDone);
+  FOnModalDone = nullptr;
+  if (RunDone && done) {
+    PendingDone().push_back(TFormLists::TDone{this, std::move(done), FModalResult, FFreeOnClose});
+    if (gDispatchDepth == 0) Dispatch([] {});
+  } else if (FFreeOnClose) {
+    Release();
+  }
 }
+
+
+void TForm::CancelModal() {
+  const auto& stack = ModalStack();
+  const auto at = std::find(stack.begin(), stack.end(), this);
+  if (at == stack.end()) return;
+  const std::vector<TComponentRef<TForm>> ending(at, stack.end());
+  for (auto it = ending.rbegin(); it != ending.rend(); ++it) {
+    TForm* f = *it;
+    if (!f || !f->FModal) continue;
+    f->FModalResult = mrCancel;
+    f->EndModal(false);
+  }
+}
+
+void TForm::CancelModalForms(const TForm* Over) {
+  const auto& stack = ModalStack();
+  for (TForm* f : stack)
+    if (!Over || StandsOver(f, Over) || Parentless(f)) {
+      f->CancelModal();
+      return;
+    }
+}
+
+bool TForm::ModalFormOpen() { return !ModalStack().empty(); }
+
+void TForm::EndPress() {
+  FClickPending = nullptr;
+  FLastPressControl = nullptr;
+  const uint32_t held = FButtonsDown;
+  FButtonsDown = 0;
+  const TComponentRef<TControl> target = FCapture;
+  if (FCapture) SetCaptureControl(nullptr);
+  if (!target || !Contains(target)) return;
+  const TPoint formOrigin = ClientOrigin(), targetOrigin = target->ClientOrigin();
+  const int x = FLastMousePos.X - (targetOrigin.X - formOrigin.X), y = FLastMousePos.Y - (targetOrigin.Y - formOrigin.Y);
+  for (const TMouseButton b : {mbLeft, mbRight, mbMiddle})
+    if ((held & ButtonBit(b)) && target && Contains(target)) target->MouseUp(b, TShiftState(), x, y);
+}
+
+TForm* TForm::BlockingModalForm() const {
+  // The innermost modal form of this form's own editor has the input, and so has one that belongs
+  // to no editor; another editor's dialog leaves this one free.
+  const TForm* root = RootForm(this);
+  const auto& stack = ModalStack();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+    if (*it == this) return nullptr;
+    if (Parentless(*it) || RootForm(*it) == root) return *it;
+  }
+  return nullptr;
+}
+
+bool TForm::InputBlocked() const { return BlockingModalForm() != nullptr; }
 
 void TForm::ActivateModalForm() {
-  TForm* modal = ModalStack().back();
+  TForm* modal = BlockingModalForm();
+  if (!modal) return;
   // An open menu level keeps the input through its own grab and closes on a press elsewhere.
   if (modal->IsPopup() || !modal->FNative || !modal->FVisible) return;
   modal->FNative->Activate();
@@ -500,6 +627,7 @@ void TForm::HandleMouse(const TInputEvent& E) {
     if (E.Kind == ikMouseMove) return;
   }
   const TPoint p{E.X, E.Y};
+  FLastMousePos = p;
   TControl* hit = ControlAtPos(p);
   const TComponentRef<TControl> target = FCapture ? FCapture.Get() : hit;
   if (!target) return;
@@ -536,12 +664,19 @@ void TForm::HandleMouse(const TInputEvent& E) {
       if (!Contains(target)) return;
       SetCaptureControl(target);
       FClickPending = (E.Button == mbLeft && !isDouble) ? target : nullptr;
+      // A modal form opened by the press (a dialog on a double-click) ended the press already;
+      // what the control did after that opening ends too.
       if (isDouble) {
         target->DblClick();
-        if (!Contains(target)) return;
+        if (!Contains(target) || InputBlocked()) return;
         target->MouseDown(E.Button, E.Shift | ssDouble, lx, ly);
       } else {
         target->MouseDown(E.Button, E.Shift, lx, ly);
+      }
+      if (InputBlocked() && Contains(target)) {
+        FButtonsDown |= ButtonBit(E.Button);
+        FCapture = target;
+        EndPress();
       }
       return;
     }

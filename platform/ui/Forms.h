@@ -1,7 +1,8 @@
 #pragma once
 // Forms: the windows of the layer. A form is embedded in a host window (SetParentWindow) or stands
-// at the top level, optionally borderless and owned by a popup parent; Show shows it, ShowModal runs
-// a modal loop until a modal result is set. The form routes its native window's input to its
+// at the top level, optionally borderless and owned by a popup parent; Show shows it, ShowModal shows
+// it modally and returns at once: the host's next idle calls drive it, and its result reaches the
+// caller through a completion when it closes. The form routes its native window's input to its
 // controls: the press carries its button, capture runs from press to release, a second press soon
 // after the first gives the order press, release (click), double-click, press with ssDouble,
 // release. KeyPreview lets the form see keys before the focused control.
@@ -20,6 +21,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// What the caller of ShowModal learns when the form closes: its modal result (mrNone when it was
+// hidden without one).
+using TModalDoneEvent = std::function<void(TModalResult Result)>;
 
 class TForm : public TWinControl, private INativeWindowEvents {
  public:
@@ -67,7 +71,27 @@ class TForm : public TWinControl, private INativeWindowEvents {
 
   void SetVisible(bool Value) override;
   bool Showing() const override { return FVisible && FNative != nullptr; }
-  TModalResult ShowModal();
+  // Shows the form modally and returns at once. While it is open the layer's other forms take no
+  // input, and the press that was under way in them ends. When a modal result is set (or the form
+  // is hidden) it leaves the modal state and OnDone runs once, after the event that closed it has
+  // been handled, while the form still exists; a form freed first never runs it.
+  void ShowModal(TModalDoneEvent OnDone = {});
+  // A form whose closing frees it (a dialog made for one question): released once its completion
+  // has run, or once it closes without one.
+  void SetFreeOnClose(bool Value) { FFreeOnClose = Value; }
+  // Ends the form's modal state as cancelled, and that of every modal form opened above it,
+  // innermost first: their windows go and their completions are dropped unrun.
+  void CancelModal();
+  // Ends the open modal forms that stand over Over (owned by it through their popup parents, and
+  // any opened above them), innermost first, as cancelled: their windows go from the screen and
+  // their completions are dropped unrun, since the caller that waits for them is going. Null ends
+  // every open one.
+  static void CancelModalForms(const TForm* Over);
+  // True while a modal form is open.
+  static bool ModalFormOpen();
+  // True while a modal form over this form's editor (or one of no editor's) is open above it: this
+  // one takes no input. Another editor's dialog leaves it free.
+  bool InputBlocked() const;
   // As the window system's close asks: a modal form answers mrCancel; others hide (or free).
   void Close();
   virtual bool CloseQuery();
@@ -132,6 +156,7 @@ class TForm : public TWinControl, private INativeWindowEvents {
   void Paint(cairo_t* Cr) override;
   void Input(const TInputEvent& Event) override;
   bool InputEnabled() const override { return !InputBlocked(); }
+  TForm* BlockingModalForm() const;
   // Hands the activation (and the keyboard) to the modal form that disables this one.
   void ActivateModalForm();
   void HandleInput(const TInputEvent& Event);
@@ -143,8 +168,12 @@ class TForm : public TWinControl, private INativeWindowEvents {
   void ControlDestroyed(TControl* Control);
   void TrackMouseOver(TControl* Control);
   void EndDragMove();
+  // Ends the press under way: the control holding the capture gets its release (no click), and
+  // the buttons count as up, so the next press goes to the control under the pointer.
+  void EndPress();
+  // Leaves the modal state with the current result; RunDone false drops the completion.
+  void EndModal(bool RunDone);
   bool Contains(const TControl* Control) const;
-  bool InputBlocked() const;
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   bool FKeyPreview = false;
@@ -160,6 +189,9 @@ class TForm : public TWinControl, private INativeWindowEvents {
   TComponentRef<TControl> FMouseOver;
   bool FActive = false;
   bool FModal = false;
+  bool FFreeOnClose = false;
+  TModalDoneEvent FOnModalDone;
+  TComponentRef<TForm> FModalPrevious;  // the form active before, which gets the activation back
   bool FShown = false;
   TModalResult FModalResult = mrNone;
   std::unique_ptr<INativeWindow> FNative;
@@ -173,6 +205,7 @@ class TForm : public TWinControl, private INativeWindowEvents {
   bool FLastPressWasDouble = false;
   TComponentRef<TControl> FClickPending;
   uint32_t FButtonsDown = 0;
+  TPoint FLastMousePos;
 
   // The move by the caption.
   bool FDragMoving = false;

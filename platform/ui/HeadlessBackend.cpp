@@ -1,6 +1,7 @@
 #include "platform/ui/HeadlessBackend.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/ui/Application.h"
@@ -27,6 +28,8 @@ class THeadlessWindow : public INativeWindow {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (FOwner->FActive == this) FOwner->FActive = nullptr;
     if (FOwner->FCaptured == this) FOwner->FCaptured = nullptr;
+    auto& unanswered = FOwner->FUnanswered;
+    unanswered.erase(std::remove(unanswered.begin(), unanswered.end(), this), unanswered.end());
   }
   // The backend went away first (another one was installed): the window lives on, inert.
   void Detach() { FOwner = nullptr; }
@@ -37,7 +40,10 @@ class THeadlessWindow : public INativeWindow {
     FParams.Bounds = Bounds;
   }
   void SetVisible(bool Visible) override {
+    const bool was = FVisible;
     FVisible = Visible;
+    if (FOwner && FParams.Modal && Visible && !was) FOwner->ModalWindowShown(*this);
+    if (FOwner && FParams.Modal && !Visible && was) FOwner->ModalWindowHidden(*this);
     if (!Visible && FOwner && FOwner->FActive == this) {
       FOwner->FActive = nullptr;
       FEvents->Input(Event(ikDeactivate));
@@ -139,7 +145,10 @@ std::unique_ptr<INativeWindow> THeadlessBackend::CreateNativeWindow(const TNativ
   return w;
 }
 
-void THeadlessBackend::ProcessMessages() { Application().ProcessTimers(); }
+void THeadlessBackend::ProcessMessages() {
+  Application().ProcessTimers();
+  AnswerModalForms();
+}
 
 void THeadlessBackend::PaintDue() {
   // A paint may show or hide windows; each one still there is drawn once.
@@ -148,15 +157,63 @@ void THeadlessBackend::PaintDue() {
     if (std::find(FWindows.begin(), FWindows.end(), w) != FWindows.end()) w->PaintIfDue();
 }
 
-void THeadlessBackend::RunModalLoop(TForm& Form) {
+TForm* THeadlessBackend::FormOf(const THeadlessWindow& W) {
+  for (TForm* f : TForm::AllForms())
+    if (f->NativeWindow() == &W) return f;
+  return nullptr;
+}
+
+void THeadlessBackend::ModalWindowShown(THeadlessWindow& W) { FUnanswered.push_back(&W); }
+
+void THeadlessBackend::ModalWindowHidden(THeadlessWindow& W) {
+  FUnanswered.erase(std::remove(FUnanswered.begin(), FUnanswered.end(), &W), FUnanswered.end());
+  // The form hides its window as it leaves the modal state, with its result set.
+  if (TForm* f = FormOf(W)) FModalLog.push_back(TModalRecord{f->ClassName(), f->Caption(), f->ModalResult()});
+}
+
+void THeadlessBackend::AnswerModalForms() {
+  if (FHoldModals) return;
+  // Inside a script: what it opened is answered now, before the script goes on.
+  if (FAnswering) {
+    AnswerShown();
+    return;
+  }
+  FAnswering = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FAnswering};
+  AnswerShown();
+}
+
+TModalResult THeadlessBackend::ShowModalAndAnswer(TForm& Form) {
+  auto result = std::make_shared<TModalResult>(kStillOpen);
+  Form.ShowModal([result](TModalResult Result) { *result = Result; });
+  AnswerModalForms();
+  return *result;
+}
+
+void THeadlessBackend::AnswerShown() {
+  while (!FUnanswered.empty() && !FHoldModals) {
+    THeadlessWindow* w = FUnanswered.front();
+    FUnanswered.erase(FUnanswered.begin());
+    if (TForm* f = FormOf(*w)) Answer(*f);
+  }
+}
+
+void THeadlessBackend::Answer(TForm& Form) {
+  const TComponentRef<TForm> form(&Form);
+  const auto open = [&] { return form && form->IsModal() && form->Visible(); };
   if (!FModalScripts.empty()) {
     auto script = std::move(FModalScripts.front());
     FModalScripts.pop_front();
     script(Form);
   }
-  if (Form.ModalResult() == mrNone && Form.Visible() && Form.NativeWindow()) CloseWindow(Form);
-  if (Form.ModalResult() == mrNone && Form.Visible()) Form.Hide();
-  FModalLog.push_back(TModalRecord{Form.ClassName(), Form.Caption(), Form.ModalResult()});
+  // What the script opened is answered before the form is left, as a user answers the box in front.
+  AnswerShown();
+  if (FHoldModals) return;
+  if (open() && form->NativeWindow()) CloseWindow(*form);
+  if (open()) form->Hide();
 }
 
 bool THeadlessBackend::GetCursorPos(TPoint& Pos) {
@@ -232,7 +289,10 @@ void THeadlessBackend::Send(THeadlessWindow& W, TInputEvent E) {
     // The watch may have closed the window.
     if (std::find(FWindows.begin(), FWindows.end(), &W) == FWindows.end()) return;
   }
+  ++FSendDepth;
   W.Events()->Input(E);
+  // The user answers what the event opened once its handling has returned.
+  if (--FSendDepth == 0) AnswerModalForms();
 }
 
 bool THeadlessBackend::SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) {
@@ -286,17 +346,19 @@ void THeadlessBackend::MouseUp(TForm& Form, TMouseButton Button, int X, int Y) {
 }
 
 void THeadlessBackend::Click(TForm& Form, int X, int Y, TMouseButton Button) {
+  const TComponentRef<TForm> form(&Form);
   MouseMove(Form, X, Y);
   MouseDown(Form, Button, X, Y);
-  // A handler of the press may close the form; the release then goes nowhere.
-  if (Form.NativeWindow() && Form.Visible()) MouseUp(Form, Button, X, Y);
+  // A handler of the press may close the form, or free it; the release then goes nowhere.
+  if (form && form->NativeWindow() && form->Visible()) MouseUp(Form, Button, X, Y);
   else FButtons &= ~Bit(Button);
 }
 
 void THeadlessBackend::DoubleClick(TForm& Form, int X, int Y) {
+  const TComponentRef<TForm> form(&Form);
   Click(Form, X, Y);
   AdvanceTime(50);
-  Click(Form, X, Y);
+  if (form) Click(Form, X, Y);
 }
 
 void THeadlessBackend::Wheel(TForm& Form, int X, int Y, int WheelDelta) {
@@ -366,8 +428,9 @@ void THeadlessBackend::KeyUp(TForm& Form, int Key) {
 }
 
 void THeadlessBackend::PressKey(TForm& Form, int Key) {
+  const TComponentRef<TForm> form(&Form);
   KeyDown(Form, Key);
-  if (Form.NativeWindow() && Form.Visible()) KeyUp(Form, Key);
+  if (form && form->NativeWindow() && form->Visible()) KeyUp(Form, Key);
 }
 
 void THeadlessBackend::TypeText(TForm& Form, const std::string& Text) {

@@ -1,6 +1,6 @@
 #pragma once
-// The headless backend: forms render into image surfaces, input and time are scripted, modal loops
-// run scripted answers, and the monitors and the clipboard are fakes. Every behaviour test uses it;
+// The headless backend: forms render into image surfaces, input and time are scripted, modal forms
+// get scripted answers, and the monitors and the clipboard are fakes. Every behaviour test uses it;
 // so does picturing a form without a display.
 //
 // Input goes to a shown form in its client coordinates (or to the screen, where the window under
@@ -11,8 +11,12 @@
 //
 // Installing another backend leaves the windows of this one inert, not dangling.
 //
-// ShowModal runs the next pushed modal script with the form, then, if the form is still open,
-// closes it through the window system, and if even that leaves it open, hides it.
+// A modal form is answered as a user would answer it once the call that showed it has returned:
+// after the scripted input event that opened it has been handled whole (or at the next
+// ProcessMessages, for one opened by a direct call), the next pushed modal script runs with the
+// form; the forms that the script opens are answered in turn; then, if the form is still open, it
+// is closed through the window system, and if even that leaves it open, hidden. HoldModalForms
+// leaves them open instead, for tests of what happens while one is open.
 
 #include <deque>
 #include <functional>
@@ -35,7 +39,6 @@ class THeadlessBackend : public TUiBackend {
   std::unique_ptr<INativeWindow> CreateNativeWindow(const TNativeWindowParams& Params, INativeWindowEvents* Events) override;
   uint64_t NowMs() override { return FNow; }
   void ProcessMessages() override;
-  void RunModalLoop(TForm& Form) override;
   void FlushMouseEvents() override { ++FFlushCount; }
   std::vector<TMonitorInfo> Monitors() override { return FMonitors; }
   bool GetCursorPos(TPoint& Pos) override;
@@ -107,12 +110,21 @@ class THeadlessBackend : public TUiBackend {
   // The form's monitor changed its pixels per inch.
   void ChangeDpi(TForm& Form, int PixelsPerInch);
 
-  // Modal scripts, run in order by the modal loops that start.
+  // Modal scripts, run in order on the modal forms as they are answered.
   void PushModalScript(std::function<void(TForm&)> Script) { FModalScripts.push_back(std::move(Script)); }
   // A script that clicks the owned component of that name.
   void PushModalClick(const std::string& ComponentName);
   size_t PendingModalScripts() const { return FModalScripts.size(); }
-  // Class name and caption of every form run modally, in order.
+  // Answers the modal forms shown and not answered yet (ProcessMessages does it too); inside a
+  // script, those the script opened.
+  void AnswerModalForms();
+  // Shows Form modally, answers it at once as above and gives the result its completion got
+  // (kStillOpen while it is held open).
+  static constexpr TModalResult kStillOpen = -1;
+  TModalResult ShowModalAndAnswer(TForm& Form);
+  // While held, modal forms stay open and the scripts wait.
+  void HoldModalForms(bool Hold) { FHoldModals = Hold; }
+  // Class name, caption and result of every modal form, in the order they closed.
   struct TModalRecord {
     std::string ClassName;
     std::string Caption;
@@ -134,6 +146,11 @@ class THeadlessBackend : public TUiBackend {
   THeadlessWindow* WindowAtScreen(TPoint P) const;
   void Send(THeadlessWindow& W, TInputEvent E);
   void TellPressWatch(TPoint ScreenPos);
+  void Answer(TForm& Form);
+  void AnswerShown();
+  void ModalWindowShown(THeadlessWindow& W);
+  void ModalWindowHidden(THeadlessWindow& W);
+  static TForm* FormOf(const THeadlessWindow& W);
   TShiftState ShiftState() const;
 
   uint64_t FNow = 1000;
@@ -151,6 +168,10 @@ class THeadlessBackend : public TUiBackend {
   std::map<std::string, std::vector<uint8_t>> FClipData;
   std::deque<std::function<void(TForm&)>> FModalScripts;
   std::vector<TModalRecord> FModalLog;
+  std::vector<THeadlessWindow*> FUnanswered;  // modal windows shown, oldest first
+  bool FHoldModals = false;
+  bool FAnswering = false;
+  int FSendDepth = 0;
   int FInvalidateCount = 0;
   int FFlushCount = 0;
   bool FPressWatchAvailable = true;

@@ -114,7 +114,11 @@ TFont& PopupMenuFont() {
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
 
-TPopupMenu::~TPopupMenu() { CloseMenu(); }
+TPopupMenu::~TPopupMenu() {
+  // The open levels close without reporting to a menu that is going.
+  for (TPopupMenuWindow* w = FWindow; w; w = w->Submenu()) w->FMenu = nullptr;
+  CloseMenu();
+}
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
 
@@ -134,26 +138,20 @@ void TPopupMenu::Popup(int X, int Y) {
   for (int i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();
   if (!any) return;
   FChosen = nullptr;
-  // A handler run while the menu is open (a timer's) may free the menu; the open window closes
-  // with it and nothing of the menu is touched afterwards.
-  const TComponentRef<TPopupMenu> alive(this);
-  {
-    TPopupMenuWindow window(*this, *FItems, nullptr);
-    FWindow = &window;
-    try {
-      window.Run(Point(X, Y), X);
-    } catch (...) {
-      if (alive) FWindow = nullptr;
-      throw;
-    }
-    if (!alive) return;
-    FWindow = nullptr;
-  }
-  TMenuItem* chosen = FChosen;
-  FChosen = nullptr;
-  DoClosePopup();
-  // The close handler may have rebuilt the items: only an item still in the menu is clicked.
-  if (alive && chosen && Contains(FItems.get(), chosen)) chosen->Click();
+  auto* window = new TPopupMenuWindow(*this, *FItems, nullptr);
+  FWindow = window;
+  // The window reads null for a menu freed while it was open.
+  window->Run(Point(X, Y), X, [window](TPopupMenuWindow::TEnd) {
+    TPopupMenu* menu = window->FMenu;
+    if (!menu) return;
+    const TComponentRef<TPopupMenu> alive(menu);
+    menu->FWindow = nullptr;
+    TMenuItem* chosen = menu->FChosen;
+    menu->FChosen = nullptr;
+    menu->DoClosePopup();
+    // The close handler may have rebuilt the items: only an item still in the menu is clicked.
+    if (alive && chosen && Contains(menu->FItems.get(), chosen)) chosen->Click();
+  });
 }
 
 bool TPopupMenu::Contains(const TMenuItem* Parent, const TMenuItem* Item) {
@@ -164,9 +162,10 @@ bool TPopupMenu::Contains(const TMenuItem* Parent, const TMenuItem* Item) {
 
 void TPopupMenu::CloseMenu() {
   if (!FWindow) return;
-  TPopupMenuWindow* w = FWindow;
-  while (w->Submenu()) w = w->Submenu();
-  for (; w; w = w->ParentLevel()) w->Finish(TPopupMenuWindow::peCancelAll);
+  std::vector<TComponentRef<TPopupMenuWindow>> levels;
+  for (TPopupMenuWindow* w = FWindow; w; w = w->Submenu()) levels.emplace_back(w);
+  for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+    if (*it) (*it)->Finish(TPopupMenuWindow::peCancelAll);
 }
 
 bool TPopupMenu::IsShortCut(int Key, TShiftState Shift) {
@@ -238,7 +237,7 @@ void TPopupMenuWindow::Layout() {
   FPictureValid = false;
 }
 
-TPopupMenuWindow::TEnd TPopupMenuWindow::Run(TPoint At, int FlipLeftOf) {
+void TPopupMenuWindow::Run(TPoint At, int FlipLeftOf, std::function<void(TEnd)> OnEnd) {
   Layout();
   const TMonitor* m = Screen().MonitorFromPoint(At);
   const TRect work = m->WorkareaRect();
@@ -253,8 +252,8 @@ TPopupMenuWindow::TEnd TPopupMenuWindow::Run(TPoint At, int FlipLeftOf) {
         break;
       }
   FEnd = peCancelAll;
-  ShowModal();
-  return FEnd;
+  SetFreeOnClose(true);
+  ShowModal([this, OnEnd = std::move(OnEnd)](TModalResult) { OnEnd(FEnd); });
 }
 
 void TPopupMenuWindow::Finish(TEnd End) {
@@ -299,32 +298,27 @@ void TPopupMenuWindow::OpenSubmenu(int Index, bool ByKey) {
   if (!item->IsSubmenu() || !item->Enabled() || !FMenu) return;
   const TRect r = FViewers[static_cast<size_t>(Index)].BoundsRect;
   const TPoint topRight = ClientToScreen(Point(Width() - 2, r.Top - 2));
-  TEnd end = peCancelAll;
-  TPoint forward;
-  bool press = false;
-  {
-    TPopupMenuWindow child(*FMenu, *item, this);
-    child.FHighlightFirst = ByKey;
-    FSubmenu = &child;
-    try {
-      end = child.Run(topRight, ClientToScreen(Point(2, 0)).X);
-    } catch (...) {
-      FSubmenu = nullptr;
-      throw;
-    }
-    FSubmenu = nullptr;
-    forward = child.FForwardPoint;
-    press = child.FForwardPress;
-  }
-  switch (end) {
+  auto* child = new TPopupMenuWindow(*FMenu, *item, this);
+  child->FHighlightFirst = ByKey;
+  FSubmenu = child;
+  const TComponentRef<TPopupMenuWindow> self(this);
+  child->Run(topRight, ClientToScreen(Point(2, 0)).X, [self, child](TEnd End) {
+    if (self) self->SubmenuEnded(*child, End);
+  });
+}
+
+void TPopupMenuWindow::SubmenuEnded(TPopupMenuWindow& Child, TEnd End) {
+  FSubmenu = nullptr;
+  switch (End) {
     case peChosen:
     case peCancelAll:
-      Finish(end);
+      Finish(End);
       return;
     case peCancelLevel:
       return;
     case peToParent: {
-      const TPoint at = ScreenToClient(forward);
+      const TPoint at = ScreenToClient(Child.FForwardPoint);
+      const bool press = Child.FForwardPress;
       HandlePointer(at, press);
       // The press that left the submenu for an item here is that item's click: its release went
       // to the submenu's window.

@@ -1,12 +1,13 @@
 #pragma once
 // Popup menus: a tree of menu items (captions, separators "-", submenus, ticks, tags, bold default
 // items, disabled items, shortcuts) shown at a screen point in a borderless top-level window of
-// their own. Popup runs until the menu closes (an item chosen, Escape, or a press outside every
-// window of the menu) and then runs the chosen item's OnClick, as the system's popup menus do.
+// their own. Popup shows the menu and returns; when the menu closes (an item chosen, Escape, or a
+// press outside every window of the menu) the chosen item's OnClick runs, as the system's popup
+// menus do.
 //
 // Each open level is a TPopupMenuWindow, a form shown modally in a popup window: while it is open
-// the window system sends it all pointer and keyboard input (a press outside arrives with client coordinates outside its
-// rectangle), and a submenu level runs inside its parent's. The window keeps its picture and
+// the window system sends it all pointer and keyboard input (a press outside arrives with client
+// coordinates outside its rectangle), and a submenu level reports its end to its parent's. The window keeps its picture and
 // repaints only the items whose picture went stale (the highlight moved onto or off them); the
 // opening of that repaint can be replaced (SetMenuDrawItemHook), which is how skins back an item.
 
@@ -109,12 +110,12 @@ class TPopupMenu : public TComponent {
   TPoint PopupPoint() const { return FPopupPoint; }
 
   // Shows the menu with its top-left corner at the screen point (moved inside the monitor's work
-  // area), returns when it closed, then clicks the chosen item. A menu without a visible item
-  // shows nothing. OnPopup runs first, OnClosePopup after closing (before the click).
+  // area) and returns; once it has closed, the chosen item is clicked. A menu without a visible
+  // item shows nothing. OnPopup runs first, OnClosePopup after closing (before the click).
   virtual void Popup(int X, int Y);
   bool Showing() const { return FWindow != nullptr; }
   // The first level's window while the menu is open.
-  TPopupMenuWindow* Window() const { return FWindow; }
+  TPopupMenuWindow* Window() const { return FWindow.Get(); }
   // Closes an open menu without choosing.
   void CloseMenu();
   // Clicks the enabled item (any depth, through enabled submenus) with that shortcut; True when one was.
@@ -134,7 +135,7 @@ class TPopupMenu : public TComponent {
   std::unique_ptr<TMenuItem> FItems;
   TComponentRef<TComponent> FPopupComponent;
   TPoint FPopupPoint;
-  TPopupMenuWindow* FWindow = nullptr;
+  TComponentRef<TPopupMenuWindow> FWindow;
   TMenuItem* FChosen = nullptr;
 };
 
@@ -148,9 +149,9 @@ class TPopupMenuWindow : public TForm {
   TPopupMenuWindow(TPopupMenu& Menu, TMenuItem& ParentItem, TPopupMenuWindow* ParentLevel);
 
   TMenuItem& ParentItem() const { return FParentItem; }
-  TPopupMenuWindow* ParentLevel() const { return FParentLevel; }
+  TPopupMenuWindow* ParentLevel() const { return FParentLevel.Get(); }
   // The submenu level open from this one (null when none).
-  TPopupMenuWindow* Submenu() const { return FSubmenu; }
+  TPopupMenuWindow* Submenu() const { return FSubmenu.Get(); }
   std::vector<TMenuItemViewer>& Viewers() { return FViewers; }
   // Index in Viewers of the highlighted item, -1 when none.
   int Highlighted() const { return FHighlighted; }
@@ -177,8 +178,10 @@ class TPopupMenuWindow : public TForm {
  private:
   friend class TPopupMenu;
   enum TEnd { peCancelAll, peCancelLevel, peChosen, peToParent };
-  // Lays the items out, places the window at the screen point and runs it until it closes.
-  TEnd Run(TPoint At, int FlipLeftOf);
+  // Lays the items out, places the window at the screen point and shows it; OnEnd runs when it
+  // has closed, and the window is freed after.
+  void Run(TPoint At, int FlipLeftOf, std::function<void(TEnd)> OnEnd);
+  void SubmenuEnded(TPopupMenuWindow& Child, TEnd End);
   void Layout();
   void Finish(TEnd End);
   void OpenSubmenu(int Index, bool ByKey);
@@ -190,8 +193,8 @@ class TPopupMenuWindow : public TForm {
 
   TComponentRef<TPopupMenu> FMenu;  // null once the menu is freed while open
   TMenuItem& FParentItem;
-  TPopupMenuWindow* FParentLevel;
-  TPopupMenuWindow* FSubmenu = nullptr;
+  TComponentRef<TPopupMenuWindow> FParentLevel;
+  TComponentRef<TPopupMenuWindow> FSubmenu;
   std::vector<TMenuItemViewer> FViewers;
   int FHighlighted = -1;
   bool FHighlightFirst = false;

@@ -105,22 +105,23 @@ void TJvOfficeColorButton::KeyDown(int& Key, TShiftState Shift) {
 
 void TJvOfficeColorButton::DropDown() {
   if (FSwatch) return;
-  TColorSwatchWindow window(*this);
-  window.SetPopupParent(ParentFormOf());
-  window.Layout();
-  const TRect r = DropDownBounds(*this, window.Width(), window.Height());
-  window.SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  window.FinishLoading();
-  FSwatch = &window;
-  struct TEnd {
-    TColorSwatchWindow*& Swatch;
-    ~TEnd() { Swatch = nullptr; }
-  } end{FSwatch};
-  window.ShowModal();
-  const int chosen = window.Chosen();
-  FSwatch = nullptr;
-  Invalidate();
-  Choose(chosen);
+  auto* window = new TColorSwatchWindow(*this);
+  window->SetPopupParent(ParentFormOf());
+  window->Layout();
+  const TRect r = DropDownBounds(*this, window->Width(), window->Height());
+  window->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  window->FinishLoading();
+  window->SetFreeOnClose(true);
+  FSwatch = window;
+  window->ShowModal([this, window](TModalResult) {
+    FSwatch = nullptr;
+    Invalidate();
+    Choose(window->Chosen());
+  });
+}
+
+TJvOfficeColorButton::~TJvOfficeColorButton() {
+  if (FSwatch) FSwatch->CancelModal();
 }
 
 void TJvOfficeColorButton::Choose(int Entry) {
@@ -135,9 +136,13 @@ void TJvOfficeColorButton::Choose(int Entry) {
 }
 
 void TJvOfficeColorButton::ShowOwnColorDialog() {
-  TColorDialog dialog(nullptr);
-  dialog.SetColor(SelectedColor());
-  if (dialog.Execute(ParentFormOf())) SetSelectedColor(dialog.Color());
+  // Made for this one question; freed with the button if that goes first.
+  auto* dialog = new TColorDialog(this);
+  dialog->SetColor(SelectedColor());
+  dialog->Execute(ParentFormOf(), [this, dialog](bool Confirmed) {
+    if (Confirmed) SetSelectedColor(dialog->Color());
+    delete dialog;
+  });
 }
 
 void TJvOfficeColorButton::Paint() {

@@ -65,6 +65,7 @@ class TColorSwatchWindow : public TForm {
 class TJvOfficeColorButton : public TCustomControl {
  public:
   explicit TJvOfficeColorButton(TComponent* AOwner);
+  ~TJvOfficeColorButton() override;
 
   TOfficeColorButtonProperties& Properties() { return FProperties; }
   TColor SelectedColor() const;
@@ -76,14 +77,14 @@ class TJvOfficeColorButton : public TCustomControl {
   TColor StandardColor(int Index) const;
   std::string StandardCaption(int Index) const;
   // The swatch window while it is open (null otherwise).
-  TColorSwatchWindow* SwatchWindow() const { return FSwatch; }
+  TColorSwatchWindow* SwatchWindow() const { return FSwatch.Get(); }
   // The swatch window's frame: bsSingle (a one-pixel frame) or bsNone.
   TFormBorderStyle SwatchBorderStyle() const { return FSwatchBorder; }
   void SetSwatchBorderStyle(TFormBorderStyle Value) { FSwatchBorder = Value; }
 
   // Redraws the button and its parts.
   void RefreshControls();
-  // Opens the swatch window under the button and runs it until it closes.
+  // Opens the swatch window under the button; the entry chosen there takes effect when it closes.
   virtual void DropDown();
 
   TNotifyEvent OnColorChange;
@@ -108,7 +109,7 @@ class TJvOfficeColorButton : public TCustomControl {
   TColor FSelectedColor = clDefault;
   TColor FDefaultColor = clBlack;
   std::vector<std::string> FStandardColors;
-  TColorSwatchWindow* FSwatch = nullptr;
+  TComponentRef<TColorSwatchWindow> FSwatch;
   TFormBorderStyle FSwatchBorder = bsSingle;
 };
 

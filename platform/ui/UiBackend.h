@@ -1,8 +1,9 @@
 #pragma once
 // The seam between the window layer and a window system. The layer keeps every control itself and
 // draws a whole form onto one cairo surface; a backend only gives each shown form a native window,
-// delivers that window's input into the layer, and answers clock, monitor, key-state, clipboard and
-// modal-loop questions. Two backends exist: the headless one (tests, pictures) and X11.
+// delivers that window's input into the layer, and answers clock, monitor, key-state and clipboard
+// questions. No loop of the layer's runs inside a host's call: a modal form is shown and the call
+// returns; the host's next editor idle (ProcessMessages) drives it like any other window. Two backends exist: the headless one (tests, pictures) and X11.
 //
 // Contract for a backend:
 // - CreateNativeWindow is called when a form is first shown. The window reports into the given
@@ -14,7 +15,7 @@
 //   top-left corner whenever the window needs drawing (after Invalidate, exposure, resize), clipped
 //   to what needs it: the rectangles invalidated since the last paint, as one rectangle.
 // - Timers live in the layer (TApplication); a backend calls Application().ProcessTimers() from its
-//   pump, and in a modal loop it waits no longer than Application().MsUntilNextTimer().
+//   pump.
 // - Every call into the layer from a backend goes through the layer's own dispatch, which catches
 //   exceptions and shows them through the application's handler; a backend never sees one.
 
@@ -27,8 +28,6 @@
 #include <vector>
 
 #include "platform/ui/UiTypes.h"
-
-class TForm;
 
 enum TInputKind {
   ikMouseDown,
@@ -74,7 +73,7 @@ struct TNativeWindowParams {
   uintptr_t ParentHandle = 0;    // embedded: the host's window (effEditOpen's pointer); 0: top level
   uintptr_t TransientFor = 0;    // top level: the owner window it stays above (0: none)
   bool Borderless = false;       // top level without decorations
-  bool Modal = false;            // shown by ShowModal
+  bool Modal = false;            // shown by ShowModal: the layer's other windows take no input meanwhile
   // A popup (a menu level): shown at exactly Bounds, undecorated and unmanaged; while it is shown
   // it takes all pointer and keyboard input, so a press anywhere outside it arrives at it with
   // client coordinates outside its rectangle. A popup shown while another is shown takes that
@@ -137,8 +136,6 @@ class TUiBackend {
   virtual uint64_t NowMs() = 0;
   // Handles what is pending without waiting (the editor-idle pump), then the due timers.
   virtual void ProcessMessages() = 0;
-  // Runs until Form.ModalResult() is no longer mrNone or the form is hidden.
-  virtual void RunModalLoop(TForm& Form) = 0;
   // Drops every pending mouse event of the plug-in's windows.
   virtual void FlushMouseEvents() = 0;
 

@@ -22,6 +22,9 @@ class TVSTEditorForm {
   virtual void ShowInParentWindow(void* ParentWindow) = 0;
   // Every effEditIdle, on the user-interface thread: the form pumps its display and runs its timers.
   virtual void Idle() {}
+  // effEditClose (and the module's freeing) is about to free the form: what it has open (dialogs,
+  // menus) closes now, as cancelled, with nothing of theirs left to run.
+  virtual void Closing() {}
 };
 
 // Creates the editor form of a module (not yet shown). Owner is the module the form belongs to.

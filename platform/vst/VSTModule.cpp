@@ -217,6 +217,7 @@ bool TVSTModule::EditOpen(void* ParentWindow) {
 
 void TVSTModule::EditClose() {
   std::unique_ptr<TVSTEditorForm> form = std::move(FEditorForm);
+  if (form) form->Closing();
   form.reset();
 }
 

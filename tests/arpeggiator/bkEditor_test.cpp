@@ -149,6 +149,7 @@ TEST_F(DicewalkEditorTest, TheSpeedKnobAsksForAFactorAndTakesTheValueThatGivesIt
     TEnterValueSeen seen;
     AnswerEnterValue(*H, c.Typed, &seen);
     form.dialSpeed->EnterValue();
+    H->AnswerModalForms();
     EXPECT_EQ(seen.Title, "Enter Value");
     EXPECT_EQ(seen.Prompt, "Speed (0.25 <=> 4)");
     EXPECT_EQ(seen.Initial, c.Shown);

@@ -317,3 +317,89 @@ TEST_F(X11DicewalkEditor, AChordPlayedWhileTheEditorIsOpenShowsItsNotes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Enter Value dialog a double-click opens on a control, closed each way a user closes it; the
+// next press and drag on another knob moves that knob alone (the dialog's press ended where it
+// opened, and its release inside the dialog reached nothing behind it).
+TEST_F(X11DicewalkEditor, AfterTheEnterValueDialogOfAControlTheNextDragMovesOnlyTheKnobUnderIt) {
+  TfrmEditor& form = A->Editor();
+  struct TOpener {
+    const char* Name;
+    int Index;
+    std::function<TPoint()> At;
+  };
+  const std::vector<TOpener> openers = {
+      {"knob", dpGate, [&] { return CentreOnScreen(*form.dialGate->Dial()); }},
+      {"knob's value label", dpGate,
+       [&] { return form.dialGate->ClientToScreen(Point(form.dialGate->Width() / 2, form.dialGate->Height() - 4)); }},
+      {"slider", dpVelocityFixed, [&] { return CentreOnScreen(*form.sliderVelocityFixed); }},
+      {"numeric input", dpTranspose, [&] { return CentreOnScreen(*form.inputTranspose); }},
+  };
+  for (const TOpener& opener : openers)
+    for (const char* close : {"OK", "Cancel", "Escape"}) {
+      SCOPED_TRACE(std::string(opener.Name) + " " + close);
+      const float before = A->Value(opener.Index);
+      ASSERT_TRUE(RunSteps({
+          [&] { Xdo("mousemove " + At(opener.At()) + " click --repeat 2 --delay 80 1"); return true; },
+          [&] {
+            auto* dlg = ShownForm<TfrmInputDlgNumeric>();
+            if (!dlg) return false;
+            if (std::string(close) == "OK") {
+              Xdo("key ctrl+a 7");
+              Xdo("mousemove " + At(CentreOnScreen(*dlg->btnOK)) + " click 1");
+            } else if (std::string(close) == "Cancel") Xdo("mousemove " + At(CentreOnScreen(*dlg->btnCancel)) + " click 1");
+            else Xdo("key Escape");
+            return true;
+          },
+          [&] { return ShownForm<TfrmInputDlgNumeric>() == nullptr; },
+      })) << "the dialog did not open or close";
+      const float after = A->Value(opener.Index);
+      if (std::string(close) != "OK") EXPECT_NEAR(after, before, 1e-4);
+      THost::Automated.clear();
+      const TPoint swing = CentreOnScreen(*form.dialSwing->Dial());
+      const int dy = form.dialSwing->Value() > 50 ? 30 : -30;
+      ASSERT_TRUE(RunSteps({
+          [&] { Xdo("mousemove " + At(swing) + " mousedown 1"); return true; },
+          [&] { Xdo("mousemove " + At(Point(swing.X, swing.Y + dy))); return true; },
+          [&] { Xdo("mouseup 1"); return true; },
+      }));
+      EXPECT_NEAR(A->Value(opener.Index), after, 1e-4) << "the dialog's control moved with the drag";
+      ASSERT_FALSE(THost::Automated.empty()) << "the drag reached nothing";
+      for (const auto& a : THost::Automated) EXPECT_EQ(a.first, dpSwing);
+    }
+}
+
+// Two editors of the host idled from its one thread: a dialog open in one, the other takes a
+// drag and repaints; the host's effEditClose then takes the dialog off the screen.
+TEST_F(X11DicewalkEditor, ADialogInOneEditorLeavesTheOtherFreeAndGoesWithItsEditor) {
+  B = std::make_unique<TInstance>(40, 440);
+  ASSERT_TRUE(B->Open());
+  IdleFor(300);
+  A->Editor().MidiSetCC("Gate");
+  ASSERT_TRUE(RunSteps({[&] { return ShownForm<TfrmInputDlgNumeric>() != nullptr; }}));
+  TfrmEditor& other = B->Editor();
+  const TPoint dial = CentreOnScreen(*other.dialSwing->Dial());
+  const float before = other.dialSwing->Value();
+  const int dy = before > 50 ? 30 : -30;
+  const TControl& face = *other.dialSwing->Dial();
+  const TPoint corner = face.ClientToScreen(Point(0, 0));
+  const std::vector<uint32_t> pictureBefore = B->Window->Pixels(corner.X, corner.Y, face.Width(), face.Height());
+  ASSERT_TRUE(RunSteps({
+      [&] { Xdo("mousemove " + At(dial) + " mousedown 1"); return true; },
+      [&] { Xdo("mousemove " + At(Point(dial.X, dial.Y + dy))); return true; },
+      [&] { Xdo("mouseup 1"); return true; },
+  }));
+  EXPECT_NE(other.dialSwing->Value(), before) << "the other editor took no press";
+  EXPECT_TRUE(THost::SawAutomation(dpSwing));
+  // Its window shows the new value: the dial's pixels on the screen changed with it.
+  EXPECT_NE(B->Window->Pixels(corner.X, corner.Y, face.Width(), face.Height()), pictureBefore);
+  ASSERT_NE(ShownForm<TfrmInputDlgNumeric>(), nullptr) << "the dialog stays open meanwhile";
+  A->Effect->dispatcher(A->Effect, vst::effEditClose, 0, 0, nullptr, 0);
+  IdleFor(100);
+  EXPECT_EQ(ShownForm<TfrmInputDlgNumeric>(), nullptr);
+  EXPECT_FALSE(TForm::ModalFormOpen());
+}
+
+}  // namespace

@@ -90,6 +90,7 @@ TEST_F(ComboBoxTest, ChangesInTheOpenListAreReportedOnceAtCloseUp) {
   H->PushModalScript([&](TForm& F) { opened = dynamic_cast<TComboListWindow*>(&F) != nullptr; });
   int key = VK_DOWN;
   combo->KeyDown(key, TShiftState() | ssCtrl);
+  H->AnswerModalForms();
   EXPECT_TRUE(opened);
 }
 

@@ -190,22 +190,24 @@ TEST_F(KnobTest, ADoubleClickPutsBackTheValueOfBeforeThePressAndAsksForAValue) {
   EXPECT_EQ(H->ModalLog().size(), 3u);
 }
 
-TEST_F(KnobTest, OnEnterValueReplacesTheDialogAndMayKeepTheValue) {
+TEST_F(KnobTest, OnEnterValueReplacesTheDialogAndSetsTheValueOnlyWhenAnswered) {
   TKnobForm form;
   form.Open();
-  bool proceed = true;
-  form.Knob->OnEnterValue = [&](TObject*, float& Value, bool& Continue) {
-    Value = 40;
-    Continue = proceed;
+  std::function<void(float)> answer;
+  float asked = -1;
+  form.Knob->OnEnterValue = [&](TObject*, float Value, std::function<void(float)> SetValue) {
+    asked = Value;
+    answer = std::move(SetValue);
   };
   H->DoubleClick(form, kDialX, 66);  // on the label
+  const float before = form.Knob->Value();
+  EXPECT_FLOAT_EQ(asked, before);
+  ASSERT_TRUE(answer);
+  answer(40);  // the handler's own dialog confirmed later
   EXPECT_FLOAT_EQ(form.Knob->Value(), 40);
-  proceed = false;
-  form.Knob->OnEnterValue = [&](TObject*, float& Value, bool& Continue) {
-    Value = 60;
-    Continue = proceed;
-  };
+  answer = nullptr;
   H->DoubleClick(form, kDialX, kDialY);
+  ASSERT_TRUE(answer);  // asked, never answered: the value stays
   EXPECT_FLOAT_EQ(form.Knob->Value(), 40);
   EXPECT_TRUE(H->ModalLog().empty());
 }

@@ -49,6 +49,7 @@ class MenuDrawingTest : public ::testing::Test {
       }
     });
     menu.Popup(0, 0);
+    H->AnswerModalForms();
     return ground;
   }
   THeadlessBackend* H = nullptr;

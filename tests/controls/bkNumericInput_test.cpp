@@ -44,6 +44,7 @@ TEST_F(NumericInputTest, EachDragMessageStepsAnEighthAndShiftAFifthOfThat) {
   form.Open();
   Drag(form, 4, -1);
   EXPECT_EQ(form.Input->DisplayText(), "1");  // 0.5 shows rounded away from zero
+  Release(form);
   Drag(form, 0, 0);
   H->MouseMove(form, kX, kY - 50);  // one message, however far
   H->MouseMove(form, kX, kY - 60);

@@ -55,6 +55,7 @@ class InputDialogPictureTest : public SkinTest {
           ExpectTextFits(*dlg.btnCancel, dlg.btnCancel->Caption());
         });
         Open(parent);
+        H->AnswerModalForms();
       }
     }
   }

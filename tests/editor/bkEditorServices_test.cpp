@@ -14,9 +14,9 @@ namespace {
 TEST(EditorServices, TheCoreKeepsItsStandInsUntilTheyAreInstalledOnce) {
   EXPECT_EQ(&UserInterface(), &DefaultUserInterface()) << "linking the editor installs nothing by itself";
   EXPECT_NE(&ClipboardService(), &WindowClipboardService());
-  float value = 5;
-  EXPECT_FALSE(ShowEnterValueDialog(nullptr, "Enter Value", "Rate (0 <=> 10)", value, 0, 10)) << "no dialog: cancelled";
-  EXPECT_EQ(value, 5);
+  bool confirmed = false;
+  ShowEnterValueDialog(nullptr, "Enter Value", "Rate (0 <=> 10)", 5, 0, 10, [&](float) { confirmed = true; });
+  EXPECT_FALSE(confirmed) << "no dialog: cancelled";
   for (int call = 0; call < 2; ++call) {
     InstallEditorServices();
     EXPECT_EQ(&UserInterface(), &WindowUserInterface());

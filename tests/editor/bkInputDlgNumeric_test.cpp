@@ -23,6 +23,18 @@ const bool kPointSeparator = [] {
 
 class InputDlgNumericTest : public SkinTest {
  protected:
+  // Asks as InputNumberDialog does and lets the pushed scripts answer: whether a number was
+  // confirmed, which Value then holds.
+  bool Ask(TForm* Parent, const std::string& Title, const std::string& Prompt, float& Value, uint8_t Decimals,
+           float MinValue, float MaxValue) {
+    bool confirmed = false;
+    InputNumberDialog(Parent, Title, Prompt, Value, Decimals, MinValue, MaxValue, [&](bool Confirmed, float Entered) {
+      confirmed = Confirmed;
+      Value = Entered;
+    });
+    H->AnswerModalForms();
+    return confirmed;
+  }
   // Replaces the whole text by typing, then presses Enter.
   void PushEntry(const std::string& Typed, std::string* Shown = nullptr) {
     H->PushModalScript([this, Typed, Shown](TForm& F) {
@@ -41,7 +53,7 @@ TEST_F(InputDlgNumericTest, ANumberOutsideTheRangeShowsTheDialogAgainWithWhatWas
   PushEntry("5", &firstShown);
   PushEntry("2", &secondShown);
   float value = 1.5f;
-  EXPECT_TRUE(InputNumberDialog(nullptr, "Enter Value", "Speed:", value, 2, 0.25f, 4.0f));
+  EXPECT_TRUE(Ask(nullptr, "Enter Value", "Speed:", value, 2, 0.25f, 4.0f));
   EXPECT_EQ(firstShown, "1.50");
   EXPECT_EQ(secondShown, "5.00");
   EXPECT_FLOAT_EQ(value, 2.0f);
@@ -51,7 +63,7 @@ TEST_F(InputDlgNumericTest, ANumberOutsideTheRangeShowsTheDialogAgainWithWhatWas
 TEST_F(InputDlgNumericTest, WithoutARangeAnyNumberIsAccepted) {
   PushEntry("12345");
   float value = 0;
-  EXPECT_TRUE(InputNumberDialog(nullptr, "Enter Value", "Value:", value, 0, 0, 0));
+  EXPECT_TRUE(Ask(nullptr, "Enter Value", "Value:", value, 0, 0, 0));
   EXPECT_FLOAT_EQ(value, 12345.0f);
   EXPECT_EQ(H->ModalLog().size(), 1u);
 }
@@ -63,7 +75,7 @@ TEST_F(InputDlgNumericTest, CancelOrEscapeAnswersFalse) {
       else H->ClickControl(*dynamic_cast<TfrmInputDlgNumeric&>(F).btnCancel);
     });
     float value = 3;
-    EXPECT_FALSE(InputNumberDialog(nullptr, "Enter Value", "Value:", value, 2, 0, 10));
+    EXPECT_FALSE(Ask(nullptr, "Enter Value", "Value:", value, 2, 0, 10));
   }
 }
 
@@ -117,7 +129,7 @@ TEST_F(InputDlgNumericTest, TheSpinButtonSitsAtTheEditsRightAndStepsWholeNumbers
     H->PressKey(F, VK_RETURN);
   });
   float value = 3.75f;
-  EXPECT_TRUE(InputNumberDialog(nullptr, "Enter Value", "Value:", value, 2, 0.25f, 4.0f));
+  EXPECT_TRUE(Ask(nullptr, "Enter Value", "Value:", value, 2, 0.25f, 4.0f));
   EXPECT_FLOAT_EQ(value, 3.0f);
 }
 
@@ -126,7 +138,7 @@ class InputDlgNumericPictures : public InputDialogPictureTest {};
 TEST_F(InputDlgNumericPictures, UnderEverySkinAt96And144PixelsPerInch) {
   CheckPictures<TfrmInputDlgNumeric>("InputNumber", [](TForm& Parent) {
     float value = 120;
-    InputNumberDialog(&Parent, "Enter Value", "Tempo (BPM):", value, 1, 20, 300);
+    InputNumberDialog(&Parent, "Enter Value", "Tempo (BPM):", value, 1, 20, 300, [](bool, float) {});
   });
 }
 

@@ -11,7 +11,20 @@
 
 namespace {
 
-class InputDlgTest : public SkinTest {};
+class InputDlgTest : public SkinTest {
+ protected:
+  // Asks as InputTextDialog does and lets the pushed scripts answer: whether the text was
+  // confirmed, which Text then holds.
+  bool Ask(const std::string& Title, const std::string& Prompt, std::string& Text, int MaxLength, bool AcceptEmpty) {
+    bool confirmed = false;
+    InputTextDialog(nullptr, Title, Prompt, Text, MaxLength, AcceptEmpty, [&](const std::string& Typed) {
+      confirmed = true;
+      Text = Typed;
+    });
+    H->AnswerModalForms();
+    return confirmed;
+  }
+};
 class InputDlgPictures : public InputDialogPictureTest {};
 
 TEST_F(InputDlgTest, OKIsEnabledOnlyForTextBeyondBlanksUnlessEmptyIsAccepted) {
@@ -32,7 +45,7 @@ TEST_F(InputDlgTest, OKIsEnabledOnlyForTextBeyondBlanksUnlessEmptyIsAccepted) {
       enabledAfterTyping = dlg.btnOK->Enabled();
     });
     std::string text;
-    InputTextDialog(nullptr, "New Preset", "Name:", text, 0, c.AcceptEmpty);
+    Ask("New Preset", "Name:", text, 0, c.AcceptEmpty);
     EXPECT_EQ(enabledAtShow, c.AcceptEmpty);
     EXPECT_EQ(enabledAfterTyping, c.Enabled);
   }
@@ -48,7 +61,7 @@ TEST_F(InputDlgTest, OKGivesTheTextAsTypedAndCancelKeepsTheOld) {
     H->PressKey(F, VK_RETURN);
   });
   std::string text = "old";
-  EXPECT_TRUE(InputTextDialog(nullptr, "Save Preset", "Preset name:", text, 0, false));
+  EXPECT_TRUE(Ask("Save Preset", "Preset name:", text, 0, false));
   EXPECT_EQ(text, " Bass ");
 
   for (bool escape : {true, false}) {
@@ -57,7 +70,7 @@ TEST_F(InputDlgTest, OKGivesTheTextAsTypedAndCancelKeepsTheOld) {
       if (escape) H->PressKey(F, VK_ESCAPE);
       else H->ClickControl(*dynamic_cast<TfrmInputDlg&>(F).btnCancel);
     });
-    EXPECT_FALSE(InputTextDialog(nullptr, "Save Preset", "Preset name:", text, 0, false));
+    EXPECT_FALSE(Ask("Save Preset", "Preset name:", text, 0, false));
     EXPECT_EQ(text, " Bass ");
   }
 }
@@ -68,7 +81,7 @@ TEST_F(InputDlgTest, MaxLengthLimitsTyping) {
     H->PressKey(F, VK_RETURN);
   });
   std::string text;
-  EXPECT_TRUE(InputTextDialog(nullptr, "T", "P", text, 3, false));
+  EXPECT_TRUE(Ask("T", "P", text, 3, false));
   EXPECT_EQ(text, "abc");
 }
 
@@ -81,7 +94,7 @@ TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEnds) {
 TEST_F(InputDlgPictures, UnderEverySkinAt96And144PixelsPerInch) {
   CheckPictures<TfrmInputDlg>("InputText", [](TForm& Parent) {
     std::string text = "Bass & Lead";
-    InputTextDialog(&Parent, "Save Preset", "Preset name:", text, 0, false);
+    InputTextDialog(&Parent, "Save Preset", "Preset name:", text, 0, false, [](const std::string&) {});
   });
 }
 

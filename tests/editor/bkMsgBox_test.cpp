@@ -29,11 +29,16 @@ class MsgBoxTest : public SkinTest {
            const std::function<void(TfrmMsgBox&)>& Inspect, const std::string& Press) {
     H->PushModalScript([&, this](TForm& F) {
       auto& box = dynamic_cast<TfrmMsgBox&>(F);
+      const TComponentRef<TForm> open(&box);
       if (Inspect) Inspect(box);
+      if (!open || !open->Visible()) return;  // the box has closed (and gone) already
       if (Press.empty()) H->CloseWindow(box);
       else H->ClickControl(*dynamic_cast<TControl*>(box.FindComponent(Press)));
     });
-    return ShowMsgBox(Parent, Text, Caption, Flags);
+    int answer = -1;
+    ShowMsgBox(Parent, Text, Caption, Flags, [&](int Answer) { answer = Answer; });
+    H->AnswerModalForms();
+    return answer;
   }
 
   static std::vector<std::string> Row(TfrmMsgBox& Box) {
@@ -219,9 +224,13 @@ TEST_F(MsgBoxTest, TheCoresMessagesGoThroughTheBox) {
   InstallEditorServices();
   Application().ProcessMessages();  // this thread pumps: it is the user-interface thread
   H->PushModalClick("btnYes");
-  EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite the preset?", 36), IDYES);
+  // Nothing of the core waits for the user: the box shows and the call answers its safe answer.
+  EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite the preset?", 36), IDNO);
+  EXPECT_TRUE(H->ModalLog().empty());
+  H->AnswerModalForms();
   ASSERT_EQ(H->ModalLog().size(), 1u);
   EXPECT_EQ(H->ModalLog().back().ClassName, "TfrmMsgBox");
+  EXPECT_EQ(H->ModalLog().back().Result, mrYes);
   UserInterface().ApplyStyle("Luna");
   EXPECT_EQ(UserInterface().ActiveStyleName(), "Luna");
   EXPECT_THROW(UserInterface().ApplyStyle("Nothing"), EStyleNotFound);

@@ -109,6 +109,7 @@ class PresetCommandsTest : public TPluginTest {
     Commands->AfterInitPreset = [this, p] { Record(*p); };
     Commands->BeforePresetLoad = [this] { Hooks += "before "; };
     Commands->AfterPresetLoad = [this] { Hooks += "after "; };
+    H->AnswerModalForms();  // what the module's creation showed (an unreadable start-up preset) is closed
     return *p;
   }
   void Record(TTestPlugin& P) {
@@ -197,6 +198,7 @@ TEST_F(PresetCommandsTest, InitAsksThenTakesTheStartUpPresetOrEveryDefault) {
     Editor = TEditorStub();
     Box(c.Answer);
     Commands->Init();
+    H->AnswerModalForms();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Init");
     EXPECT_EQ(Boxes[0].Text, "Initialize preset?");
@@ -222,6 +224,7 @@ TEST_F(PresetCommandsTest, LoadTakesTheChosenFileUnderTheFileName) {
   p.MidiCCList()->Delete(1);
   Browse("Bass");
   Commands->LoadPreset();
+  H->AnswerModalForms();
   EXPECT_EQ(p.Value("Gate"), 20.0f);
   ASSERT_EQ(p.MidiCCList()->Count(), 2);
   EXPECT_EQ(p.MidiCCList()->Items(1)->CC(), 21);
@@ -240,6 +243,7 @@ TEST_F(PresetCommandsTest, LoadCancelledDropsTheNameOnlyWhenItsFileWasDeleted) {
   Browse("");
   H->MouseMove(*Form, 30, 30);  // the click that closed the browser lands on the editor
   Commands->LoadPreset();
+  H->AnswerModalForms();
   EXPECT_TRUE(InUsersState(p));
   EXPECT_EQ(H->FlushCount(), 1) << "the pending mouse events of the editor are dropped";
 
@@ -247,8 +251,10 @@ TEST_F(PresetCommandsTest, LoadCancelledDropsTheNameOnlyWhenItsFileWasDeleted) {
     B.lstPresets->SetItemIndex(0);
     Box(mrYes);
     B.popMenu_DeleteClick(nullptr);
+    H->AnswerModalForms();
   });
   Commands->LoadPreset();
+  H->AnswerModalForms();
   EXPECT_EQ(p.CurrentPresetName(), "");
   EXPECT_EQ(p.Value("Gate"), 80.0f);
   EXPECT_EQ(Editor.Refreshes, 0);
@@ -281,7 +287,10 @@ TEST_F(PresetCommandsTest, AFileThatIsNoPresetChangesNothing) {
     Editor = TEditorStub();
     Browse(c.Name);
     Box();
-    EXPECT_LT(TimeOf([&] { Commands->LoadPreset(); }).count(), 1000);
+    EXPECT_LT(TimeOf([&] {
+      Commands->LoadPreset();
+      H->AnswerModalForms();
+    }).count(), 1000);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Load Preset");
     EXPECT_EQ(Boxes[0].Text.substr(0, c.Text.size()), c.Text);
@@ -297,6 +306,7 @@ TEST_F(PresetCommandsTest, SaveCleansTheTypedNameAndAnEmptyOneClearsTheName) {
   TypeName("  Bass: Lead?  ", &offered);
   THost::Automated.clear();
   Commands->SavePreset();
+  H->AnswerModalForms();
   EXPECT_EQ(offered, "Mine");
   EXPECT_EQ(p.CurrentPresetName(), "Bass_ Lead_");
   EXPECT_TRUE(fs::is_regular_file(p.PresetFolder() + "Bass_ Lead_.brisklowp"));
@@ -305,12 +315,14 @@ TEST_F(PresetCommandsTest, SaveCleansTheTypedNameAndAnEmptyOneClearsTheName) {
 
   TypeName("   ");
   Commands->SavePreset();
+  H->AnswerModalForms();
   EXPECT_EQ(p.CurrentPresetName(), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(p.PresetFolder()), fs::directory_iterator()), 1);
 
   H->PushModalScript([](TForm& F) { F.SetModalResult(mrCancel); });
   p.SetCurrentPresetName("Mine");
   Commands->SavePreset();
+  H->AnswerModalForms();
   EXPECT_EQ(p.CurrentPresetName(), "Mine");
   EXPECT_TRUE(Boxes.empty());
 }
@@ -322,6 +334,7 @@ TEST_F(PresetCommandsTest, SaveOverAnExistingPresetAsksFirst) {
   TypeName("Bass");
   Box(mrNo);
   Commands->SavePreset();
+  H->AnswerModalForms();
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Caption, "Preset Exists");
   EXPECT_EQ(Boxes[0].Text, "Overwrite existing preset?");
@@ -331,6 +344,7 @@ TEST_F(PresetCommandsTest, SaveOverAnExistingPresetAsksFirst) {
   TypeName("Bass");
   Box(mrYes);
   Commands->SavePreset();
+  H->AnswerModalForms();
   EXPECT_EQ(StoredName(p, "Bass.brisklowp"), "Bass");
   EXPECT_EQ(p.CurrentPresetName(), "Bass");
 
@@ -338,6 +352,7 @@ TEST_F(PresetCommandsTest, SaveOverAnExistingPresetAsksFirst) {
   TypeName("BASS");
   Box(mrYes);
   Commands->SavePreset();
+  H->AnswerModalForms();
   EXPECT_EQ(Boxes.size(), 3u);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(p.PresetFolder())) names.push_back(e.path().filename().string());
@@ -355,6 +370,7 @@ TEST_F(PresetCommandsTest, AFailedSaveKeepsTheOldFileAndTheOldName) {
     // The disk takes no more than 3 bytes of a file: the new one cannot be written whole.
     TFileSizeLimit full(3);
     Commands->SavePreset();
+    H->AnswerModalForms();
   }
   ASSERT_EQ(Boxes.size(), 2u);
   EXPECT_EQ(Boxes[1].Caption, "Save Preset");
@@ -369,6 +385,7 @@ TEST_F(PresetCommandsTest, AFailedSaveKeepsTheOldFileAndTheOldName) {
   TypeName("Lead");
   Box();
   Commands->SavePreset();
+  H->AnswerModalForms();
   ASSERT_EQ(Boxes.size(), 3u);
   EXPECT_EQ(Boxes[2].Text, "Error saving preset.\r\n\r\n\"disk on fire\"");
   EXPECT_FALSE(fs::exists(p.PresetFolder() + "Lead.brisklowp"));
@@ -380,6 +397,7 @@ TEST_F(PresetCommandsTest, CopyAndPasteCarryTheWholeStateToAnotherInstance) {
   from.MidiCCList()->Add(0, "Gate", 21);
   from.SetCurrentPresetName("Shared");
   Commands->CopyPreset();
+  H->AnswerModalForms();
   EXPECT_TRUE(Clipboard.HasFormat());
   EXPECT_TRUE(Resumed(from)) << "a copy leaves the transport alone";
 
@@ -388,6 +406,7 @@ TEST_F(PresetCommandsTest, CopyAndPasteCarryTheWholeStateToAnotherInstance) {
   to.Set("Rate", 1.0f);
   to.MidiCCList()->Clear();
   Commands->PastePreset();
+  H->AnswerModalForms();
   EXPECT_EQ(to.Value("Gate"), 80.0f);
   EXPECT_EQ(to.Value("Rate"), 7.0f);
   ASSERT_EQ(to.MidiCCList()->Count(), 2);
@@ -421,6 +440,7 @@ TEST_F(PresetCommandsTest, PasteOfForeignDataChangesNothing) {
     Hooks.clear();
     Box();
     Commands->PastePreset();
+    H->AnswerModalForms();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Load Preset");
     EXPECT_EQ(Boxes[0].Text, c.Text);
@@ -453,6 +473,7 @@ TEST_F(PresetCommandsTest, PicturesOfTheSaveDialogUnderEverySkin) {
         dlg.SetModalResult(mrCancel);
       });
       Commands->SavePreset();
+      H->AnswerModalForms();
     }
   }
 }

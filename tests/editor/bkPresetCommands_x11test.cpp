@@ -77,6 +77,11 @@ TRect WindowNamed(const std::string& Name) {
   return Bounds(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:"));
 }
 
+// Whether a window of that name is on the screen now (no waiting for one).
+bool WindowShown(const std::string& Name) {
+  return !Capture("xdotool search --onlyvisible --name '^" + Name + "$' | head -1").empty();
+}
+
 std::vector<uint8_t> FileBytes(const fs::path& Path) {
   std::ifstream in(Path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -171,7 +176,7 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
     std::vector<std::string> AfterDelete;
   } seen;
   // The user's side: each step waits until what the last one did has shown.
-  int step = 0, ticks = 0;
+  int step = 0, ticks = 0, settle = 0;
   TTimer user(nullptr);
   user.SetInterval(100);
   user.SetOnTimer([&](TObject*) {
@@ -203,6 +208,9 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
         ++step;
         break;
       case 2:
+        // Each window the server shows takes a moment to be mapped: clicks wait for it.
+        if (!ShownForm<TPopupMenuWindow>() || ++settle < 3) return;
+        settle = 0;
         if (TPopupMenuWindow* menu = ShownForm<TPopupMenuWindow>())
           for (const TMenuItemViewer& v : menu->Viewers())
             if (v.Item->Caption() == "Delete") {
@@ -212,6 +220,8 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
             }
         break;
       case 3:
+        if (!ShownForm<TfrmMsgBox>() || ++settle < 3) return;
+        settle = 0;
         if (TfrmMsgBox* box = ShownForm<TfrmMsgBox>()) {
           seen.DeleteAsked = box->lblMsg->Caption() == "Delete \"Lead\"?";
           Xdo("mousemove " + At(CenterOnScreen(*box->btnYes)) + " click 1");
@@ -227,6 +237,7 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
     }
   });
   Commands->LoadPreset();
+  PumpUntil([] { return ShownForm<TfrmPresets>() == nullptr; }, 30000);
   EXPECT_EQ(seen.Listed, (std::vector<std::string>{"Bass", "Lead"}));
   EXPECT_TRUE(seen.ShownAbove) << "the browser lies over the editor";
   EXPECT_FALSE(seen.GrabWhileOpen) << "the browser holds no grab";
@@ -250,6 +261,7 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
     if (++ticks > 50) b->SetModalResult(mrAbort);
   });
   Commands->LoadPreset();
+  PumpUntil([] { return ShownForm<TfrmPresets>() == nullptr; }, 30000);
   const bool closedWhileHeld = pressed && ticks <= 50;
   Xdo("mouseup 1");
   user.SetEnabled(false);
@@ -300,11 +312,16 @@ TEST_F(X11PresetCommands, TheBrowserInVsthostDeletesOpensAndClosesOnAPressOutsid
   EXPECT_FALSE(fs::exists(Module->PresetFolder() + "A Lead.brisklowp"));
   EXPECT_TRUE(fs::exists(Module->PresetFolder() + "B Bass.brisklowp"));
   Xdo("key Return");  // the remaining preset, selected
+  for (int i = 0; i < 200 && WindowShown("Load Preset"); ++i) Wait(25);
+  Wait(300);
+  std::ofstream(Home / "first.done").put('\n');
 
   ASSERT_FALSE(WindowNamed("Load Preset").IsEmpty()) << "the browser opened again";
   Xdo("mousemove " + At(Point(Host->Origin().X + 10, Host->Origin().Y + 10)) + " mousedown 1");
   Wait(400);
   Xdo("mouseup 1");
+  for (int i = 0; i < 200 && WindowShown("Load Preset"); ++i) Wait(25);
+  std::ofstream(Home / "second.done").put('\n');
 
   int status = -1;
   for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) Wait(10);

@@ -57,7 +57,7 @@ class PresetsFormTest : public SkinTest {
     Browser->SetPresetName(PresetName);
     Browser->SetSize(Size);
     H->PushModalScript([&](TForm& F) { Script(dynamic_cast<TfrmPresets&>(F)); });
-    return Browser->ShowModal();
+    return H->ShowModalAndAnswer(*Browser);
   }
 
   // The answer the next message box gets, and what it asked.
@@ -129,6 +129,7 @@ TEST_F(PresetsFormTest, AnEmptyOrMissingFolderOnlyLetsTheUserCancel) {
               EXPECT_FALSE(B.popMenu_Open->Enabled());
               EXPECT_FALSE(B.popMenu_Delete->Enabled());
               B.popMenu_DeleteClick(B.popMenu_Delete);
+              H->AnswerModalForms();
               EXPECT_EQ(B.ModalResult(), mrNone) << "still open";
               H->PressKey(B, VK_ESCAPE);
             }),
@@ -143,21 +144,25 @@ TEST_F(PresetsFormTest, DeleteAsksAndKeepsTheSelectionInTheList) {
     B.lstPresets->SetItemIndex(2);
     AnswerNextBox(mrNo);
     B.popMenu_DeleteClick(nullptr);
+    H->AnswerModalForms();
     EXPECT_EQ(Listed(B).size(), 3u);
 
     AnswerNextBox(mrYes, &text, &caption);
     B.popMenu_DeleteClick(nullptr);  // the last item: the new last one is selected
+    H->AnswerModalForms();
     EXPECT_EQ(Listed(B), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(B.lstPresets->ItemIndex(), 1);
 
     B.lstPresets->SetItemIndex(0);
     AnswerNextBox(mrYes);
     B.popMenu_DeleteClick(nullptr);
+    H->AnswerModalForms();
     EXPECT_EQ(Listed(B), std::vector<std::string>{"B"});
     EXPECT_EQ(B.lstPresets->ItemIndex(), 0);
 
     AnswerNextBox(mrYes);
     B.popMenu_DeleteClick(nullptr);  // the only one
+    H->AnswerModalForms();
     EXPECT_EQ(B.lstPresets->Count(), 0);
     EXPECT_FALSE(B.btnOK->Enabled());
   });
@@ -185,6 +190,7 @@ TEST_F(PresetsFormTest, DeleteStaysInTheFolderAndTakesALinkItself) {
     ASSERT_EQ(Listed(B), std::vector<std::string>{"Linked"});
     AnswerNextBox(mrYes);
     B.popMenu_DeleteClick(nullptr);
+    H->AnswerModalForms();
     EXPECT_EQ(B.lstPresets->Count(), 0);
   });
   EXPECT_FALSE(fs::is_symlink(Folder + "Linked.brisklowp"));

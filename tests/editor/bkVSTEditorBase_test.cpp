@@ -289,6 +289,7 @@ TEST_F(EditorBaseTest, TheAboutBoxShowsTheProductTheLibraryDateAndTheMaker) {
     EXPECT_FALSE(box.btnCancel->Visible());
   });
   form.About();
+  H->AnswerModalForms();
   EXPECT_EQ(caption, "About");
   EXPECT_EQ(text, "EditorTest 1.0\r\r" + ModuleDateStr() + "\r\r\xC2\xA9 " + ModuleYearStr() + " Brisklow");
 }

@@ -60,6 +60,7 @@ TEST_F(WindowUserInterfaceTest, ANoticeFromAnotherThreadWaitsForThePumpOfTheUser
 
   RecordBoxes(2);
   Application().ProcessMessages();
+  Application().ProcessMessages();  // the user answers what the first pump showed
   EXPECT_EQ(Shown, (std::vector<std::string>{"Load Preset", "application: Load Skin"}));
   EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 0u);
   Application().ProcessMessages();  // shown once
@@ -99,6 +100,7 @@ TEST_F(WindowUserInterfaceTest, TheQueueKeepsTheFirstNoticesAndTheLatest) {
   EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 4u);
   RecordBoxes(4);
   Application().ProcessMessages();
+  Application().ProcessMessages();  // the user answers what the first pump showed
   EXPECT_EQ(Shown, (std::vector<std::string>{"n0", "n1", "n2", "n49"}));
 }
 
@@ -133,12 +135,15 @@ TEST_F(WindowUserInterfaceTest, HeldNoticesShowOnceAtThePumpAfterTheLastHold) {
 
 TEST_F(WindowUserInterfaceTest, ABoxThatFailsAnswersAsIfClosedAndRaisesNothing) {
   // The core shows its errors from inside its error handling; a raise here would cut that short.
-  for (int i = 0; i < 2; ++i) H->PushModalScript([](TForm&) { throw std::runtime_error("no window"); });
+  // Neither waits for the user: each answers its safe answer as its box shows.
   int answer = 0;
   EXPECT_NO_THROW(answer = UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite?", 36));
   EXPECT_EQ(answer, IUserInterface::IDNO);
   EXPECT_NO_THROW(answer = UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48));
   EXPECT_EQ(answer, IUserInterface::IDOK);
+  EXPECT_EQ(H->ModalLog().size(), 0u);
+  H->AnswerModalForms();
+  EXPECT_EQ(H->ModalLog().size(), 2u);
 }
 
 // ---- Through the effect record: the editor's opening and idle ----
@@ -188,6 +193,7 @@ TEST_F(WindowUserInterfaceTest, ABoxWithoutACaptionShowsTheTitleTheModuleGave) {
   EXPECT_EQ(Application().Title(), "Quillery");
   RecordBoxes(1);
   UserInterface().ShowMessage(nullptr, "", "The notes could not be read.", 48);
+  H->AnswerModalForms();
   EXPECT_EQ(Shown, std::vector<std::string>{"Quillery"});
 }
 
@@ -226,7 +232,9 @@ TEST_F(WindowUserInterfaceTest, AnEditorOpensOnlyInAHostWindowAndItsIdleShowsWha
 
   OnAnotherThread([] { UserInterface().ShowMessage(nullptr, "Load Preset", "Error loading preset.", 48); });
   RecordBoxes(1);
-  EXPECT_EQ(dispatch(vst::effEditIdle), 1);
+  EXPECT_EQ(dispatch(vst::effEditIdle), 1);  // shows it, and returns
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(dispatch(vst::effEditIdle), 1);  // the user answers it meanwhile
   EXPECT_EQ(Shown, std::vector<std::string>{"Load Preset"});
 
   dispatch(vst::effClose);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -151,10 +152,11 @@ TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunk
     // A selection is not kept; the caret is.
     int key = VK_LEFT;
     o.txtNotes->KeyDown(key, TShiftState() | ssShift);
+    const TComponentRef<TForm> open(&o);
     H->HoldKey(VK_CONTROL, true);
     H->PressKey(o, 'Q');
     H->HoldKey(VK_CONTROL, false);
-    EXPECT_EQ(o.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
   });
   EXPECT_EQ(frmOverlay(), nullptr);
   EXPECT_EQ(e.txtNotes->Text(), Plugin().GetNotes());
@@ -261,9 +263,10 @@ TEST_F(NotepadEditorTest, OnlyAPressBeginningOutsideThePluginsWindowsClosesTheOv
     // A press that begins outside: the host's window gets it (the editor's window, blocked while the
     // overlay is open, stands in for it here: the press reaches no control of the plug-in's).
     const TPoint host = e.ScreenToClient(outside);
+    const TComponentRef<TForm> open(&o);
     H->MouseDown(e, mbLeft, host.X, host.Y);
     H->AdvanceTime(100);
-    EXPECT_EQ(o.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
     H->MouseUp(e, mbLeft, host.X, host.Y);
   });
   EXPECT_EQ(frmOverlay(), nullptr);
@@ -355,8 +358,10 @@ TEST_F(NotepadEditorTest, PreferencesTakeEveryValueBackWriteTheFileAndCloseTheOv
       EXPECT_TRUE(p.chkAutoScale->Checked());
       H->TypeKeys("\r");  // Enter closes; Escape would not
     });
+    const TComponentRef<TForm> overlay(&o);
     o.popMenu_Preferences->Click();
-    EXPECT_EQ(o.ModalResult(), mrCancel);
+    H->AnswerModalForms();
+    EXPECT_FALSE(overlay) << "closed after the preferences, and freed";
   });
   EXPECT_EQ(c.WindowWidth(), 1600);
   EXPECT_EQ(c.WindowHeight(), 470);
@@ -407,7 +412,45 @@ TEST_F(NotepadEditorTest, TheSpinButtonsStepBy20WithinTheBoundsAndOnlyEnterClose
     EXPECT_EQ(F.ModalResult(), mrNone);
     H->TypeText(F, "\r");
   });
-  EXPECT_EQ(p.ShowModal(), mrCancel);
+  EXPECT_EQ(H->ShowModalAndAnswer(p), mrCancel);
+}
+
+TEST_F(NotepadEditorTest, EachWindowStaysOpenAcrossIdleCallsAndEditCloseTakesItAlong) {
+  // Each opens from the one before it, as the user reaches it.
+  const auto preferences = [](TfrmEditor& E) {
+    E.OpenOverlay();
+    frmOverlay()->ShowPreferences();
+    for (TForm* f : TForm::AllForms())
+      if (auto* p = dynamic_cast<TfrmPreferences*>(f)) return p;
+    return static_cast<TfrmPreferences*>(nullptr);
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TfrmEditor&)> Open;
+  } kinds[] = {
+      {"overlay", [](TfrmEditor& E) { E.OpenOverlay(); }},
+      {"preferences", [&](TfrmEditor& E) { preferences(E); }},
+      {"font drop-down", [&](TfrmEditor& E) { preferences(E)->cboFontName->SetDroppedDown(true); }},
+      {"colour drop-down", [&](TfrmEditor& E) { preferences(E)->clbColorBorder->DropDown(); }},
+      {"colour dialog", [&](TfrmEditor& E) { preferences(E)->clbColorBorder->ShowColorDialog(nullptr); }},
+  };
+  const std::string configBefore = Plugin().Config().FontName();
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Name);
+    H->HoldModalForms(true);
+    TfrmEditor& e = Open();
+    kind.Open(e);
+    ASSERT_TRUE(TForm::ModalFormOpen());
+    for (int i = 0; i < 5; ++i) Dispatch(vst::effEditIdle);
+    EXPECT_TRUE(TForm::ModalFormOpen()) << "the idle calls closed it";
+    Dispatch(vst::effEditClose);
+    EXPECT_FALSE(TForm::ModalFormOpen());
+    for (const TForm* f : TForm::AllForms()) EXPECT_FALSE(f->Visible()) << f->ClassName() << " left on the screen";
+    EXPECT_EQ(frmOverlay(), nullptr);
+    H->HoldModalForms(false);
+    Dispatch(vst::effEditIdle);
+    EXPECT_EQ(Plugin().Config().FontName(), configBefore) << "a cancelled dialog wrote the settings";
+  }
 }
 
 TEST_F(NotepadEditorTest, Pictures) {

@@ -53,6 +53,13 @@ class ColorDialogTest : public ::testing::TestWithParam<int> {
     e.SelectAll();
     H->TypeText(F, Text);
   }
+  // Opens the dialog, lets the pushed script answer it, and tells whether it was confirmed.
+  bool Execute() {
+    bool confirmed = false;
+    dialog.Execute(&owner, [&](bool Confirmed) { confirmed = Confirmed; });
+    H->AnswerModalForms();
+    return confirmed;
+  }
 
   THeadlessBackend* H = nullptr;
   TForm owner{nullptr};
@@ -75,7 +82,7 @@ TEST_P(ColorDialogTest, TheHexAndRgbTextsAndTheFieldAgreeAndOkTakesTheColour) {
     TypeInto(F, "txtGreen", "52");
     H->ClickControl(*dynamic_cast<TControl*>(F.FindComponent("btnOK")));
   });
-  ASSERT_TRUE(dialog.Execute(&owner));
+  ASSERT_TRUE(Execute());
   EXPECT_EQ(dialog.Color(), RGB(0x12, 52, 0xFF));
   EXPECT_EQ(dialog.DialogForm(), nullptr);
 }
@@ -135,7 +142,7 @@ TEST_P(ColorDialogTest, TheFieldPicksSaturationAcrossAndValueDownAndCancelKeepsT
     EXPECT_EQ(EditOf(F, "txtHex").Text(), "#000000");
     H->ClickControl(*dynamic_cast<TControl*>(F.FindComponent("btnCancel")));
   });
-  EXPECT_FALSE(dialog.Execute(&owner));
+  EXPECT_FALSE(Execute());
   EXPECT_EQ(dialog.Color(), RGB(10, 20, 30));
 }
 
@@ -152,7 +159,7 @@ TEST_P(ColorDialogTest, ItIsCentredOnItsOwnerScaledToItAndMovableFromOnShow) {
     EXPECT_EQ(F.Width(), MulDiv(384, GetParam(), 96));
     EXPECT_TRUE(F.SaveToPngFile((ScratchFolder() / ("color_dialog_" + std::to_string(GetParam()) + ".png")).string()));
   });
-  dialog.Execute(&owner);
+  Execute();
   EXPECT_EQ(shown.Left, owner.Left() + (owner.Width() - shown.Width()) / 2);
   EXPECT_EQ(shown.Top, owner.Top() + (owner.Height() - shown.Height()) / 2);
 }

@@ -226,7 +226,7 @@ TEST_F(FormsTest, AModalDialogKeepsTheKeyboardWhenTheWindowBehindItIsActivated) 
     H->TypeKeys(" y");  // the space is the focused Yes button's; the editor's sees nothing
     EXPECT_EQ(Dialog.ModalResult(), mrYes);
   });
-  EXPECT_EQ(d.Form.ShowModal(), mrYes);
+  EXPECT_EQ(H->ShowModalAndAnswer(d.Form), mrYes);
   EXPECT_EQ(activeAfterClick, &d.Form);
   EXPECT_EQ(editorClicks, 0);
 }
@@ -256,12 +256,12 @@ TEST_F(FormsTest, ShowModalAnswersTheButtonsResultOrCancelWhenTheWindowIsClosed)
   ok->SetParent(&form);
   ok->SetModalResult(mrOk);
   H->PushModalClick("btnOK");
-  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(H->ShowModalAndAnswer(form), mrOk);
   EXPECT_FALSE(form.Visible());
-  EXPECT_EQ(form.ShowModal(), mrCancel);  // no script: closed through the window system
+  EXPECT_EQ(H->ShowModalAndAnswer(form), mrCancel);  // no script: closed through the window system
   // A close query may refuse; then the backend hides the form without a result.
   form.OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = false; };
-  EXPECT_EQ(form.ShowModal(), mrNone);
+  EXPECT_EQ(H->ShowModalAndAnswer(form), mrNone);
 }
 
 TEST_F(FormsTest, ExceptionsFromHandlersAndTimersEndAtTheApplicationsHandler) {

@@ -53,6 +53,7 @@ TEST_F(MenusTest, ChoosingAnItemClosesTheMenuThenClicksIt) {
     backend->Click(w, p.X, p.Y);
   });
   menu.Popup(100, 200);
+  backend->AnswerModalForms();
   EXPECT_EQ(where, Point(100, 200));
   EXPECT_EQ(log, "popup;close;click Delete;");
   EXPECT_FALSE(menu.Showing());
@@ -67,6 +68,7 @@ TEST_F(MenusTest, EscapeOrAPressOutsideClosesWithoutChoosing) {
   AddItem(menu.Items(), "Off", &log)->SetEnabled(false);
   backend->PushModalScript([&](TForm& F) { backend->PressKey(F, VK_ESCAPE); });
   menu.Popup(10, 10);
+  backend->AnswerModalForms();
   backend->PushModalScript([&](TForm& F) {
     auto& w = dynamic_cast<TPopupMenuWindow&>(F);
     for (int i : {1, 2}) {
@@ -74,20 +76,24 @@ TEST_F(MenusTest, EscapeOrAPressOutsideClosesWithoutChoosing) {
       backend->Click(w, p.X, p.Y);
     }
     EXPECT_EQ(w.ModalResult(), mrNone);
+    const TComponentRef<TForm> open(&w);
     backend->Click(w, -20, -20);
-    EXPECT_EQ(w.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
   });
   menu.Popup(10, 10);
+  backend->AnswerModalForms();
   // Without a pointer grab, the focus going to another window closes the menu.
   TForm other(nullptr);
   other.SetBounds(500, 500, 50, 50);
   other.FinishLoading();
   other.Show();
   backend->PushModalScript([&](TForm& F) {
+    const TComponentRef<TForm> open(&F);
     other.NativeWindow()->Activate();
-    EXPECT_EQ(F.ModalResult(), mrCancel);
+    EXPECT_FALSE(open) << "closed, and freed";
   });
   menu.Popup(10, 10);
+  backend->AnswerModalForms();
   EXPECT_EQ(log, "");
 }
 
@@ -101,6 +107,7 @@ TEST_F(MenusTest, AMenuRebuiltOnCloseOrFreedWhileOpenIsLeftAlone) {
     backend->Click(w, p.X, p.Y);
   });
   menu.Popup(10, 10);
+  backend->AnswerModalForms();
   EXPECT_EQ(log, "");
   EXPECT_EQ(menu.Items()->Count(), 0);
 
@@ -110,6 +117,7 @@ TEST_F(MenusTest, AMenuRebuiltOnCloseOrFreedWhileOpenIsLeftAlone) {
   owned->Items()->Add(item);
   backend->PushModalScript([&](TForm&) { delete owned; });  // as a timer's handler might
   owned->Popup(10, 10);
+  backend->AnswerModalForms();
   EXPECT_EQ(backend->PendingModalScripts(), 0u);
 }
 
@@ -134,6 +142,7 @@ TEST_F(MenusTest, AnOpenMenuHoldsThePointerAndIsTheWindowUnderIt) {
     under.push_back(F.Handle());
   });
   menu.Popup(100, 100);
+  backend->AnswerModalForms();
   EXPECT_TRUE(popupWindow) << "a menu level asks the window system for a popup";
   ASSERT_EQ(under.size(), 3u);
   EXPECT_EQ(under[0], under[2]);
@@ -202,6 +211,7 @@ TEST_F(MenusTest, MenuStaysInsideTheWorkArea) {
     EXPECT_LE(F.Top() + F.Height(), 1080);
   });
   menu.Popup(1910, 1075);
+  backend->AnswerModalForms();
   EXPECT_EQ(backend->PendingModalScripts(), 0u);
 }
 
@@ -228,6 +238,7 @@ TEST_F(MenusTest, SubmenusOpenByHoverAndByKeys) {
     backend->Click(child, p.X, p.Y);
   });
   menu.Popup(50, 50);
+  backend->AnswerModalForms();
   EXPECT_EQ(log, "click Deeper;");
 
   // Down, Down, Right opens the submenu on its first item; Down, Enter choose the second.
@@ -243,6 +254,7 @@ TEST_F(MenusTest, SubmenusOpenByHoverAndByKeys) {
     backend->PressKey(F, VK_RETURN);
   });
   menu.Popup(50, 50);
+  backend->AnswerModalForms();
   EXPECT_EQ(log, "click Deeper;");
 
   // Left closes only the submenu; Escape then closes the first level.
@@ -257,6 +269,7 @@ TEST_F(MenusTest, SubmenusOpenByHoverAndByKeys) {
   });
   backend->PushModalScript([&](TForm& F) { backend->PressKey(F, VK_LEFT); });
   menu.Popup(50, 50);
+  backend->AnswerModalForms();
   EXPECT_TRUE(rootOpenAfterLeft);
   EXPECT_EQ(log, "");
   EXPECT_EQ(backend->PendingModalScripts(), 0u);
@@ -273,13 +286,17 @@ TEST_F(MenusTest, APressOnTheParentLevelClosesTheSubmenuAndChoosesThere) {
     const TPoint p = Center(*root, 1);
     backend->MouseMove(*root, p.X, p.Y);
   });
-  // A press on the first level's "Top" closes the submenu and chooses "Top".
+  // A press on the first level's "Top" (a tap, no move before it) closes the submenu and chooses
+  // "Top"; the submenu's window is gone before the release.
   backend->PushModalScript([&](TForm& F) {
     const TPoint top = root->ClientToScreen(Center(*root, 0));
     const TPoint inChild = F.ScreenToClient(top);
-    backend->Click(F, inChild.X, inChild.Y);
+    const TComponentRef<TForm> child(&F);
+    backend->MouseDown(F, mbLeft, inChild.X, inChild.Y);
+    EXPECT_FALSE(child);
   });
   menu.Popup(50, 50);
+  backend->AnswerModalForms();
   EXPECT_EQ(log, "click Top;");
 }
 
@@ -331,6 +348,7 @@ TEST_F(MenusTest, StaleItemsAloneAreRepaintedAndTheHookChoosesHow) {
     EXPECT_EQ(hookCalls, 3);  // nothing stale any more
   });
   menu.Popup(0, 0);
+  backend->AnswerModalForms();
   SetMenuDrawItemHook(nullptr);
 }
 

@@ -154,22 +154,23 @@ TEST_F(X11Backend, ADialogOpenedByAClickRunsItsTimers) {
   auto form = Embed();
   Pump(100);
   TModalResult result = mrNone;
+  std::unique_ptr<TForm> dialog;
+  int ticks = 0;
   Probe->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-    TForm dialog(nullptr);
-    dialog.SetBorderStyle(bsNone);
-    dialog.SetBounds(500, 400, 100, 60);
-    TTimer timer(&dialog);
-    timer.SetInterval(50);
-    int ticks = 0;
-    timer.SetOnTimer([&](TObject*) {
-      if (++ticks == 3) dialog.SetModalResult(mrOk);
+    dialog = std::make_unique<TForm>(nullptr);
+    dialog->SetBorderStyle(bsNone);
+    dialog->SetBounds(500, 400, 100, 60);
+    auto* timer = new TTimer(dialog.get());
+    timer->SetInterval(50);
+    timer->SetOnTimer([&](TObject*) {
+      if (++ticks == 3) dialog->SetModalResult(mrOk);
     });
-    result = dialog.ShowModal();
+    // The host's idle calls run the dialog: the press's handler has returned already.
+    dialog->ShowModal([&](TModalResult Result) { result = Result; });
+    EXPECT_TRUE(dialog->Visible());
   };
-  alarm(20);  // a dialog whose timers stand still would never end: end the program instead
   ClickAt(30, 40);
   EXPECT_TRUE(PumpUntil([&] { return result != mrNone; }, 3000));
-  alarm(0);
   EXPECT_EQ(result, mrOk);
 }
 
@@ -191,7 +192,7 @@ TEST_F(X11Backend, AModalWindowInsideTheEditorTakesTheKeyboard) {
     if (++ticks == 2) Xdo("mousemove 900 900 key x");  // the pointer far from the plug-in
     if (ticks == 20 || std::count(probe->Log.begin(), probe->Log.end(), "char x")) overlay.SetModalResult(mrOk);
   });
-  overlay.ShowModal();
+  RunModal(overlay);
   EXPECT_EQ(std::count(probe->Log.begin(), probe->Log.end(), "char x"), 1);
   EXPECT_TRUE(Probe->Log.empty()) << "the editor beneath gets nothing";
 }

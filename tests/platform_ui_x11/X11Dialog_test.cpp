@@ -105,7 +105,7 @@ TEST_F(X11Dialog, ABorderlessDialogRunsModallyAboveTheEditorAndReturnsItsResult)
     }
   });
 
-  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(RunModal(*dialog), mrOk);
   EXPECT_EQ(seen.Transient, std::vector<long>{long(Host->Handle())}) << "transient for the host's top level";
   ASSERT_EQ(seen.Motif.size(), 5u);
   EXPECT_EQ(seen.Motif[0], 2);
@@ -138,7 +138,7 @@ TEST_F(X11Dialog, ClosingADialogByTheWindowManagerCancelsIt) {
     if (ticks++ % 5 == 0) Xdo("key --window " + std::to_string(dialog.Handle()) + " alt+F4");
     if (ticks > 100) dialog.SetModalResult(mrAbort);
   });
-  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  EXPECT_EQ(RunModal(dialog), mrCancel);
 }
 
 }  // namespace

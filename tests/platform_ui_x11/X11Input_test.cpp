@@ -47,9 +47,9 @@ class X11Input : public TX11EditorTest {
     if (Host) EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
   }
 
-  // Runs Steps one every 150 ms from the timers of whatever loop runs (a dialog's, a menu's),
-  // starting with First; answers whether every step ran before Done. A loop still open well after
-  // the last step is ended by GiveUp, so that a fault fails the test instead of hanging it.
+  // Runs Steps one every 150 ms from the layer's timers, as the host's idle calls run them while a
+  // dialog or menu is open, starting with First; answers whether every step ran before Done. A
+  // dialog still open well after the last step is ended by GiveUp.
   bool Drive(const std::function<void()>& First, std::vector<std::function<void()>> Steps,
              const std::function<bool()>& Done, const std::function<void()>& GiveUp) {
     TTimer timer(nullptr);
@@ -59,10 +59,8 @@ class X11Input : public TX11EditorTest {
       if (next < Steps.size()) Steps[next++]();
       else if (++late == 15) GiveUp();
     });
-    alarm(30);  // a loop whose timers stand still would never end: end the program instead
     First();
     const bool done = PumpUntil([&] { return Done() || late >= 15; }, 8000) && Done();
-    alarm(0);
     timer.SetEnabled(false);
     EXPECT_TRUE(done);
     return next == Steps.size();
@@ -89,9 +87,14 @@ class X11Input : public TX11EditorTest {
 TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
   ASSERT_TRUE(Host->AddKeys({"eacute", "odiaeresis"}));
   std::string text, whileOpen;
-  bool confirmed = false, finished = false;
-  const bool allSteps = Drive([&] { confirmed = InputTextDialog(Editor.get(), "Save Preset", "Name:", text, 0, false);
-                                    finished = true; },
+  bool confirmed = false, gaveUp = false;
+  const bool allSteps = Drive(
+      [&] {
+        InputTextDialog(Editor.get(), "Save Preset", "Name:", text, 0, false, [&](const std::string& Typed) {
+          text = Typed;
+          confirmed = true;
+        });
+      },
       {
           [] {},  // a moment to show
           [] { Xdo("key H eacute l l o space w odiaeresis r l d space c"); },
@@ -100,8 +103,9 @@ TEST_F(X11Input, TextTypedKeyByKeyStaysInTheEditOfTheTextDialog) {
             Xdo("key BackSpace BackSpace Return");
           },
       },
-      [&] { return finished; },
-      [] {
+      [&] { return confirmed || gaveUp; },
+      [&] {
+        gaveUp = true;
         if (TForm* f = Screen().ActiveForm()) f->SetModalResult(mrCancel);
       });
   EXPECT_TRUE(allSteps) << "the dialog closed while the user was typing";
@@ -122,7 +126,7 @@ TEST_F(X11Input, TextTypedKeyByKeyStaysInTheMemoOfADialogWithAccelerators) {
   AddButton(dialog, "&Cancel", mrCancel, 100, 110);
   TModalResult result = mrNone;
   std::string typed;
-  const bool allSteps = Drive([&] { result = dialog.ShowModal(); },
+  const bool allSteps = Drive([&] { dialog.ShowModal([&](TModalResult Result) { result = Result; }); },
       {
           [&] { memo->SetFocus(); },
           [] { Xdo("key o k space c Return"); },
@@ -186,7 +190,7 @@ TEST_F(X11Input, ADropDownMenuOpenedByAPressStaysOpenWhileAndAfterTheButtonIsHel
   EXPECT_TRUE(shownWhileHeld) << "the menu's window is on the screen while the button is held";
   EXPECT_TRUE(openAfterRelease) << "the release of the opening press leaves the menu open";
   EXPECT_EQ(Log, (std::vector<std::string>{"popup", "close", "click Two"}));
-  EXPECT_EQ(glyphWhileHeld, 1) << "the pressed glyph while the menu is open";
+  EXPECT_EQ(glyphWhileHeld, 0) << "the opening press ended as the menu took the pointer";
   EXPECT_EQ(button->ImageIndex(), 0);
   EXPECT_FALSE(button->Pressed());
 }
@@ -200,7 +204,7 @@ TEST_F(X11Input, ADialogKeepsTheKeyboardWhenTheEditorBehindItIsClicked) {
   TModalResult result = mrNone;
   uintptr_t focusAfterClick = 0;
   const TPoint e = Host->Origin();
-  const bool allSteps = Drive([&] { result = dialog.ShowModal(); },
+  const bool allSteps = Drive([&] { dialog.ShowModal([&](TModalResult Result) { result = Result; }); },
       {
           [] {},  // a moment to show
           [&] { Xdo("mousemove " + At(Point(e.X + 60, e.Y + 60)) + " click 1"); },

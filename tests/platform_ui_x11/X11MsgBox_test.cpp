@@ -72,7 +72,10 @@ TEST(X11MsgBox, LooksAsItsHeadlessPictureAndAnswersTheClickedButton) {
       Xdo("mousemove " + std::to_string(ok.X) + " " + std::to_string(ok.Y) + " click 1");
     }
   });
-  const int answer = ShowMsgBox(&editor, "Error loading preset.\r\n\r\n\"The file is damaged\"", "Load Preset", 16);
+  int answer = -1;
+  ShowMsgBox(&editor, "Error loading preset.\r\n\r\n\"The file is damaged\"", "Load Preset", 16,
+             [&](int Answer) { answer = Answer; });
+  EXPECT_TRUE(PumpUntil([&] { return answer != -1; }, 10000));
   timer.SetEnabled(false);
 
   EXPECT_EQ(answer, 1) << "the OK button";

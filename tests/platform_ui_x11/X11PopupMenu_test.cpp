@@ -48,8 +48,9 @@ class X11PopupMenu : public TX11EditorTest {
     return item;
   }
 
-  // Opens the menu at a point of the host's window and runs Steps, one every 150 ms, from inside
-  // the menu's own loop (the user acting while it is open); answers when the menu has closed.
+  // Opens the menu at a point of the host's window and runs Steps, one every 150 ms, from the
+  // layer's timers as the host's idle calls run them (the user acting while it is open); answers
+  // when the menu has closed.
   void PopupAndDo(int X, int Y, std::vector<std::function<void()>> Steps) {
     TTimer timer(nullptr);
     timer.SetInterval(150);
@@ -58,10 +59,9 @@ class X11PopupMenu : public TX11EditorTest {
       if (next < Steps.size()) Steps[next++]();
       else if (Menu) Menu->CloseMenu();  // the steps should have closed it: do not hang on a fault
     });
-    alarm(30);  // a menu whose timers stand still would never end: end the program instead
     const TPoint o = Host->Origin();
     Menu->Popup(o.X + X, o.Y + Y);
-    alarm(0);
+    PumpUntil([&] { return !Menu || !Menu->Showing(); }, 10000);
     timer.SetEnabled(false);
     EXPECT_EQ(next, Steps.size()) << "the menu closed before the user was done";
   }
@@ -188,12 +188,11 @@ TEST_F(X11PopupMenu, AMenuWaitsBrieflyForAGrabAnotherProgramHoldsThenGivesUp) {
 
   // Held on: a menu that no click outside could close closes itself.
   ASSERT_TRUE(Host->GrabPointer());
-  alarm(20);
   const auto start = std::chrono::steady_clock::now();
   const TPoint o = Host->Origin();
   Menu->Popup(o.X + 60, o.Y + 40);
+  PumpUntil([&] { return !Menu->Showing(); }, 10000);
   const auto took = std::chrono::steady_clock::now() - start;
-  alarm(0);
   Host->UngrabPointer();
   EXPECT_LT(took, std::chrono::seconds(5));
   EXPECT_FALSE(Menu->Showing());

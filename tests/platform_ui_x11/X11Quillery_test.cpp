@@ -31,8 +31,8 @@ std::string ReadFile(const std::filesystem::path& P) {
 
 // Quillery in vsthost: the editor as the screen shows it (its notes in Steel Grey, or the overlay
 // over it with its rim in the border colour, Cream); each step waits for what it needs, however
-// slow the machine. The host takes the chunk once the overlay is closed and the editor has idled
-// for the rest of WaitMs.
+// slow the machine. The host idles the editor until the test is done with it (Finish), then takes
+// the chunk.
 class TQuilleryInHost {
  public:
   static constexpr uint32_t SteelGrey = 0x3D454D, Cream = 0xFFFBF0;
@@ -46,7 +46,7 @@ class TQuilleryInHost {
   }
 
   // Before: script lines run before the editor opens (a chunk set, say).
-  void Start(const std::filesystem::path& Dir, int WaitMs, const std::string& Before = "") {
+  void Start(const std::filesystem::path& Dir, const std::string& Before = "") {
     // The tests read the clipboard through the layer's own connection, which stays open and so
     // keeps the private server up from one test to the next.
     ASSERT_TRUE(InstallX11Backend());
@@ -54,10 +54,9 @@ class TQuilleryInHost {
     FDir = Dir;
     std::filesystem::create_directories(Dir / "home");
     {
-      // While the overlay is open its own loop runs inside the host's idle call, so the wait only
-      // counts the time the overlay is closed.
       std::ofstream script(Dir / "notes.vst");
-      script << Before << "editor-open\neditor-wait " << WaitMs << "\nget-chunk program " << (Dir / "notes.bin").string()
+      script << Before << "editor-open\neditor-wait-file " << (Dir / "done").string()
+             << " 240000\nget-chunk program " << (Dir / "notes.bin").string()
              << "\nprint-chunk\n";
     }
     // The input method composes by the table of a UTF-8 locale.
@@ -87,8 +86,12 @@ class TQuilleryInHost {
     Xdo("mousemove --window " + Id + " 40 20 click 1");
     ASSERT_TRUE(WaitFor(0, 0, Cream)) << "the overlay did not open";
   }
-  // Waits for the host to end (the script's end); its output.
+  // Once the overlay is closed (after what the keys queued before its closing is done, within
+  // TimeoutMs) and the editor has taken the keys sent since, lets the host end; its output.
   std::string Finish(int TimeoutMs = 20000) {
+    EXPECT_TRUE(WaitFor(0, 0, SteelGrey, TimeoutMs)) << "the overlay stayed open";
+    Pump(300);
+    std::ofstream(FDir / "done") << "";
     int status = -1;
     const bool ended = PumpUntil([&] { return waitpid(FPid, &status, WNOHANG) == FPid; }, TimeoutMs);
     if (!ended) {
@@ -114,7 +117,7 @@ class TQuilleryInHost {
 TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   SKIP_WITHOUT_DISPLAY();
   TQuilleryInHost q;
-  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery"), 8000));
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery")));
   ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("type --delay 60 'a b\xD0\xB6'");
   // A compose sequence through the input method: Compose, apostrophe, e gives U+00E9.
@@ -140,8 +143,8 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
   THostWindow other(700, 100, 200, 200);
   other.WatchPresses();
   Pump(200);
-  // Held as long as a person holds a click: the overlay looks at the buttons every 100 ms.
-  Xdo("mousemove 750 150 mousedown 1 sleep 0.25 mouseup 1");
+  // A quick click, as a touchpad's tap: the overlay hears of it as it happens.
+  Xdo("mousemove 750 150 mousedown 1 sleep 0.005 mouseup 1");
   EXPECT_TRUE(q.WaitFor(0, 0, TQuilleryInHost::SteelGrey)) << "the overlay stayed open";
   EXPECT_EQ(other.Presses(), 1) << "the press did not reach the window under the pointer";
   Xdo("type --delay 60 'z'");
@@ -161,7 +164,7 @@ TEST(X11Quillery, TypingInTheOverlayReachesTheChunk) {
 TEST(X11Quillery, CtrlZBringsBackNotesAKeystrokeReplaced) {
   SKIP_WITHOUT_DISPLAY();
   TQuilleryInHost q;
-  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_undo"), 8000));
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_undo")));
   ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("type --delay 60 'keep'");
   Xdo("key --delay 80 ctrl+a x ctrl+z");
@@ -190,7 +193,7 @@ TEST(X11Quillery, TheThumbDraggedDownLongNotesReachesTheirEnd) {
   const std::filesystem::path given = FreshScratchFolder("x11_quillery_thumb_notes") / "notes.bin";
   std::ofstream(given, std::ios::binary) << "mmst" + u32(payload.size()) + payload;
   TQuilleryInHost q;
-  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_thumb"), 6000, "set-chunk program " + given.string() + "\n"));
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_thumb"), "set-chunk program " + given.string() + "\n"));
   ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   // The scroll bar is the text's right edge (17 px at 96 ppi, inside the padding and the margins).
   const int x = q.W - 12;
@@ -236,7 +239,7 @@ TEST_P(X11QuilleryPaste, LargeTextsOverASelectionReachTheChunkWhole) {
   for (const size_t size : {size_t(2) << 20, size_t(20) << 20}) {
     const std::string what = tool + " " + std::to_string(size >> 20) + " MB";
     TQuilleryInHost q;
-    ASSERT_NO_FATAL_FAILURE(q.Start(dir / "run", 2000));
+    ASSERT_NO_FATAL_FAILURE(q.Start(dir / "run"));
     ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
     Xdo("type --delay 30 'old notes'");
     const std::string text = LargeText(size);
@@ -260,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Owners, X11QuilleryPaste, ::testing::Values("xclip", "x
 TEST(X11Quillery, APasteWhoseOwnerDiesHalfWayLeavesTheNotesAndTheSelection) {
   SKIP_WITHOUT_DISPLAY();
   TQuilleryInHost q;
-  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_dying"), 2000));
+  ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_dying")));
   ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("type --delay 30 'keep these notes'");
   int out = -1;

@@ -52,6 +52,19 @@ inline bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs = 2000) {
 
 inline void Pump(int Ms) { PumpUntil([] { return false; }, Ms); }
 
+// Shows Form modally and pumps, as the host's idle calls do, until it has closed: the result its
+// completion got. One still open after the time is cancelled and answers -1.
+inline TModalResult RunModal(TForm& Form, int TimeoutMs = 10000) {
+  TModalResult result = -1;
+  bool done = false;
+  Form.ShowModal([&](TModalResult Result) {
+    result = Result;
+    done = true;
+  });
+  if (!PumpUntil([&] { return done; }, TimeoutMs)) Form.CancelModal();
+  return result;
+}
+
 // Real input from the server's test extension.
 inline void Xdo(const std::string& Args) {
   const std::string command = "xdotool " + Args + " >/dev/null 2>&1";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <thread>
 #include <cstdio>
@@ -264,6 +265,17 @@ void Player::Execute(const Command& c) {
   } else if (n == "expect-idle-under") {
     limitCommands_[c.line] = c;
     host_.CallTimes().SetLimit(Number(c, 0), c.line);
+  } else if (n == "editor-wait-file") {
+    if (!host_.Editor()) return Fail(c, "the editor is not open");
+    // Idles as editor-wait does until someone outside (a test working a dialog) makes the file.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Int(c, 1));
+    std::error_code ec;
+    while (!std::filesystem::exists(Path(c.args[0]), ec) && std::chrono::steady_clock::now() < end) {
+      host_.Dispatch(vst::effEditIdle);
+      host_.Editor()->Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!std::filesystem::exists(Path(c.args[0]), ec)) Fail(c, "no " + Path(c.args[0]) + " in time");
   } else if (n == "idle") {
     host_.Dispatch(vst::effEditIdle);
     host_.Dispatch(vst::effIdle);

@@ -40,6 +40,7 @@ constexpr CommandShape kShapes[] = {
     {"editor-rect", "", false},     {"editor-open", "", false},
     {"editor-idle", "|i", false},   {"editor-wait", "n", false},
     {"editor-close", "", false},    {"editor-snapshot", "s", false},
+    {"editor-wait-file", "si", false},
     {"expect-editor-child", "", false}, {"expect-editor-size", "ii", false},
     {"expect-editor-pixel", "iis", false},     {"idle", "", false},
     {"can-do", "s", false},         {"dispatch", "i|iin", false},

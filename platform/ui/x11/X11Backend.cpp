@@ -341,8 +341,8 @@ void TX11Backend::Pump() {
 }
 
 namespace {
-// A pump inside an event's handler (a modal loop opened by a click) runs on the real clock again:
-// the event's time stands only for the event itself.
+// A pump inside an event's handler runs on the real clock again: the event's time stands only for
+// the event itself.
 struct TRealClock {
   int& Depth;
   int Saved;
@@ -361,29 +361,6 @@ void TX11Backend::ProcessMessages() {
     PaintDue();
   }
   --FPumpDepth;
-}
-
-void TX11Backend::RunModalLoop(TForm& Form) {
-  auto running = [&] { return Form.ModalResult() == mrNone && Form.Visible(); };
-  if (!FDisplay || !Form.HandleAllocated() || !Form.NativeWindow()->Handle()) {
-    // Nothing can answer a window nobody sees: close it as the window system would.
-    if (running()) Form.Close();
-    if (running()) Form.Hide();
-    return;
-  }
-  TRealClock clock(FEventDepth);
-  ++FPumpDepth;
-  while (running() && FDisplay) {
-    ProcessMessages();
-    if (!running() || !FDisplay) break;
-    const int64_t untilTimer = Application().MsUntilNextTimer();
-    const int timeout = int(untilTimer < 0 ? 100 : std::min<int64_t>(untilTimer, 100));
-    if (XPending(FDisplay)) continue;
-    pollfd p{ConnectionNumber(FDisplay), POLLIN, 0};
-    poll(&p, 1, timeout);
-  }
-  --FPumpDepth;
-  if (running()) Form.Hide();
 }
 
 void TX11Backend::FlushMouseEvents() {

@@ -3,11 +3,11 @@
 // child window of the window the host passes to effEditOpen; dialogs are top-level windows kept
 // above the host's top-level window. The plug-in keeps one display connection of its own, opened
 // when its first window (or a clipboard or screen question) needs it and closed when the library
-// unloads, and pumps it only when the layer pumps: at every editor idle and in modal loops. When
-// the X server goes away the host goes on: the connection is marked lost, its windows do nothing
-// from then on, and the next editor opens on a new connection (or is refused when none opens).
-// Nothing here blocks the host's thread except a modal loop, and a clipboard read, which waits at
-// most a second for the owner's answer. While an input event is handled, the layer's clock reads
+// unloads, and pumps it only when the layer pumps: at every editor idle. When the X server goes
+// away the host goes on: the connection is marked lost, its windows do nothing from then on, and
+// the next editor opens on a new connection (or is refused when none opens). Nothing here blocks
+// the host's thread except a clipboard read, which waits at most a second for the owner's answer.
+// While an input event is handled, the layer's clock reads
 // the event's time on the server, so double clicks are measured as the user made them.
 
 #include <cstdint>

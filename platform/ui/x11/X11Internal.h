@@ -119,7 +119,6 @@ class TX11Backend : public TUiBackend {
   std::unique_ptr<INativeWindow> CreateNativeWindow(const TNativeWindowParams& Params, INativeWindowEvents* Events) override;
   uint64_t NowMs() override;
   void ProcessMessages() override;
-  void RunModalLoop(TForm& Form) override;
   void FlushMouseEvents() override;
   std::vector<TMonitorInfo> Monitors() override;
   bool GetCursorPos(TPoint& Pos) override;

@@ -341,6 +341,7 @@ void TX11Window::SendInput(TInputEvent E) {
 void TX11Window::HandleEvent(XEvent& E) {
   Display* d = FBackend.Connection();
   const Window self = FWindow;
+  TX11Backend& backend = FBackend;  // read after an event, which may have freed this window
   switch (E.type) {
     case Expose:
       FDirty.Add(Bounds(E.xexpose.x, E.xexpose.y, E.xexpose.width, E.xexpose.height));
@@ -370,7 +371,7 @@ void TX11Window::HandleEvent(XEvent& E) {
         e.ScreenX = o.X;
         e.ScreenY = o.Y;
         SendInput(e);
-        if (!FBackend.WindowOf(self)) return;
+        if (!backend.WindowOf(self)) return;
       }
       if (w != FParams.Bounds.Width() || h != FParams.Bounds.Height()) {
         FParams.Bounds = Bounds(FParams.Bounds.Left, FParams.Bounds.Top, w, h);
@@ -453,7 +454,7 @@ void TX11Window::HandleEvent(XEvent& E) {
       e.ScreenY = m.y_root;
       e.Shift = ShiftOf(m.state);
       SendInput(e);
-      if (FBackend.WindowOf(self)) SetCursor(CursorAt(this, Point(e.X, e.Y)));
+      if (backend.WindowOf(self)) SetCursor(CursorAt(this, Point(e.X, e.Y)));
       return;
     }
     case EnterNotify:
@@ -498,6 +499,7 @@ void TX11Window::HandleEvent(XEvent& E) {
 void TX11Window::KeyEvent(XKeyEvent& K, bool Down) {
   TEventScope scope(FBackend, K.time);
   const Window self = FWindow;
+  TX11Backend& backend = FBackend;  // read after an event, which may have freed this window
   KeySym sym = 0;
   std::string looked;
   if (Down) {
@@ -524,7 +526,7 @@ void TX11Window::KeyEvent(XKeyEvent& K, bool Down) {
     e.Kind = Down ? ikKeyDown : ikKeyUp;
     e.Key = vk;
     SendInput(e);
-    if (!FBackend.WindowOf(self)) return;
+    if (!backend.WindowOf(self)) return;
   }
   if (!Down || (K.state & Mod1Mask)) return;  // Alt with a key is a command, not typing
   const std::string text = TextOfKeysym(sym, looked, K.state & ControlMask);
