@@ -107,7 +107,7 @@ TEST_F(InputDlgNumericTest, TabbingAroundKeepsTheValue) {
       H->ClickControl(*dlg.btnOK);
     });
     float value = 1.0f;
-    EXPECT_TRUE(InputNumberDialog(nullptr, "Enter Value", "Speed:", value, 2, 0.25f, 4.0f)) << c.name;
+    EXPECT_TRUE(Ask(nullptr, "Enter Value", "Speed:", value, 2, 0.25f, 4.0f)) << c.name;
     EXPECT_TRUE(backInField) << c.name;
     EXPECT_EQ(shown, "1.00") << c.name;
     EXPECT_FLOAT_EQ(value, 1.0f) << c.name;

@@ -124,7 +124,7 @@ TEST_P(ColorDialogTest, TheTextsTakeOnlyWhatTheColourUses) {
     EXPECT_EQ(red.Text(), "18");
     H->ClickControl(*dynamic_cast<TControl*>(F.FindComponent("btnOK")));
   });
-  ASSERT_TRUE(dialog.Execute(&owner));
+  ASSERT_TRUE(Execute());
   EXPECT_EQ(dialog.Color(), RGB(0x12, 0x34, 0x56));
 }
 
