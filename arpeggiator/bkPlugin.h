@@ -8,7 +8,7 @@
 // the audio thread applies the queue, in order, at the start of each block and of each MIDI
 // event, so it never takes a lock. While no processing call can run (creation, tests) the queue may
 // be applied by the calling thread. What other threads read of the engine's state is published
-// for them: the input-note text and DoUpdateInfoPanel.
+// for them: the input-note text and FDoUpdateInfoPanel.
 #pragma once
 
 #include <array>
@@ -108,7 +108,7 @@ class TVSTPlugin : public TVSTPluginBase {
   float SpeedFactorOf(int Speed);
   int SpeedOfFactor(float Factor);
   // Read and clear in one step, so that a set in between is never lost.
-  bool TakeUpdateInfoPanel() { return DoUpdateInfoPanel.exchange(false); }
+  bool TakeUpdateInfoPanel() { return FDoUpdateInfoPanel.exchange(false); }
 
   // Applies the queued parameter and sample-rate changes to the engine, in the order they came.
   void ApplyParameterChanges();
@@ -166,13 +166,13 @@ class TVSTPlugin : public TVSTPluginBase {
   void PublishInputNotes();
 
   std::unique_ptr<TArpeggiator> FArp;
-  std::atomic<bool> DoUpdateInfoPanel{false};
-  std::unique_ptr<TMidiNoteList> HeldNotes;
+  std::atomic<bool> FDoUpdateInfoPanel{false};
+  std::unique_ptr<TMidiNoteList> FHeldNotes;
   // LatchClockMs of the last latched note-on; none yet at creation.
-  int64_t LatchTimeStamp = 0;
-  bool HasLatchTimeStamp = false;
-  std::unique_ptr<TMidiNoteList> NoteList;
-  uint32_t SampleFramesCounter = 0;
+  int64_t FLatchTimeStamp = 0;
+  bool FHasLatchTimeStamp = false;
+  std::unique_ptr<TMidiNoteList> FNoteList;
+  uint32_t FSampleFramesCounter = 0;
   // The sample position of the block being processed (the engine's moves from slice to slice).
   double FBlockStart = 0;
 

@@ -10,11 +10,15 @@
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
 #include "core/bkMidiCommon.h"
+#include "core/bkScopeExit.h"
 
 namespace {
 
-// What the block handler asks of the host: playing, cycle active, position, tempo, bars, meter.
-constexpr int32_t BlockTimeFilter = 0x2E06;
+// What the block handler asks of the host: playing, cycle active, position, tempo, bars, meter
+// (the cycle's bounds are not asked for).
+constexpr int32_t BlockTimeFilter = vst::kVstTransportPlaying | vst::kVstTransportCycleActive | vst::kVstPpqPosValid |
+                                    vst::kVstTempoValid | vst::kVstBarsValid | vst::kVstTimeSigValid;
+static_assert(BlockTimeFilter == 0x2E06);
 constexpr int32_t NoteOffTimeFilter = vst::kVstPpqPosValid;
 
 // A sample offset from a distance in samples: truncated, and kept within 0..Last whatever the
@@ -65,7 +69,7 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   arp.SetTimeSigDenominator(time->timeSigDenominator);
   arp.SetSamplePos(hostSamplePos);
   arp.SetPPQPos(hostPPQPos);
-  if (IsHostMinihost()) {
+  if (HostSentNoProductString()) {
     if (arp.PPQPos() != 0)
       arp.SetSamplePos(RoundToInt(BeatsToSamples(arp.PPQPos(), arp.Tempo(), arp.SampleRate())));
     else
@@ -95,13 +99,13 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
     brain.SetTransportStatus(tstOff);
     EndAllNotes();
     arp.Stop();
-    SampleFramesCounter = 0;
+    FSampleFramesCounter = 0;
     InputNotesChanged();
     return;
   } else {
-    arp.SetSamplePos(SampleFramesCounter);
+    arp.SetSamplePos(FSampleFramesCounter);
     arp.SetPPQPos(SamplesToBeats(arp.SamplePos(), arp.Tempo(), arp.SampleRate()));
-    SampleFramesCounter += SampleFrames;
+    FSampleFramesCounter += SampleFrames;
   }
 
   FBlockStart = arp.SamplePos();
@@ -164,35 +168,35 @@ uint32_t TVSTPlugin::SliceLength(uint32_t SampleFrames) const {
 }
 
 void TVSTPlugin::EndAllNotes() {
-  for (int i = 0; i < NoteList->Count(); ++i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
+  for (int i = 0; i < FNoteList->Count(); ++i) {
+    const TMidiNoteItem& item = *FNoteList->Items(i);
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
   }
-  NoteList->Clear();
+  FNoteList->Clear();
 }
 
 void TVSTPlugin::EndAllNotesBackwards() {
-  for (int i = NoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
+  for (int i = FNoteList->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem& item = *FNoteList->Items(i);
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
-    NoteList->Delete(i);
+    FNoteList->Delete(i);
   }
 }
 
 void TVSTPlugin::EndNotesAheadOfHost(uint32_t SampleFrames) {
   const double blockEnd = FBlockStart + SampleFrames;
-  for (int i = NoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
+  for (int i = FNoteList->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem& item = *FNoteList->Items(i);
     if (item.SamplePos() < blockEnd) continue;
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
-    NoteList->Delete(i);
+    FNoteList->Delete(i);
   }
 }
 
 void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
   const double blockStart = FBlockStart;
-  for (int i = NoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
+  for (int i = FNoteList->Count() - 1; i >= 0; --i) {
+    const TMidiNoteItem& item = *FNoteList->Items(i);
     const double end = item.SamplePos() + item.Length();
     // An end that is not a number (a host tempo of 0) is due at once rather than never.
     if (blockStart + Limit < end) continue;
@@ -204,7 +208,7 @@ void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
     const bool startedHere = item.NoteOnPos() >= blockStart && item.NoteOnPos() < blockStart + SampleFrames;
     if (startedHere && blockStart + offset <= item.NoteOnPos()) continue;
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
-    NoteList->Delete(i);
+    FNoteList->Delete(i);
   }
 }
 
@@ -218,9 +222,9 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   // Notes that end by the time this one starts go first, also where both land on the last sample.
   EndDueNotes(static_cast<uint32_t>(std::clamp<int64_t>(start, 0, SampleFrames)), SampleFrames);
   // A repeated note ends at the very offset of its new note-on, before it.
-  const int index = NoteList->FindNote(note.NoteNo());
+  const int index = FNoteList->FindNote(note.NoteNo());
   if (index >= 0) {
-    TMidiNoteItem& item = *NoteList->Items(index);
+    TMidiNoteItem& item = *FNoteList->Items(index);
     if (item.NoteOnPos() >= noteOnPos) {
       // Both steps went out at one sample (a step just before the block and the next at its
       // start, or two at its last sample): they are one note, the later step's.
@@ -229,7 +233,7 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
       return;
     }
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
-    NoteList->Delete(index);
+    FNoteList->Delete(index);
   }
   MidiNoteOn(note.Channel(), note.NoteNo(), note.Velocity(), offset);
   TMidiNoteItem item;
@@ -241,13 +245,13 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   item.SetSamplePos(FBlockStart + static_cast<double>(start));
   item.SetNoteOnPos(noteOnPos);
   item.SetLength(note.Length());
-  NoteList->Add(item);
+  FNoteList->Add(item);
 }
 
 void TVSTPlugin::ArpAdjustNoteEnd(double NoteEndSamplePos) {
   TArpeggiator& arp = *FArp;
-  for (int i = 0; i < NoteList->Count(); ++i) {
-    TMidiNoteItem& item = *NoteList->Items(i);
+  for (int i = 0; i < FNoteList->Count(); ++i) {
+    TMidiNoteItem& item = *FNoteList->Items(i);
     if (!(item.SamplePos() + item.Length() > NoteEndSamplePos)) continue;
     if (arp.IsFreeMode()) {
       item.SetLength(NoteEndSamplePos - item.SamplePos());
@@ -297,37 +301,34 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
 void TVSTPlugin::ProcessNoteOn(int Channel, int Data1, int Data2) {
   TArpeggiator& arp = *FArp;
   TMidiNoteList& inputs = arp.InputNoteList();
-  // The sequence is rebuilt once, whatever happens inside.
-  inputs.BeginUpdate();
-  try {
+  {
+    // The sequence is rebuilt once, whatever happens inside.
+    inputs.BeginUpdate();
+    const TScopeExit endUpdate([&] { inputs.EndUpdate(); });
     const auto hasRoom = [&] { return inputs.Count() < MaxInputNotes; };
     if (arp.Latch()) {
       const int64_t now = LatchClockMs();
       // A new chord: the notes of the last one go, keys still held stay.
-      if (!HasLatchTimeStamp || now - LatchTimeStamp > LatchWindowMs)
+      if (!FHasLatchTimeStamp || now - FLatchTimeStamp > LatchWindowMs)
         for (int i = inputs.Count() - 1; i >= 0; --i)
-          if (HeldNotes->FindNote(inputs.Items(i)->NoteNo()) < 0) inputs.Delete(i);
+          if (FHeldNotes->FindNote(inputs.Items(i)->NoteNo()) < 0) inputs.Delete(i);
       if (inputs.FindNote(Data1) < 0 && hasRoom()) inputs.Add(Channel, Data1, Data2);
-      LatchTimeStamp = now;
-      HasLatchTimeStamp = true;
+      FLatchTimeStamp = now;
+      FHasLatchTimeStamp = true;
     } else {
       if (hasRoom() && (!arp.LoopActive() || inputs.FindNote(Data1) < 0)) inputs.Add(Channel, Data1, Data2);
       // The own clock restarts with the first note played while nothing is held.
-      if (PluginBrain()->TransportStatus() == tstOff && HeldNotes->Count() == 0) SampleFramesCounter = 0;
+      if (PluginBrain()->TransportStatus() == tstOff && FHeldNotes->Count() == 0) FSampleFramesCounter = 0;
     }
-  } catch (...) {
-    inputs.EndUpdate();
-    throw;
   }
-  inputs.EndUpdate();
-  HeldNotes->Add(Data1);
+  FHeldNotes->Add(Data1);
   InputNotesChanged();
 }
 
 void TVSTPlugin::ProcessNoteOff(int Data1) {
   TArpeggiator& arp = *FArp;
   if (arp.Latch()) {
-    HeldNotes->Remove(Data1);
+    FHeldNotes->Remove(Data1);
     return;
   }
   arp.InputNoteList().Remove(Data1);
@@ -337,12 +338,12 @@ void TVSTPlugin::ProcessNoteOff(int Data1) {
       const double ppqPos = time->ppqPos;
       arp.SetSamplePos(samplePos);
       arp.SetPPQPos(ppqPos);
-      if (IsHostMinihost()) arp.SetSamplePos(RoundToInt(BeatsToSamples(ppqPos, arp.Tempo(), arp.SampleRate())));
+      if (HostSentNoProductString()) arp.SetSamplePos(RoundToInt(BeatsToSamples(ppqPos, arp.Tempo(), arp.SampleRate())));
     }
   }
   ShortenNotesOfKey(Data1);
   InputNotesChanged();
-  HeldNotes->Remove(Data1);
+  FHeldNotes->Remove(Data1);
 }
 
 // A released key's long notes end at the next quarter-note point instead of playing on; a note
@@ -360,8 +361,8 @@ void TVSTPlugin::ShortenNotesOfKey(int Data1) {
   };
   if (arp.IsFreeMode()) {
     const double quarter = BeatsToSamples(arp.StepLength(ndu1_4, true), tempo, rate);
-    for (int i = 0; i < NoteList->Count(); ++i) {
-      TMidiNoteItem& item = *NoteList->Items(i);
+    for (int i = 0; i < FNoteList->Count(); ++i) {
+      TMidiNoteItem& item = *FNoteList->Items(i);
       if (item.BaseNoteNo() == Data1 && item.Length() > quarter) {
         const double played = arp.SamplePos() - item.SamplePos();
         shorten(item, played > quarter ? played : quarter);
@@ -374,8 +375,8 @@ void TVSTPlugin::ShortenNotesOfKey(int Data1) {
     const double q = arp.StepLength(ndu1_4, false);
     const double gridPoint = std::ceil(arp.PPQPos() / q) * q;
     const double gridSample = arp.SamplePos() + BeatsToSamples(gridPoint - arp.PPQPos(), tempo, rate);
-    for (int i = 0; i < NoteList->Count(); ++i) {
-      TMidiNoteItem& item = *NoteList->Items(i);
+    for (int i = 0; i < FNoteList->Count(); ++i) {
+      TMidiNoteItem& item = *FNoteList->Items(i);
       if (item.BaseNoteNo() != Data1) continue;
       shorten(item, gridSample - item.SamplePos());
       arp.CurrentNote().SetPPQEnd(gridPoint);
