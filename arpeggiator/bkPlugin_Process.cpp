@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
@@ -57,18 +58,36 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   if (SampleFrames == 0) return;
   const vst::VstTimeInfo* time = GetTimeInfo(BlockTimeFilter);
   if (time == nullptr) return;
-  const double hostSamplePos = time->samplePos;
-  const double hostPPQPos = time->ppqPos;
-  const int32_t flags = time->flags;
-  const double cycleStart = time->cycleStartPos;
-  const double cycleEnd = time->cycleEndPos;
+  const bool playing = TakeHostTime(*time);
+  if (!FollowTransport(playing, SampleFrames)) return;
 
   TArpeggiator& arp = *FArp;
-  arp.SetTempo(time->tempo);
-  arp.SetTimeSigNumerator(time->timeSigNumerator);
-  arp.SetTimeSigDenominator(time->timeSigDenominator);
-  arp.SetSamplePos(hostSamplePos);
-  arp.SetPPQPos(hostPPQPos);
+  FBlockStart = arp.SamplePos();
+  // A jump back, a loop restart, or a position that did not advance; pre-roll never counts.
+  if (arp.PrevPPQPos() >= arp.PPQPos() && arp.PrevPPQPos() >= 0 && arp.PPQPos() >= 0) {
+    EndAllNotes(neoLastToFirst);
+    arp.LoopStart();
+  }
+
+  EndNotesAheadOfHost(SampleFrames);
+  if (IsProcessingPreset()) {
+    EndDueNotes(SampleFrames, SampleFrames);
+    return;
+  }
+  PlayBlockSteps(SampleFrames);
+}
+
+bool TVSTPlugin::TakeHostTime(const vst::VstTimeInfo& Time) {
+  const int32_t flags = Time.flags;
+  const double cycleStart = Time.cycleStartPos;
+  const double cycleEnd = Time.cycleEndPos;
+
+  TArpeggiator& arp = *FArp;
+  arp.SetTempo(Time.tempo);
+  arp.SetTimeSigNumerator(Time.timeSigNumerator);
+  arp.SetTimeSigDenominator(Time.timeSigDenominator);
+  arp.SetSamplePos(Time.samplePos);
+  arp.SetPPQPos(Time.ppqPos);
   if (HostSentNoProductString()) {
     if (arp.PPQPos() != 0)
       arp.SetSamplePos(RoundToInt(BeatsToSamples(arp.PPQPos(), arp.Tempo(), arp.SampleRate())));
@@ -86,41 +105,36 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   // turned into samples from the song's start would miss them after any change of tempo.
   arp.SetLoopStartPos(arp.SamplePos() + BeatsToSamples(cycleStart - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
   arp.SetLoopEndPos(arp.SamplePos() + BeatsToSamples(cycleEnd - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
+  return playing;
+}
 
+bool TVSTPlugin::FollowTransport(bool Playing, uint32_t SampleFrames) {
+  TArpeggiator& arp = *FArp;
   TPluginBrain& brain = *PluginBrain();
-  if (playing) {
+  if (Playing) {
     if (brain.TransportStatus() == tstOff) {
       // Notes started on the own clock have positions the host's song position knows nothing of.
-      EndAllNotes();
+      EndAllNotes(neoFirstToLast);
       brain.SetTransportStatus(tstOn);  // also ends MIDI learn
       arp.Start();
     }
   } else if (brain.TransportStatus() == tstOn) {
     brain.SetTransportStatus(tstOff);
-    EndAllNotes();
+    EndAllNotes(neoFirstToLast);
     arp.Stop();
     FSampleFramesCounter = 0;
     InputNotesChanged();
-    return;
+    return false;
   } else {
     arp.SetSamplePos(FSampleFramesCounter);
     arp.SetPPQPos(SamplesToBeats(arp.SamplePos(), arp.Tempo(), arp.SampleRate()));
     FSampleFramesCounter += SampleFrames;
   }
+  return true;
+}
 
-  FBlockStart = arp.SamplePos();
-  // A jump back, a loop restart, or a position that did not advance; pre-roll never counts.
-  if (arp.PrevPPQPos() >= arp.PPQPos() && arp.PrevPPQPos() >= 0 && arp.PPQPos() >= 0) {
-    EndAllNotesBackwards();
-    arp.LoopStart();
-  }
-
-  EndNotesAheadOfHost(SampleFrames);
-  if (IsProcessingPreset()) {
-    EndDueNotes(SampleFrames, SampleFrames);
-    return;
-  }
-
+void TVSTPlugin::PlayBlockSteps(uint32_t SampleFrames) {
+  TArpeggiator& arp = *FArp;
   // The notes due in this block end as the block's steps are played, not before: a note due
   // after a new note-on of its key ends at that note-on, before it, instead of after it (the host
   // gets the block's events in time order, where that note-off would end the new note).
@@ -167,49 +181,48 @@ uint32_t TVSTPlugin::SliceLength(uint32_t SampleFrames) const {
   return static_cast<uint32_t>(std::max(Shortest, std::ceil(step) - 1));
 }
 
-void TVSTPlugin::EndAllNotes() {
-  for (int i = 0; i < FNoteList->Count(); ++i) {
+template <typename TOffsetIfDue>
+void TVSTPlugin::EndNotes(TNoteEndOrder Order, TOffsetIfDue OffsetIfDue) {
+  const bool firstToLast = Order == neoFirstToLast;
+  int i = firstToLast ? 0 : FNoteList->Count() - 1;
+  while (i >= 0 && i < FNoteList->Count()) {
     const TMidiNoteItem& item = *FNoteList->Items(i);
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
+    const std::optional<int> offset = OffsetIfDue(item);
+    if (offset) {
+      MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), *offset);
+      FNoteList->Delete(i);
+    }
+    if (!firstToLast) --i;
+    else if (!offset) ++i;
   }
-  FNoteList->Clear();
 }
 
-void TVSTPlugin::EndAllNotesBackwards() {
-  for (int i = FNoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *FNoteList->Items(i);
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
-    FNoteList->Delete(i);
-  }
+void TVSTPlugin::EndAllNotes(TNoteEndOrder Order) {
+  EndNotes(Order, [](const TMidiNoteItem&) { return std::optional<int>(0); });
 }
 
 void TVSTPlugin::EndNotesAheadOfHost(uint32_t SampleFrames) {
   const double blockEnd = FBlockStart + SampleFrames;
-  for (int i = FNoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *FNoteList->Items(i);
-    if (item.SamplePos() < blockEnd) continue;
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
-    FNoteList->Delete(i);
-  }
+  EndNotes(neoLastToFirst, [&](const TMidiNoteItem& item) {
+    return item.SamplePos() < blockEnd ? std::nullopt : std::optional<int>(0);
+  });
 }
 
 void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
   const double blockStart = FBlockStart;
-  for (int i = FNoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *FNoteList->Items(i);
+  EndNotes(neoLastToFirst, [&](const TMidiNoteItem& item) -> std::optional<int> {
     const double end = item.SamplePos() + item.Length();
     // An end that is not a number (a host tempo of 0) is due at once rather than never.
-    if (blockStart + Limit < end) continue;
+    if (blockStart + Limit < end) return std::nullopt;
     // An end on the first sample after the block goes out at the block's last sample: an offset
     // of the block's length is outside it, and hosts drop such events.
     const int offset = OffsetWithin(end - blockStart, SampleFrames - 1);
     // A note never ends where it starts: one whose end is not after its note-on in this block (a
     // step just before the block, shorter than its distance to it) sounds until the next block.
     const bool startedHere = item.NoteOnPos() >= blockStart && item.NoteOnPos() < blockStart + SampleFrames;
-    if (startedHere && blockStart + offset <= item.NoteOnPos()) continue;
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
-    FNoteList->Delete(i);
-  }
+    if (startedHere && blockStart + offset <= item.NoteOnPos()) return std::nullopt;
+    return offset;
+  });
 }
 
 void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
