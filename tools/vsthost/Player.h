@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,7 +26,27 @@ class Player {
   int Play(const std::string& pluginPath, const std::vector<Command>& commands);
 
  private:
+  // A command that acts; the table of them by name is Steps().
+  using Step = void (*)(Player&, const Command&);
+  static const std::map<std::string, Step>& Steps();
   void Execute(const Command& c);
+  void QueueMidi(const Command& c, int status, std::initializer_list<int> data);
+  void QueueBytes(const Command& c);
+  void Run(const Command& c);
+  void StressChunk(const Command& c);
+  void StressParam(const Command& c);
+  void SetInput(const Command& c);
+  void SetParam(const Command& c);
+  void PrintParam(const Command& c);
+  void GetChunk(const Command& c);
+  void SetChunk(const Command& c);
+  void PrintChunk(const Command& c);
+  void PrintTime(const Command& c);
+  void PrintEditorRect(const Command& c);
+  void OpenEditor(const Command& c);
+  void IdleEditor(const Command& c);
+  void DispatchAny(const Command& c);
+  void Echo(const Command& c);
   void Expect(const Command& c);
   void Fail(const Command& c, const std::string& why);
   // A parameter by index or by exact name; nullopt (after a FAIL line) when there is none.
