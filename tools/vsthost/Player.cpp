@@ -92,7 +92,7 @@ std::optional<int> Player::ParamIndex(const Command& c, const std::string& word)
   return std::nullopt;
 }
 
-// The script's commands that act, by name; every other one is an expectation (Expect).
+// The script's commands by name: those that act and the expectations, checked where they stand.
 const std::map<std::string, Player::Step>& Player::Steps() {
   using P = Player;
   static const std::map<std::string, Step> steps = {
@@ -193,6 +193,28 @@ const std::map<std::string, Player::Step>& Player::Steps() {
          p.host_.ClearEvents();
          p.host_.ClearEdits();
        }},
+      // Expectations, checked where they stand.
+      {"expect-note-on", [](P& p, const Command& c) { p.ExpectNote(c); }},
+      {"expect-note-off", [](P& p, const Command& c) { p.ExpectNote(c); }},
+      {"expect", [](P& p, const Command& c) { p.ExpectMidi(c); }},
+      {"expect-no-hanging-notes", [](P& p, const Command& c) { p.ExpectNoHangingNotes(c); }},
+      {"expect-no-out-of-block", [](P& p, const Command& c) { p.ExpectNoOutOfBlock(c); }},
+      {"expect-silence", [](P& p, const Command& c) { p.ExpectOutput(c); }},
+      {"expect-sound", [](P& p, const Command& c) { p.ExpectOutput(c); }},
+      {"expect-output-equals-input", [](P& p, const Command& c) { p.ExpectOutput(c); }},
+      {"expect-param", [](P& p, const Command& c) { p.ExpectParam(c); }},
+      {"expect-display", [](P& p, const Command& c) { p.ExpectDisplay(c); }},
+      {"expect-automate", [](P& p, const Command& c) { p.ExpectAutomate(c); }},
+      {"expect-edit", [](P& p, const Command& c) { p.ExpectEdit(c); }},
+      {"expect-edits-paired", [](P& p, const Command& c) { p.ExpectEditsPaired(c); }},
+      {"expect-size-window", [](P& p, const Command& c) { p.ExpectSizeWindow(c); }},
+      {"expect-time-filter", [](P& p, const Command& c) { p.ExpectTimeFilter(c); }},
+      {"expect-editor-child", [](P& p, const Command& c) { p.ExpectEditor(c); }},
+      {"expect-editor-size", [](P& p, const Command& c) { p.ExpectEditor(c); }},
+      {"expect-editor-pixel", [](P& p, const Command& c) { p.ExpectEditor(c); }},
+      {"expect-chunk-size", [](P& p, const Command& c) { p.ExpectChunk(c); }},
+      {"expect-chunk-hex", [](P& p, const Command& c) { p.ExpectChunk(c); }},
+      {"expect-chunk-file", [](P& p, const Command& c) { p.ExpectChunk(c); }},
   };
   return steps;
 }
@@ -201,7 +223,6 @@ void Player::Execute(const Command& c) {
   host_.CallTimes().SetLine(c.line);
   const auto& steps = Steps();
   if (const auto step = steps.find(c.name); step != steps.end()) step->second(*this, c);
-  else Expect(c);
 }
 
 void Player::QueueMidi(const Command& c, int status, std::initializer_list<int> data) {
@@ -381,109 +402,136 @@ void Player::CheckMidi(const Command& c, const MidiFilter& filter) {
     Fail(c, "found " + std::to_string(matches) + " event(s) matching " + filter.Describe());
 }
 
-void Player::Expect(const Command& c) {
+void Player::ExpectNote(const Command& c) {
   const std::string& n = c.name;
-  if (n == "expect-note-on" || n == "expect-note-off") {
-    MidiFilter filter = ParseMidiFilter(n == "expect-note-on" ? MidiKind::NoteOn : MidiKind::NoteOff, c.args, 1);
-    filter.data1 = int(Int(c, 0));
-    CheckMidi(c, filter);
-  } else if (n == "expect") {
-    CheckMidi(c, ParseMidiFilter(*MidiKindFromName(c.args[0]), c.args, 1));
-  } else if (n == "expect-no-hanging-notes") {
-    const auto sounding = host_.Hanging().Sounding();
-    if (!sounding.empty()) {
-      std::string text;
-      for (const auto& s : sounding) text += (text.empty() ? "" : ", ") + s;
-      Fail(c, "notes without note-off: " + text);
-    }
-  } else if (n == "expect-no-out-of-block") {
-    if (host_.OutOfBlockCount() > 0)
-      Fail(c, std::to_string(host_.OutOfBlockCount()) + " event(s) outside their block");
-  } else if (n == "expect-silence" || n == "expect-sound" || n == "expect-output-equals-input") {
-    if (!ran_) return Fail(c, "nothing has run yet");
-    if (n == "expect-silence" && !host_.RunWasSilent()) Fail(c, "the output of the last run was not silent");
-    if (n == "expect-sound" && host_.RunWasSilent()) Fail(c, "the output of the last run was silent");
-    if (n == "expect-output-equals-input" && !host_.RunEqualledInput())
-      Fail(c, "the output of the last run differed from its input");
-  } else if (n == "expect-param") {
-    const auto index = ParamIndex(c, c.args[0]);
-    if (!index) return;
-    auto& effect = host_.Effect();
-    const float value = effect.getParameter(&effect, *index);
-    const double tolerance = c.args.size() > 2 ? Number(c, 2) : 1e-6;
-    if (std::fabs(value - Number(c, 1)) > tolerance) Fail(c, "the value is " + FormatNumber(value));
-  } else if (n == "expect-display") {
-    const auto index = ParamIndex(c, c.args[0]);
-    if (!index) return;
-    const std::string text = Trim(host_.DispatchText(vst::effGetParamDisplay, *index));
-    if (text != Trim(c.args[1])) Fail(c, "the display is \"" + text + "\"");
-  } else if (n == "expect-automate") {
-    const int index = int(Int(c, 0));
-    std::optional<double> value;
-    std::optional<int64_t> count;
-    size_t i = 1;
-    double v;
-    if (i < c.args.size() && ParseNumber(c.args[i], v)) value = v, ++i;
-    if (i + 1 < c.args.size()) count = Int(c, i + 1);
-    int64_t matches = 0;
-    for (const auto& a : host_.Automations())
-      if (a.index == index && (!value || std::fabs(a.value - *value) <= 1e-6)) ++matches;
-    if (count ? matches != *count : matches == 0)
-      Fail(c, "found " + std::to_string(matches) + " matching automation call(s)");
-  } else if (n == "expect-edit") {
-    const int done = host_.Edits().Completed(int(Int(c, 0)));
-    if (c.args.size() > 1 ? done != Int(c, 2) : done == 0)
-      Fail(c, "found " + std::to_string(done) + " begin-edit/end-edit pair(s)");
-  } else if (n == "expect-edits-paired") {
+  MidiFilter filter = ParseMidiFilter(n == "expect-note-on" ? MidiKind::NoteOn : MidiKind::NoteOff, c.args, 1);
+  filter.data1 = int(Int(c, 0));
+  CheckMidi(c, filter);
+}
+
+void Player::ExpectMidi(const Command& c) {
+  CheckMidi(c, ParseMidiFilter(*MidiKindFromName(c.args[0]), c.args, 1));
+}
+
+void Player::ExpectNoHangingNotes(const Command& c) {
+  const auto sounding = host_.Hanging().Sounding();
+  if (!sounding.empty()) {
     std::string text;
-    for (const auto& fault : host_.Edits().Faults()) text += (text.empty() ? "" : "; ") + fault;
-    if (!text.empty()) Fail(c, text);
-  } else if (n == "expect-size-window") {
-    const std::pair<int, int> size{int(Int(c, 0)), int(Int(c, 1))};
-    bool found = false;
-    for (const auto& s : host_.WindowSizes()) found = found || s == size;
-    if (!found) Fail(c, "the plug-in never asked for this size");
-  } else if (n == "expect-time-filter") {
-    if (!host_.TimeFilters().count(int32_t(Int(c, 0)))) {
-      std::string seen;
-      for (int32_t f : host_.TimeFilters()) {
-        char text[16];
-        std::snprintf(text, sizeof text, " 0x%X", unsigned(f));
-        seen += text;
-      }
-      Fail(c, "filter words asked for:" + (seen.empty() ? std::string(" none") : seen));
-    }
-  } else if (n == "expect-editor-child" || n == "expect-editor-size" || n == "expect-editor-pixel") {
-    EditorWindow* editor = host_.Editor();
-    if (!editor) return Fail(c, "the editor is not open");
-    if (n == "expect-editor-child" && editor->ChildCount() == 0)
-      Fail(c, "the plug-in placed no window inside the host's");
-    if (n == "expect-editor-size" && (editor->Width() != Int(c, 0) || editor->Height() != Int(c, 1)))
-      Fail(c, "the editor window is " + std::to_string(editor->Width()) + " x " + std::to_string(editor->Height()));
-    if (n == "expect-editor-pixel") {
-      std::vector<uint8_t> rgb;
-      ParseHexBytes(c.args[2], rgb);
-      const int64_t wanted = (int64_t(rgb[0]) << 16) | (int64_t(rgb[1]) << 8) | rgb[2];
-      const int64_t got = editor->Pixel(int(Int(c, 0)), int(Int(c, 1)));
+    for (const auto& s : sounding) text += (text.empty() ? "" : ", ") + s;
+    Fail(c, "notes without note-off: " + text);
+  }
+}
+
+void Player::ExpectNoOutOfBlock(const Command& c) {
+  if (host_.OutOfBlockCount() > 0)
+    Fail(c, std::to_string(host_.OutOfBlockCount()) + " event(s) outside their block");
+}
+
+void Player::ExpectOutput(const Command& c) {
+  const std::string& n = c.name;
+  if (!ran_) return Fail(c, "nothing has run yet");
+  if (n == "expect-silence" && !host_.RunWasSilent()) Fail(c, "the output of the last run was not silent");
+  if (n == "expect-sound" && host_.RunWasSilent()) Fail(c, "the output of the last run was silent");
+  if (n == "expect-output-equals-input" && !host_.RunEqualledInput())
+    Fail(c, "the output of the last run differed from its input");
+}
+
+void Player::ExpectParam(const Command& c) {
+  const auto index = ParamIndex(c, c.args[0]);
+  if (!index) return;
+  auto& effect = host_.Effect();
+  const float value = effect.getParameter(&effect, *index);
+  const double tolerance = c.args.size() > 2 ? Number(c, 2) : 1e-6;
+  if (std::fabs(value - Number(c, 1)) > tolerance) Fail(c, "the value is " + FormatNumber(value));
+}
+
+void Player::ExpectDisplay(const Command& c) {
+  const auto index = ParamIndex(c, c.args[0]);
+  if (!index) return;
+  const std::string text = Trim(host_.DispatchText(vst::effGetParamDisplay, *index));
+  if (text != Trim(c.args[1])) Fail(c, "the display is \"" + text + "\"");
+}
+
+void Player::ExpectAutomate(const Command& c) {
+  const int index = int(Int(c, 0));
+  std::optional<double> value;
+  std::optional<int64_t> count;
+  size_t i = 1;
+  double v;
+  if (i < c.args.size() && ParseNumber(c.args[i], v)) value = v, ++i;
+  if (i + 1 < c.args.size()) count = Int(c, i + 1);
+  int64_t matches = 0;
+  for (const auto& a : host_.Automations())
+    if (a.index == index && (!value || std::fabs(a.value - *value) <= 1e-6)) ++matches;
+  if (count ? matches != *count : matches == 0)
+    Fail(c, "found " + std::to_string(matches) + " matching automation call(s)");
+}
+
+void Player::ExpectEdit(const Command& c) {
+  const int done = host_.Edits().Completed(int(Int(c, 0)));
+  if (c.args.size() > 1 ? done != Int(c, 2) : done == 0)
+    Fail(c, "found " + std::to_string(done) + " begin-edit/end-edit pair(s)");
+}
+
+void Player::ExpectEditsPaired(const Command& c) {
+  std::string text;
+  for (const auto& fault : host_.Edits().Faults()) text += (text.empty() ? "" : "; ") + fault;
+  if (!text.empty()) Fail(c, text);
+}
+
+void Player::ExpectSizeWindow(const Command& c) {
+  const std::pair<int, int> size{int(Int(c, 0)), int(Int(c, 1))};
+  bool found = false;
+  for (const auto& s : host_.WindowSizes()) found = found || s == size;
+  if (!found) Fail(c, "the plug-in never asked for this size");
+}
+
+void Player::ExpectTimeFilter(const Command& c) {
+  if (!host_.TimeFilters().count(int32_t(Int(c, 0)))) {
+    std::string seen;
+    for (int32_t f : host_.TimeFilters()) {
       char text[16];
-      std::snprintf(text, sizeof text, "%06llX", static_cast<long long>(got));
-      if (got != wanted) Fail(c, got < 0 ? std::string("no such pixel") : std::string("the pixel is ") + text);
+      std::snprintf(text, sizeof text, " 0x%X", unsigned(f));
+      seen += text;
     }
-  } else if (n == "expect-chunk-size" || n == "expect-chunk-hex" || n == "expect-chunk-file") {
-    if (!chunk_) return Fail(c, "no chunk was got");
-    std::vector<uint8_t> wanted;
-    if (n == "expect-chunk-size") {
-      if (int64_t(chunk_->size()) != Int(c, 0)) Fail(c, "the chunk has " + std::to_string(chunk_->size()) + " bytes");
-      return;
-    }
-    if (n == "expect-chunk-hex") ParseHexBytes(c.args[0], wanted);
-    else if (!ReadFile(Path(c.args[0]), wanted)) return Fail(c, "cannot read " + Path(c.args[0]));
-    if (*chunk_ != wanted) {
-      size_t first = 0;
-      while (first < wanted.size() && first < chunk_->size() && wanted[first] == (*chunk_)[first]) ++first;
-      Fail(c, "the chunk (" + std::to_string(chunk_->size()) + " bytes) differs from byte " +
-                  std::to_string(first) + " on: " + HexText(*chunk_, first, 16));
-    }
+    Fail(c, "filter words asked for:" + (seen.empty() ? std::string(" none") : seen));
+  }
+}
+
+void Player::ExpectEditor(const Command& c) {
+  const std::string& n = c.name;
+  EditorWindow* editor = host_.Editor();
+  if (!editor) return Fail(c, "the editor is not open");
+  if (n == "expect-editor-child" && editor->ChildCount() == 0)
+    Fail(c, "the plug-in placed no window inside the host's");
+  if (n == "expect-editor-size" && (editor->Width() != Int(c, 0) || editor->Height() != Int(c, 1)))
+    Fail(c, "the editor window is " + std::to_string(editor->Width()) + " x " + std::to_string(editor->Height()));
+  if (n == "expect-editor-pixel") {
+    std::vector<uint8_t> rgb;
+    ParseHexBytes(c.args[2], rgb);
+    const int64_t wanted = (int64_t(rgb[0]) << 16) | (int64_t(rgb[1]) << 8) | rgb[2];
+    const int64_t got = editor->Pixel(int(Int(c, 0)), int(Int(c, 1)));
+    char text[16];
+    std::snprintf(text, sizeof text, "%06llX", static_cast<long long>(got));
+    if (got != wanted) Fail(c, got < 0 ? std::string("no such pixel") : std::string("the pixel is ") + text);
+  }
+}
+
+void Player::ExpectChunk(const Command& c) {
+  const std::string& n = c.name;
+  if (!chunk_) return Fail(c, "no chunk was got");
+  std::vector<uint8_t> wanted;
+  if (n == "expect-chunk-size") {
+    if (int64_t(chunk_->size()) != Int(c, 0)) Fail(c, "the chunk has " + std::to_string(chunk_->size()) + " bytes");
+    return;
+  }
+  if (n == "expect-chunk-hex") ParseHexBytes(c.args[0], wanted);
+  else if (!ReadFile(Path(c.args[0]), wanted)) return Fail(c, "cannot read " + Path(c.args[0]));
+  if (*chunk_ != wanted) {
+    size_t first = 0;
+    while (first < wanted.size() && first < chunk_->size() && wanted[first] == (*chunk_)[first]) ++first;
+    Fail(c, "the chunk (" + std::to_string(chunk_->size()) + " bytes) differs from byte " +
+                std::to_string(first) + " on: " + HexText(*chunk_, first, 16));
   }
 }
 
