@@ -258,6 +258,19 @@ class TArpeggiator {
 
  private:
   bool DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool Continued);
+  // Plans the next step and answers whether it starts in the call's window: from the block's
+  // start (looking back up to a block for a step just missed) on the first call, from StartOffset
+  // on a further call in the same block (Continued).
+  bool PlanStepInWindow(uint32_t SampleFrames, int32_t StartOffset, bool Continued);
+  bool PlanFirstStep(double BlockEnd);
+  bool PlanFurtherStep(uint32_t SampleFrames, int32_t StartOffset, double BlockEnd);
+  // Plays the planned step into the generated note (a rest, a silent or a sounding one) and plans
+  // the grid point after it.
+  void TakeStep();
+  // The velocity of a step of Input: the velocity mode's, scaled (with its random spread).
+  int StepVelocity(const TMidiNoteItem& Input);
+  // The step after one of L quarter notes: its number, shift and swing, and where it starts.
+  void PlanNextStep(double L);
   void RestartForNewTiming();
   void PlanGrid(double PlanFrom, double WindowStart);
   // The tempo, sample rate and positions give finite sample and quarter-note conversions.
@@ -267,6 +280,11 @@ class TArpeggiator {
   // Adds the random spread to Value, the spread reduced so that the sum stays within Max.
   static long long AddSpread(int Value, int Spread, int Max);
   // Sequence building pieces.
+  // The octaves the pattern walks, in the octave order (a note order that covers the octaves
+  // itself walks them up).
+  void BuildOctaveList();
+  // The input notes of every octave in the list, in the note order, onto NoteIndexList.
+  void AppendNotesInOrder();
   void FillBlock(int OctaveIndex);
   void FillAll();
   void AppendTmp(int From, int To);

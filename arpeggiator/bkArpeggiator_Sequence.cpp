@@ -69,7 +69,18 @@ void TArpeggiator::BuildNoteIndexList(bool Restart) {
   int Prev = -1;
   if (NoteIndex >= 0 && NoteIndex < NoteIndexList.Count()) Prev = NoteIndexList.Items(NoteIndex);
   NoteIndexList.Clear();
+  BuildOctaveList();
+  AppendNotesInOrder();
 
+  int Rests = std::clamp(FRest, 0, MaxRest);
+  for (int i = 0; i < Rests; ++i) NoteIndexList.Add(-1, 0);
+
+  // Without a restart the pattern goes on after the note that sounded last, when it is still there.
+  NoteIndex = -1;
+  if (!Restart && Prev >= 0) NoteIndex = NoteIndexList.Find(Prev);
+}
+
+void TArpeggiator::BuildOctaveList() {
   // Octaves and their spread beyond the range they are fed in still make at most five octaves.
   int Count = std::clamp(FOctaves, 1, MaxOctaves);
   if (FOctavesRandom > 0) {
@@ -108,8 +119,10 @@ void TArpeggiator::BuildNoteIndexList(bool Restart) {
       for (int i = 0; i < Count; ++i) FOctaveList.Add(i);
       break;
   }
-  const int M = FOctaveList.Count();
+}
 
+void TArpeggiator::AppendNotesInOrder() {
+  const int M = FOctaveList.Count();
   switch (FArpNoteOrder) {
     case anoDown:
       for (int j = 0; j < M; ++j) {
@@ -228,11 +241,4 @@ void TArpeggiator::BuildNoteIndexList(bool Restart) {
       }
       break;
   }
-
-  int Rests = std::clamp(FRest, 0, MaxRest);
-  for (int i = 0; i < Rests; ++i) NoteIndexList.Add(-1, 0);
-
-  // Without a restart the pattern goes on after the note that sounded last, when it is still there.
-  NoteIndex = -1;
-  if (!Restart && Prev >= 0) NoteIndex = NoteIndexList.Find(Prev);
 }

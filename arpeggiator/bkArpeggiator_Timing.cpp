@@ -41,156 +41,169 @@ bool TArpeggiator::DoNextNote(uint32_t SampleFrames, int32_t StartOffset, bool C
   TGeneratedNote& Note = *FGeneratedNote;
   Note.Init();
   FStepTaken = false;
-
-  // Leaving early means going on at the end, where PrevPPQPos takes the block position.
-  auto Step = [&]() {
-    if (NoteIndexList.Count() == 0) return;
-    // A tempo or sample rate of 0 (or not a number) gives no grid to play on.
-    if (!IsTimingUsable()) return;
-
-    SampleFramesPPQ = ToBeats(SampleFrames);
-    const double BlockEnd = FPPQPos + SampleFramesPPQ;
-
-    if (Continued) {
-      // A further call in the same block takes the step already planned when it starts in the
-      // rest of the block; with steps longer than the block it therefore changes nothing. The
-      // window starts after the steps already taken and never looks back: steps reach the owner
-      // in time order. A grid left behind the window (the first call's look one block back with
-      // steps shorter than that, or a random shift that put the next step at or before the last
-      // one) is planned again from the window on: a missed step sounds once, not every step that
-      // was missed.
-      if (static_cast<long long>(StartOffset) > static_cast<long long>(SampleFrames)) return;
-      // The loop's wrap is a matter of the block's first call.
-      if (SyncToLoopStart) return;
-      if (FCurrentNote->PPQEnd() > BlockEnd) return;
-      const double WindowStart = FPPQPos + ToBeats(std::max(StartOffset, 0));
-      // A reset waiting for the end of a cut step starts the sequence there, on the grid from the
-      // window on.
-      if (DoReset) ResetSequence(true);
-      if (StepNo == -1) {
-        PlanGrid(WindowStart, WindowStart);
-      } else if (NextNotePPQPos < WindowStart) {
-        FFreeMode->Init();
-        PlanGrid(WindowStart, WindowStart);
-      }
-      if (NextNotePPQPos < WindowStart || NextNotePPQPos > BlockEnd) return;
-    } else {
-      if (SyncToLoopStart) {
-        // Wait until the host goes back to the loop start.
-        if (FPPQPos > FPrevPPQPos) return;
-        SyncToLoopStart = false;
-        ResetSequence(true);
-        BuildNoteIndexList(true);
-      }
-      if (FCurrentNote->PPQEnd() > BlockEnd) return;
-      if (DoReset) ResetSequence(true);
-      if (StepNo == -1) CalcNextNotePPQPos();
-      if (FPPQPos > NextNotePPQPos) {
-        FFreeMode->Init();
-        CalcNextNotePPQPos();
-      }
-      if (NextNotePPQPos > BlockEnd) return;
-    }
-
-    const double L = StepLength(FRate, false);
-    const double SamplesPerQuarter = 60.0 / FTempo * FSampleRate;
-    const int StepOffset = RoundToInt(ToSamples(NextNotePPQPos - FPPQPos));
-
-    ++NoteIndex;
-    if (NoteIndex >= NoteIndexList.Count()) {
-      // The random orders draw anew for every pass; the "Once" orders keep theirs.
-      if (FArpNoteOrder == anoRandom || FArpNoteOrder == anoRandomOct || FArpOctaveOrder == aooRandom ||
-          FOctavesRandom > 0)
-        BuildNoteIndexList(true);
-      NoteIndex = 0;
-    }
-
-    const int Entry = NoteIndexList.Items(NoteIndex);
-    const int InputIndex = NoteIndexList.ItemTag(NoteIndex);
-    const bool IsRest = Entry == -1 || InputIndex < 0 || InputIndex >= FInputNoteList->Count();
-    int Gate = 0;
-    if (IsRest) {
-      // A rest leaves the current step as it is.
-      Note.Init();
-    } else {
-      const TMidiNoteList& Inputs = *FInputNoteList;
-      const TMidiNoteItem& Input = *Inputs.Items(InputIndex);
-      Note.SetChannel(Input.Channel());
-      Note.SetBaseNoteNo(Input.NoteNo());
-      long long NoteNo = static_cast<long long>(Entry) + FTranspose;
-      if (NoteNo >= 0 && NoteNo <= 127)
-        Note.SetNoteNo(static_cast<int>(NoteNo));
-      else
-        Note.Init();  // silent, but its timing still counts as the current step
-
-      int Velocity;
-      switch (FVelocityMode) {
-        case avmFirst: Velocity = Inputs.Items(0)->Velocity(); break;
-        case avmLast: Velocity = Inputs.Items(Inputs.Count() - 1)->Velocity(); break;
-        case avmHigh: Velocity = VelocityHigh; break;
-        case avmLow: Velocity = VelocityLow; break;
-        case avmAverage: Velocity = VelocityAverage; break;
-        case avmFixed: Velocity = FVelocityFixed; break;
-        default: Velocity = Input.Velocity(); break;
-      }
-      // Scaling works on a MIDI velocity; a fixed velocity fed beyond 0..127 is one at its bound.
-      Velocity = std::clamp(Velocity, 0, 127);
-      long long Scale = FVelocityScale;
-      if (FVelocityRandom > 0) Scale = std::min(AddSpread(FVelocityScale, FVelocityRandom, 200), 100LL);
-      Scale = std::clamp(Scale, -100LL, 100LL);
-      if (Scale < 0)
-        Velocity -= RoundToInt(Velocity * static_cast<double>(-Scale) / 100);
-      else if (Scale > 0)
-        Velocity += RoundToInt((127 - Velocity) * static_cast<double>(Scale) / 100);
-      Note.SetVelocity(std::clamp(Velocity, 0, 127));
-
-      long long G = FGate;
-      if (FGateRandom > 0) G = AddSpread(FGate, FGateRandom, 200);
-      Gate = static_cast<int>(std::clamp(G, 0LL, 200LL));
-
-      Note.SetOffset(StepOffset);
-      int Length = RoundToInt(ToSamples((L - SwingPPQ) * Gate / 100 + AdjustLength));
-      double End = NextNotePPQPos + L - SwingPPQ + AdjustLength;
-      if (End > FCurrentNote->PPQEnd()) FCurrentNote->SetPPQEnd(End);
-      // No note is shorter than a 1/256 of the current type, and each ends one sample early.
-      double MinLength = SamplesPerQuarter * StepBeats(ndu1_256, FRateType, 4, 4);
-      if (MinLength > Length) Length = RoundToInt(MinLength);
-      Length -= 1;
-      Note.SetLength(Length);
-      FCurrentNote->SetPPQStart(NextNotePPQPos);
-      FCurrentNote->SetPPQLength(ToBeats(Length));
-    }
-
-    // A step that reaches the loop end is cut there, and nothing plays until the host wraps.
-    if (IsSamplePosInLoop() &&
-        FSamplePos + Note.Offset() + ToSamples(L - SwingPPQ + AdjustLength) >= FLoopEndPos) {
-      double Room = FLoopEndPos - Note.Offset() - FSamplePos;
-      if (Note.Length() > Room) Note.SetLength(RoundToInt(Room));
-      if (SamplesPerQuarter * StepBeats(ndu1_128, FRateType, 4, 4) > Note.Length()) Note.Init();
-      SyncToLoopStart = true;
-    }
-    if (!IsRest && Gate == 0) Note.Init();
-    if (Random(100) >= FNoteProbability) Note.Init();
-
-    if (StepNo < INT_MAX) ++StepNo;
-    CalcNoteShift();
-    CalcSwing();
-    if (IsFreeMode()) {
-      FFreeMode->SetTotalPPQ(FFreeMode->TotalPPQ() + L);
-      NextNotePPQPos = FFreeMode->TotalPPQ() + SwingPPQ;
-    } else {
-      NextNotePPQPos = L * StepNo + L * NoteShiftValue / 100 + SwingPPQ;
-    }
-    if (IsSamplePosInLoop() && FSamplePos + ToSamples(NextNotePPQPos - FPPQPos) > FLoopEndPos) SyncToLoopStart = true;
-    AdjustLength = 0;
-
-    FStepTaken = true;
-    FContinueOffset = StepOffset < INT_MAX ? StepOffset + 1 : INT_MAX;
-  };
-  Step();
-
+  if (PlanStepInWindow(SampleFrames, StartOffset, Continued)) TakeStep();
+  // Also where no step was taken: PrevPPQPos takes the block position.
   FPrevPPQPos = FPPQPos;
   return Note.NoteNo() >= 0;
+}
+
+bool TArpeggiator::PlanStepInWindow(uint32_t SampleFrames, int32_t StartOffset, bool Continued) {
+  if (NoteIndexList.Count() == 0) return false;
+  // A tempo or sample rate of 0 (or not a number) gives no grid to play on.
+  if (!IsTimingUsable()) return false;
+
+  SampleFramesPPQ = ToBeats(SampleFrames);
+  const double BlockEnd = FPPQPos + SampleFramesPPQ;
+  return Continued ? PlanFurtherStep(SampleFrames, StartOffset, BlockEnd) : PlanFirstStep(BlockEnd);
+}
+
+bool TArpeggiator::PlanFurtherStep(uint32_t SampleFrames, int32_t StartOffset, double BlockEnd) {
+  // A further call in the same block takes the step already planned when it starts in the
+  // rest of the block; with steps longer than the block it therefore changes nothing. The
+  // window starts after the steps already taken and never looks back: steps reach the owner
+  // in time order. A grid left behind the window (the first call's look one block back with
+  // steps shorter than that, or a random shift that put the next step at or before the last
+  // one) is planned again from the window on: a missed step sounds once, not every step that
+  // was missed.
+  if (static_cast<long long>(StartOffset) > static_cast<long long>(SampleFrames)) return false;
+  // The loop's wrap is a matter of the block's first call.
+  if (SyncToLoopStart) return false;
+  if (FCurrentNote->PPQEnd() > BlockEnd) return false;
+  const double WindowStart = FPPQPos + ToBeats(std::max(StartOffset, 0));
+  // A reset waiting for the end of a cut step starts the sequence there, on the grid from the
+  // window on.
+  if (DoReset) ResetSequence(true);
+  if (StepNo == -1) {
+    PlanGrid(WindowStart, WindowStart);
+  } else if (NextNotePPQPos < WindowStart) {
+    FFreeMode->Init();
+    PlanGrid(WindowStart, WindowStart);
+  }
+  return !(NextNotePPQPos < WindowStart || NextNotePPQPos > BlockEnd);
+}
+
+bool TArpeggiator::PlanFirstStep(double BlockEnd) {
+  if (SyncToLoopStart) {
+    // Wait until the host goes back to the loop start.
+    if (FPPQPos > FPrevPPQPos) return false;
+    SyncToLoopStart = false;
+    ResetSequence(true);
+    BuildNoteIndexList(true);
+  }
+  if (FCurrentNote->PPQEnd() > BlockEnd) return false;
+  if (DoReset) ResetSequence(true);
+  if (StepNo == -1) CalcNextNotePPQPos();
+  if (FPPQPos > NextNotePPQPos) {
+    FFreeMode->Init();
+    CalcNextNotePPQPos();
+  }
+  return !(NextNotePPQPos > BlockEnd);
+}
+
+void TArpeggiator::TakeStep() {
+  TGeneratedNote& Note = *FGeneratedNote;
+  const double L = StepLength(FRate, false);
+  const double SamplesPerQuarter = 60.0 / FTempo * FSampleRate;
+  const int StepOffset = RoundToInt(ToSamples(NextNotePPQPos - FPPQPos));
+
+  ++NoteIndex;
+  if (NoteIndex >= NoteIndexList.Count()) {
+    // The random orders draw anew for every pass; the "Once" orders keep theirs.
+    if (FArpNoteOrder == anoRandom || FArpNoteOrder == anoRandomOct || FArpOctaveOrder == aooRandom ||
+        FOctavesRandom > 0)
+      BuildNoteIndexList(true);
+    NoteIndex = 0;
+  }
+
+  const int Entry = NoteIndexList.Items(NoteIndex);
+  const int InputIndex = NoteIndexList.ItemTag(NoteIndex);
+  const bool IsRest = Entry == -1 || InputIndex < 0 || InputIndex >= FInputNoteList->Count();
+  int Gate = 0;
+  if (IsRest) {
+    // A rest leaves the current step as it is.
+    Note.Init();
+  } else {
+    const TMidiNoteList& Inputs = *FInputNoteList;
+    const TMidiNoteItem& Input = *Inputs.Items(InputIndex);
+    Note.SetChannel(Input.Channel());
+    Note.SetBaseNoteNo(Input.NoteNo());
+    long long NoteNo = static_cast<long long>(Entry) + FTranspose;
+    if (NoteNo >= 0 && NoteNo <= 127)
+      Note.SetNoteNo(static_cast<int>(NoteNo));
+    else
+      Note.Init();  // silent, but its timing still counts as the current step
+
+    Note.SetVelocity(StepVelocity(Input));
+
+    long long G = FGate;
+    if (FGateRandom > 0) G = AddSpread(FGate, FGateRandom, 200);
+    Gate = static_cast<int>(std::clamp(G, 0LL, 200LL));
+
+    Note.SetOffset(StepOffset);
+    int Length = RoundToInt(ToSamples((L - SwingPPQ) * Gate / 100 + AdjustLength));
+    double End = NextNotePPQPos + L - SwingPPQ + AdjustLength;
+    if (End > FCurrentNote->PPQEnd()) FCurrentNote->SetPPQEnd(End);
+    // No note is shorter than a 1/256 of the current type, and each ends one sample early.
+    double MinLength = SamplesPerQuarter * StepBeats(ndu1_256, FRateType, 4, 4);
+    if (MinLength > Length) Length = RoundToInt(MinLength);
+    Length -= 1;
+    Note.SetLength(Length);
+    FCurrentNote->SetPPQStart(NextNotePPQPos);
+    FCurrentNote->SetPPQLength(ToBeats(Length));
+  }
+
+  // A step that reaches the loop end is cut there, and nothing plays until the host wraps.
+  if (IsSamplePosInLoop() &&
+      FSamplePos + Note.Offset() + ToSamples(L - SwingPPQ + AdjustLength) >= FLoopEndPos) {
+    double Room = FLoopEndPos - Note.Offset() - FSamplePos;
+    if (Note.Length() > Room) Note.SetLength(RoundToInt(Room));
+    if (SamplesPerQuarter * StepBeats(ndu1_128, FRateType, 4, 4) > Note.Length()) Note.Init();
+    SyncToLoopStart = true;
+  }
+  if (!IsRest && Gate == 0) Note.Init();
+  if (Random(100) >= FNoteProbability) Note.Init();
+
+  PlanNextStep(L);
+  FStepTaken = true;
+  FContinueOffset = StepOffset < INT_MAX ? StepOffset + 1 : INT_MAX;
+}
+
+void TArpeggiator::PlanNextStep(double L) {
+  if (StepNo < INT_MAX) ++StepNo;
+  CalcNoteShift();
+  CalcSwing();
+  if (IsFreeMode()) {
+    FFreeMode->SetTotalPPQ(FFreeMode->TotalPPQ() + L);
+    NextNotePPQPos = FFreeMode->TotalPPQ() + SwingPPQ;
+  } else {
+    NextNotePPQPos = L * StepNo + L * NoteShiftValue / 100 + SwingPPQ;
+  }
+  if (IsSamplePosInLoop() && FSamplePos + ToSamples(NextNotePPQPos - FPPQPos) > FLoopEndPos) SyncToLoopStart = true;
+  AdjustLength = 0;
+}
+
+int TArpeggiator::StepVelocity(const TMidiNoteItem& Input) {
+  const TMidiNoteList& Inputs = *FInputNoteList;
+  int Velocity;
+  switch (FVelocityMode) {
+    case avmFirst: Velocity = Inputs.Items(0)->Velocity(); break;
+    case avmLast: Velocity = Inputs.Items(Inputs.Count() - 1)->Velocity(); break;
+    case avmHigh: Velocity = VelocityHigh; break;
+    case avmLow: Velocity = VelocityLow; break;
+    case avmAverage: Velocity = VelocityAverage; break;
+    case avmFixed: Velocity = FVelocityFixed; break;
+    default: Velocity = Input.Velocity(); break;
+  }
+  // Scaling works on a MIDI velocity; a fixed velocity fed beyond 0..127 is one at its bound.
+  Velocity = std::clamp(Velocity, 0, 127);
+  long long Scale = FVelocityScale;
+  if (FVelocityRandom > 0) Scale = std::min(AddSpread(FVelocityScale, FVelocityRandom, 200), 100LL);
+  Scale = std::clamp(Scale, -100LL, 100LL);
+  if (Scale < 0)
+    Velocity -= RoundToInt(Velocity * static_cast<double>(-Scale) / 100);
+  else if (Scale > 0)
+    Velocity += RoundToInt((127 - Velocity) * static_cast<double>(Scale) / 100);
+  return std::clamp(Velocity, 0, 127);
 }
 
 // The first grid point at or after one block before the block start: a step missed by less than

@@ -139,22 +139,22 @@ TVSTPlugin::~TVSTPlugin() = default;
 void TVSTPlugin::VSTModuleCreate() {
   SetUrlCheckVersion(CheckUpdateAddress(DicewalkWebSite));
   CreatePluginBrain<TPluginBrain>();
-  DoUpdateInfoPanel.store(false);
+  FDoUpdateInfoPanel.store(false);
   FArp = std::make_unique<TArpeggiator>();
   FArp->SetOnAdjustNoteEnd([this](double NoteEndSamplePos) { ArpAdjustNoteEnd(NoteEndSamplePos); });
   FArp->SetSampleRate(SampleRate());
   FSpeedText = std::make_unique<TArpeggiator>();
-  HeldNotes = std::make_unique<TMidiNoteList>();
-  NoteList = std::make_unique<TMidiNoteList>();
-  SampleFramesCounter = 0;
+  FHeldNotes = std::make_unique<TMidiNoteList>();
+  FNoteList = std::make_unique<TMidiNoteList>();
+  FSampleFramesCounter = 0;
   TVSTPluginBase::VSTModuleCreate();
   SetUserGuideFilename("Dicewalk User Guide.pdf");
 }
 
 void TVSTPlugin::VSTModuleDestroy() {
   FArp.reset();
-  HeldNotes.reset();
-  NoteList.reset();
+  FHeldNotes.reset();
+  FNoteList.reset();
   TVSTPluginBase::VSTModuleDestroy();
 }
 
@@ -322,7 +322,7 @@ std::string TVSTPlugin::GetParameterDisplayValue(const std::string& ParameterNam
 
 void TVSTPlugin::InputNotesChanged() {
   PublishInputNotes();
-  DoUpdateInfoPanel.store(true);
+  FDoUpdateInfoPanel.store(true);
   SetEditorNeedUpdate(true);
 }
 

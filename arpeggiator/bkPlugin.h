@@ -8,7 +8,7 @@
 // the audio thread applies the queue, in order, at the start of each block and of each MIDI
 // event, so it never takes a lock. While no processing call can run (creation, tests) the queue may
 // be applied by the calling thread. What other threads read of the engine's state is published
-// for them: the input-note text and DoUpdateInfoPanel.
+// for them: the input-note text and FDoUpdateInfoPanel.
 #pragma once
 
 #include <array>
@@ -108,7 +108,7 @@ class TVSTPlugin : public TVSTPluginBase {
   float SpeedFactorOf(int Speed);
   int SpeedOfFactor(float Factor);
   // Read and clear in one step, so that a set in between is never lost.
-  bool TakeUpdateInfoPanel() { return DoUpdateInfoPanel.exchange(false); }
+  bool TakeUpdateInfoPanel() { return FDoUpdateInfoPanel.exchange(false); }
 
   // Applies the queued parameter and sample-rate changes to the engine, in the order they came.
   void ApplyParameterChanges();
@@ -144,13 +144,25 @@ class TVSTPlugin : public TVSTPluginBase {
  private:
   void ApplyParameter(int Index, float Value);
   void ProcessBlock(uint32_t SampleFrames);
+  // The host's tempo, meter, positions and loop into the engine; answers whether the host plays.
+  bool TakeHostTime(const vst::VstTimeInfo& Time);
+  // Starts or stops the engine with the host's transport, or moves the own clock while the host
+  // stands still; false when the transport just stopped, which ends the block's work.
+  bool FollowTransport(bool Playing, uint32_t SampleFrames);
+  // Every step that starts inside the block, and the notes that end in it.
+  void PlayBlockSteps(uint32_t SampleFrames);
   void ProcessNoteOn(int Channel, int Data1, int Data2);
   void ProcessNoteOff(int Data1);
   void ShortenNotesOfKey(int Data1);
-  // Every sounding note off at offset 0, first to last, and forgotten.
-  void EndAllNotes();
-  // Every sounding note off at offset 0, last to first, and forgotten.
-  void EndAllNotesBackwards();
+  // The order in which sounding notes get their note-offs, which is the order the host gets them
+  // in at one offset.
+  enum TNoteEndOrder { neoFirstToLast, neoLastToFirst };
+  // Every sounding note for which OffsetIfDue (a std::optional<int> of the note) answers an offset
+  // gets its note-off there and is forgotten; the others sound on.
+  template <typename TOffsetIfDue>
+  void EndNotes(TNoteEndOrder Order, TOffsetIfDue OffsetIfDue);
+  // Every sounding note off at offset 0, and forgotten.
+  void EndAllNotes(TNoteEndOrder Order);
   // Notes of earlier blocks that start after this block: the host went back before their start
   // (into pre-roll, which is no jump back) and they would end only when it got there again. They
   // end at offset 0, last to first.
@@ -166,13 +178,13 @@ class TVSTPlugin : public TVSTPluginBase {
   void PublishInputNotes();
 
   std::unique_ptr<TArpeggiator> FArp;
-  std::atomic<bool> DoUpdateInfoPanel{false};
-  std::unique_ptr<TMidiNoteList> HeldNotes;
+  std::atomic<bool> FDoUpdateInfoPanel{false};
+  std::unique_ptr<TMidiNoteList> FHeldNotes;
   // LatchClockMs of the last latched note-on; none yet at creation.
-  int64_t LatchTimeStamp = 0;
-  bool HasLatchTimeStamp = false;
-  std::unique_ptr<TMidiNoteList> NoteList;
-  uint32_t SampleFramesCounter = 0;
+  int64_t FLatchTimeStamp = 0;
+  bool FHasLatchTimeStamp = false;
+  std::unique_ptr<TMidiNoteList> FNoteList;
+  uint32_t FSampleFramesCounter = 0;
   // The sample position of the block being processed (the engine's moves from slice to slice).
   double FBlockStart = 0;
 

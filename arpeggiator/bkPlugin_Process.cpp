@@ -6,15 +6,20 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
 #include "core/bkMidiCommon.h"
+#include "core/bkScopeExit.h"
 
 namespace {
 
-// What the block handler asks of the host: playing, cycle active, position, tempo, bars, meter.
-constexpr int32_t BlockTimeFilter = 0x2E06;
+// What the block handler asks of the host: playing, cycle active, position, tempo, bars, meter
+// (the cycle's bounds are not asked for).
+constexpr int32_t BlockTimeFilter = vst::kVstTransportPlaying | vst::kVstTransportCycleActive | vst::kVstPpqPosValid |
+                                    vst::kVstTempoValid | vst::kVstBarsValid | vst::kVstTimeSigValid;
+static_assert(BlockTimeFilter == 0x2E06);
 constexpr int32_t NoteOffTimeFilter = vst::kVstPpqPosValid;
 
 // A sample offset from a distance in samples: truncated, and kept within 0..Last whatever the
@@ -53,19 +58,37 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   if (SampleFrames == 0) return;
   const vst::VstTimeInfo* time = GetTimeInfo(BlockTimeFilter);
   if (time == nullptr) return;
-  const double hostSamplePos = time->samplePos;
-  const double hostPPQPos = time->ppqPos;
-  const int32_t flags = time->flags;
-  const double cycleStart = time->cycleStartPos;
-  const double cycleEnd = time->cycleEndPos;
+  const bool playing = TakeHostTime(*time);
+  if (!FollowTransport(playing, SampleFrames)) return;
 
   TArpeggiator& arp = *FArp;
-  arp.SetTempo(time->tempo);
-  arp.SetTimeSigNumerator(time->timeSigNumerator);
-  arp.SetTimeSigDenominator(time->timeSigDenominator);
-  arp.SetSamplePos(hostSamplePos);
-  arp.SetPPQPos(hostPPQPos);
-  if (IsHostMinihost()) {
+  FBlockStart = arp.SamplePos();
+  // A jump back, a loop restart, or a position that did not advance; pre-roll never counts.
+  if (arp.PrevPPQPos() >= arp.PPQPos() && arp.PrevPPQPos() >= 0 && arp.PPQPos() >= 0) {
+    EndAllNotes(neoLastToFirst);
+    arp.LoopStart();
+  }
+
+  EndNotesAheadOfHost(SampleFrames);
+  if (IsProcessingPreset()) {
+    EndDueNotes(SampleFrames, SampleFrames);
+    return;
+  }
+  PlayBlockSteps(SampleFrames);
+}
+
+bool TVSTPlugin::TakeHostTime(const vst::VstTimeInfo& Time) {
+  const int32_t flags = Time.flags;
+  const double cycleStart = Time.cycleStartPos;
+  const double cycleEnd = Time.cycleEndPos;
+
+  TArpeggiator& arp = *FArp;
+  arp.SetTempo(Time.tempo);
+  arp.SetTimeSigNumerator(Time.timeSigNumerator);
+  arp.SetTimeSigDenominator(Time.timeSigDenominator);
+  arp.SetSamplePos(Time.samplePos);
+  arp.SetPPQPos(Time.ppqPos);
+  if (HostSentNoProductString()) {
     if (arp.PPQPos() != 0)
       arp.SetSamplePos(RoundToInt(BeatsToSamples(arp.PPQPos(), arp.Tempo(), arp.SampleRate())));
     else
@@ -82,41 +105,36 @@ void TVSTPlugin::ProcessBlock(uint32_t SampleFrames) {
   // turned into samples from the song's start would miss them after any change of tempo.
   arp.SetLoopStartPos(arp.SamplePos() + BeatsToSamples(cycleStart - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
   arp.SetLoopEndPos(arp.SamplePos() + BeatsToSamples(cycleEnd - arp.PPQPos(), arp.Tempo(), arp.SampleRate()));
+  return playing;
+}
 
+bool TVSTPlugin::FollowTransport(bool Playing, uint32_t SampleFrames) {
+  TArpeggiator& arp = *FArp;
   TPluginBrain& brain = *PluginBrain();
-  if (playing) {
+  if (Playing) {
     if (brain.TransportStatus() == tstOff) {
       // Notes started on the own clock have positions the host's song position knows nothing of.
-      EndAllNotes();
+      EndAllNotes(neoFirstToLast);
       brain.SetTransportStatus(tstOn);  // also ends MIDI learn
       arp.Start();
     }
   } else if (brain.TransportStatus() == tstOn) {
     brain.SetTransportStatus(tstOff);
-    EndAllNotes();
+    EndAllNotes(neoFirstToLast);
     arp.Stop();
-    SampleFramesCounter = 0;
+    FSampleFramesCounter = 0;
     InputNotesChanged();
-    return;
+    return false;
   } else {
-    arp.SetSamplePos(SampleFramesCounter);
+    arp.SetSamplePos(FSampleFramesCounter);
     arp.SetPPQPos(SamplesToBeats(arp.SamplePos(), arp.Tempo(), arp.SampleRate()));
-    SampleFramesCounter += SampleFrames;
+    FSampleFramesCounter += SampleFrames;
   }
+  return true;
+}
 
-  FBlockStart = arp.SamplePos();
-  // A jump back, a loop restart, or a position that did not advance; pre-roll never counts.
-  if (arp.PrevPPQPos() >= arp.PPQPos() && arp.PrevPPQPos() >= 0 && arp.PPQPos() >= 0) {
-    EndAllNotesBackwards();
-    arp.LoopStart();
-  }
-
-  EndNotesAheadOfHost(SampleFrames);
-  if (IsProcessingPreset()) {
-    EndDueNotes(SampleFrames, SampleFrames);
-    return;
-  }
-
+void TVSTPlugin::PlayBlockSteps(uint32_t SampleFrames) {
+  TArpeggiator& arp = *FArp;
   // The notes due in this block end as the block's steps are played, not before: a note due
   // after a new note-on of its key ends at that note-on, before it, instead of after it (the host
   // gets the block's events in time order, where that note-off would end the new note).
@@ -163,49 +181,48 @@ uint32_t TVSTPlugin::SliceLength(uint32_t SampleFrames) const {
   return static_cast<uint32_t>(std::max(Shortest, std::ceil(step) - 1));
 }
 
-void TVSTPlugin::EndAllNotes() {
-  for (int i = 0; i < NoteList->Count(); ++i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
+template <typename TOffsetIfDue>
+void TVSTPlugin::EndNotes(TNoteEndOrder Order, TOffsetIfDue OffsetIfDue) {
+  const bool firstToLast = Order == neoFirstToLast;
+  int i = firstToLast ? 0 : FNoteList->Count() - 1;
+  while (i >= 0 && i < FNoteList->Count()) {
+    const TMidiNoteItem& item = *FNoteList->Items(i);
+    const std::optional<int> offset = OffsetIfDue(item);
+    if (offset) {
+      MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), *offset);
+      FNoteList->Delete(i);
+    }
+    if (!firstToLast) --i;
+    else if (!offset) ++i;
   }
-  NoteList->Clear();
 }
 
-void TVSTPlugin::EndAllNotesBackwards() {
-  for (int i = NoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
-    NoteList->Delete(i);
-  }
+void TVSTPlugin::EndAllNotes(TNoteEndOrder Order) {
+  EndNotes(Order, [](const TMidiNoteItem&) { return std::optional<int>(0); });
 }
 
 void TVSTPlugin::EndNotesAheadOfHost(uint32_t SampleFrames) {
   const double blockEnd = FBlockStart + SampleFrames;
-  for (int i = NoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
-    if (item.SamplePos() < blockEnd) continue;
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), 0);
-    NoteList->Delete(i);
-  }
+  EndNotes(neoLastToFirst, [&](const TMidiNoteItem& item) {
+    return item.SamplePos() < blockEnd ? std::nullopt : std::optional<int>(0);
+  });
 }
 
 void TVSTPlugin::EndDueNotes(uint32_t Limit, uint32_t SampleFrames) {
   const double blockStart = FBlockStart;
-  for (int i = NoteList->Count() - 1; i >= 0; --i) {
-    const TMidiNoteItem& item = *NoteList->Items(i);
+  EndNotes(neoLastToFirst, [&](const TMidiNoteItem& item) -> std::optional<int> {
     const double end = item.SamplePos() + item.Length();
     // An end that is not a number (a host tempo of 0) is due at once rather than never.
-    if (blockStart + Limit < end) continue;
+    if (blockStart + Limit < end) return std::nullopt;
     // An end on the first sample after the block goes out at the block's last sample: an offset
     // of the block's length is outside it, and hosts drop such events.
     const int offset = OffsetWithin(end - blockStart, SampleFrames - 1);
     // A note never ends where it starts: one whose end is not after its note-on in this block (a
     // step just before the block, shorter than its distance to it) sounds until the next block.
     const bool startedHere = item.NoteOnPos() >= blockStart && item.NoteOnPos() < blockStart + SampleFrames;
-    if (startedHere && blockStart + offset <= item.NoteOnPos()) continue;
-    MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
-    NoteList->Delete(i);
-  }
+    if (startedHere && blockStart + offset <= item.NoteOnPos()) return std::nullopt;
+    return offset;
+  });
 }
 
 void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
@@ -218,9 +235,9 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   // Notes that end by the time this one starts go first, also where both land on the last sample.
   EndDueNotes(static_cast<uint32_t>(std::clamp<int64_t>(start, 0, SampleFrames)), SampleFrames);
   // A repeated note ends at the very offset of its new note-on, before it.
-  const int index = NoteList->FindNote(note.NoteNo());
+  const int index = FNoteList->FindNote(note.NoteNo());
   if (index >= 0) {
-    TMidiNoteItem& item = *NoteList->Items(index);
+    TMidiNoteItem& item = *FNoteList->Items(index);
     if (item.NoteOnPos() >= noteOnPos) {
       // Both steps went out at one sample (a step just before the block and the next at its
       // start, or two at its last sample): they are one note, the later step's.
@@ -229,7 +246,7 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
       return;
     }
     MidiNoteOff(item.Channel(), item.NoteNo(), item.Velocity(), offset);
-    NoteList->Delete(index);
+    FNoteList->Delete(index);
   }
   MidiNoteOn(note.Channel(), note.NoteNo(), note.Velocity(), offset);
   TMidiNoteItem item;
@@ -241,13 +258,13 @@ void TVSTPlugin::SendGeneratedNote(uint32_t SliceStart, uint32_t SampleFrames) {
   item.SetSamplePos(FBlockStart + static_cast<double>(start));
   item.SetNoteOnPos(noteOnPos);
   item.SetLength(note.Length());
-  NoteList->Add(item);
+  FNoteList->Add(item);
 }
 
 void TVSTPlugin::ArpAdjustNoteEnd(double NoteEndSamplePos) {
   TArpeggiator& arp = *FArp;
-  for (int i = 0; i < NoteList->Count(); ++i) {
-    TMidiNoteItem& item = *NoteList->Items(i);
+  for (int i = 0; i < FNoteList->Count(); ++i) {
+    TMidiNoteItem& item = *FNoteList->Items(i);
     if (!(item.SamplePos() + item.Length() > NoteEndSamplePos)) continue;
     if (arp.IsFreeMode()) {
       item.SetLength(NoteEndSamplePos - item.SamplePos());
@@ -297,37 +314,34 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
 void TVSTPlugin::ProcessNoteOn(int Channel, int Data1, int Data2) {
   TArpeggiator& arp = *FArp;
   TMidiNoteList& inputs = arp.InputNoteList();
-  // The sequence is rebuilt once, whatever happens inside.
-  inputs.BeginUpdate();
-  try {
+  {
+    // The sequence is rebuilt once, whatever happens inside.
+    inputs.BeginUpdate();
+    const TScopeExit endUpdate([&] { inputs.EndUpdate(); });
     const auto hasRoom = [&] { return inputs.Count() < MaxInputNotes; };
     if (arp.Latch()) {
       const int64_t now = LatchClockMs();
       // A new chord: the notes of the last one go, keys still held stay.
-      if (!HasLatchTimeStamp || now - LatchTimeStamp > LatchWindowMs)
+      if (!FHasLatchTimeStamp || now - FLatchTimeStamp > LatchWindowMs)
         for (int i = inputs.Count() - 1; i >= 0; --i)
-          if (HeldNotes->FindNote(inputs.Items(i)->NoteNo()) < 0) inputs.Delete(i);
+          if (FHeldNotes->FindNote(inputs.Items(i)->NoteNo()) < 0) inputs.Delete(i);
       if (inputs.FindNote(Data1) < 0 && hasRoom()) inputs.Add(Channel, Data1, Data2);
-      LatchTimeStamp = now;
-      HasLatchTimeStamp = true;
+      FLatchTimeStamp = now;
+      FHasLatchTimeStamp = true;
     } else {
       if (hasRoom() && (!arp.LoopActive() || inputs.FindNote(Data1) < 0)) inputs.Add(Channel, Data1, Data2);
       // The own clock restarts with the first note played while nothing is held.
-      if (PluginBrain()->TransportStatus() == tstOff && HeldNotes->Count() == 0) SampleFramesCounter = 0;
+      if (PluginBrain()->TransportStatus() == tstOff && FHeldNotes->Count() == 0) FSampleFramesCounter = 0;
     }
-  } catch (...) {
-    inputs.EndUpdate();
-    throw;
   }
-  inputs.EndUpdate();
-  HeldNotes->Add(Data1);
+  FHeldNotes->Add(Data1);
   InputNotesChanged();
 }
 
 void TVSTPlugin::ProcessNoteOff(int Data1) {
   TArpeggiator& arp = *FArp;
   if (arp.Latch()) {
-    HeldNotes->Remove(Data1);
+    FHeldNotes->Remove(Data1);
     return;
   }
   arp.InputNoteList().Remove(Data1);
@@ -337,12 +351,12 @@ void TVSTPlugin::ProcessNoteOff(int Data1) {
       const double ppqPos = time->ppqPos;
       arp.SetSamplePos(samplePos);
       arp.SetPPQPos(ppqPos);
-      if (IsHostMinihost()) arp.SetSamplePos(RoundToInt(BeatsToSamples(ppqPos, arp.Tempo(), arp.SampleRate())));
+      if (HostSentNoProductString()) arp.SetSamplePos(RoundToInt(BeatsToSamples(ppqPos, arp.Tempo(), arp.SampleRate())));
     }
   }
   ShortenNotesOfKey(Data1);
   InputNotesChanged();
-  HeldNotes->Remove(Data1);
+  FHeldNotes->Remove(Data1);
 }
 
 // A released key's long notes end at the next quarter-note point instead of playing on; a note
@@ -360,8 +374,8 @@ void TVSTPlugin::ShortenNotesOfKey(int Data1) {
   };
   if (arp.IsFreeMode()) {
     const double quarter = BeatsToSamples(arp.StepLength(ndu1_4, true), tempo, rate);
-    for (int i = 0; i < NoteList->Count(); ++i) {
-      TMidiNoteItem& item = *NoteList->Items(i);
+    for (int i = 0; i < FNoteList->Count(); ++i) {
+      TMidiNoteItem& item = *FNoteList->Items(i);
       if (item.BaseNoteNo() == Data1 && item.Length() > quarter) {
         const double played = arp.SamplePos() - item.SamplePos();
         shorten(item, played > quarter ? played : quarter);
@@ -374,8 +388,8 @@ void TVSTPlugin::ShortenNotesOfKey(int Data1) {
     const double q = arp.StepLength(ndu1_4, false);
     const double gridPoint = std::ceil(arp.PPQPos() / q) * q;
     const double gridSample = arp.SamplePos() + BeatsToSamples(gridPoint - arp.PPQPos(), tempo, rate);
-    for (int i = 0; i < NoteList->Count(); ++i) {
-      TMidiNoteItem& item = *NoteList->Items(i);
+    for (int i = 0; i < FNoteList->Count(); ++i) {
+      TMidiNoteItem& item = *FNoteList->Items(i);
       if (item.BaseNoteNo() != Data1) continue;
       shorten(item, gridSample - item.SamplePos());
       arp.CurrentNote().SetPPQEnd(gridPoint);

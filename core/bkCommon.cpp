@@ -73,8 +73,6 @@ void ClampDouble(double& Value, double Min, double Max) {
   else if (Value > Max) Value = Max;
 }
 
-int IfThenInt(bool Condition, int A, int B) { return Condition ? A : B; }
-std::string IfThenStr(bool Condition, const std::string& A, const std::string& B) { return Condition ? A : B; }
 bool InIntArray(int Value, std::span<const int> Values) {
   return std::find(Values.begin(), Values.end(), Value) != Values.end();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The framework's common helpers: rounding, clamping, choosing, signed number texts, small string
+// The framework's common helpers: rounding, clamping, testing, signed number texts, small string
 // operations (counted in code points), the data folder, file tests and listing, file dates, file
 // names for presets, zlib compression of a memory stream and opening documents in the desktop's viewer.
 
@@ -40,10 +40,8 @@ void ClampSingle(float& Value, float Min, float Max);
 void ClampSingleMin(float& Value, int Min);
 void ClampDouble(double& Value, double Min, double Max);
 
-// ---- Choosing and testing ----
+// ---- Testing ----
 
-int IfThenInt(bool Condition, int A, int B);
-std::string IfThenStr(bool Condition, const std::string& A, const std::string& B);
 bool InIntArray(int Value, std::span<const int> Values);
 bool InIntArray(int Value, std::initializer_list<int> Values);
 
@@ -137,5 +135,7 @@ constexpr int SW_SHOWNORMAL = 1;
 // 32 or less when it could not (2: nothing to open; 31: no opener, or parameters or a working folder,
 // which the opener does not take). ShowCmd has no meaning here.
 int ShellOpen(const std::string& FileName, const std::string& Parameters, const std::string& Directory, int ShowCmd);
+// ShellOpen's answer says the opener started.
+constexpr bool ShellOpenStarted(int Code) { return Code > 32; }
 // Shows the folder in the desktop's file manager.
 bool ExploreFolder(const std::string& Folder);

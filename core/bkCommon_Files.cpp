@@ -171,4 +171,4 @@ int ShellOpen(const std::string& FileName, const std::string& Parameters, const 
   return StartDetached({"xdg-open", Target}) ? Started : ErrorNoAssociation;
 }
 
-bool ExploreFolder(const std::string& Folder) { return ShellOpen(Folder, "", "", SW_SHOWNORMAL) > 32; }
+bool ExploreFolder(const std::string& Folder) { return ShellOpenStarted(ShellOpen(Folder, "", "", SW_SHOWNORMAL)); }

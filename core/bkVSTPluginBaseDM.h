@@ -78,12 +78,9 @@ class TVSTPluginBase : public TVSTModule {
   // Sends a host parameter's value to the host as automation (items without VSTParameter: nothing).
   void UpdateHostParameter(int Index);
   void UpdateHostParameter(const std::string& Parameter);
-  bool IsHostAbleton() const { return HostName() == "live"; }
-  bool IsHostBitwig() const { return HostName() == "bitwig studio"; }
   bool IsHostCubase() const { return HostName() == "cubase vst"; }
-  bool IsHostMinihost() const { return HostName() == "unknown"; }
-  bool IsHostReaper() const { return HostName() == "reaper"; }
-  bool IsHostStudioOne() const { return HostName() == "presonus vst2 host"; }
+  // The host sent no product string (HostName is then "unknown").
+  bool HostSentNoProductString() const { return HostName() == "unknown"; }
 
   // ---- Properties ----
   std::string CurrentPresetName() const;
@@ -129,7 +126,7 @@ class TVSTPluginBase : public TVSTModule {
   // CCTime) ----
   TEditorHandOff& HandOff() { return *FHandOff; }
 
-  // ---- Hooks, in slot order (empty unless said) ----
+  // ---- Hooks a plug-in overrides (empty unless said) ----
   // Applies the skin chosen by Skin (bkVSTPluginBaseDM_Settings.cpp).
   virtual void ApplySkin();
   virtual void AfterInitialize() {}
@@ -138,11 +135,12 @@ class TVSTPluginBase : public TVSTModule {
   virtual void DoFreePropertyForms() {}
   virtual void AfterResetToDefaults() {}
   virtual void BeforeResetToDefaults() {}
-  // Slots 8 (ReadPresetParameters) and 9 (ReadPluginSettings) are declared in their sections below.
   virtual void ParameterChanged(int Index, float NewValue, float OldValue) { (void)Index; (void)NewValue; (void)OldValue; }
   virtual void AfterLoadPreset() {}
   virtual void PresetFolderCreated() {}
-  // Slots 13 (WritePresetParameters) and 14 (WritePluginSettings) are declared in their sections below.
+  // Further hooks stand with what calls them: the plug-in's own section of a preset
+  // (WritePresetParameters, ReadPresetParameters) and its own settings keys (WritePluginSettings,
+  // ReadPluginSettings).
   virtual void AfterSuspend() {}
   // For pdtInfoPanel the name, ": " and the display value; else the display value alone.
   virtual std::string GetParameterDisplayValue(const std::string& ParameterName, TParameterDisplayType ParameterDisplayType);
@@ -190,7 +188,7 @@ class TVSTPluginBase : public TVSTModule {
   // Writes the container to FileName, creating its folder; an existing file is replaced only by a
   // completely written one, flushed to the disk. Raises EFOpenError naming FileName.
   void WritePresetFile(const std::string& FileName, const TMemoryStreamChunk& Chunk) const;
-  // Slots 13 and 8: the plug-in's own section of the preset stream (nothing in the base).
+  // Hooks: the plug-in's own section of the preset stream (nothing in the base).
   virtual void WritePresetParameters(TWriter& Writer) { (void)Writer; }
   virtual void ReadPresetParameters(TReader& Reader, const std::string& Version) { (void)Reader; (void)Version; }
 
@@ -223,7 +221,7 @@ class TVSTPluginBase : public TVSTModule {
   std::string CheckUpdateAddress(const std::string& WebSite) const;
   // The folder of the plug-in library's own file, with a trailing separator.
   std::string PluginFolder() const;
-  // Slots 9 and 14: further keys of a plug-in (none in either plug-in).
+  // Hooks: further settings keys of a plug-in (none in either plug-in).
   virtual void ReadPluginSettings(TIniFile& IniFile) { (void)IniFile; }
   virtual void WritePluginSettings(TIniFile& IniFile) { (void)IniFile; }
 

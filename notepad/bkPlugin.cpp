@@ -5,6 +5,7 @@
 
 #include "core/bkMemoryStreamChunk.h"
 #include "core/bkUserInterface.h"
+#include "notepad/bkEditor.h"
 #include "notepad/bkNotesPayload.h"
 
 TPluginBrain::TPluginBrain(TVSTPluginBase* aVSTPlugin) : TPluginBrainBase(aVSTPlugin) {
@@ -30,6 +31,8 @@ TVSTPlugin::TVSTPlugin() {
   SetKeysRequired(true);
   SetSampleRate(44100.0f);
   SetIORatio(1.0f);
+  // Set with the description, as a module derived from this one (a test host's) may set its own.
+  SetEditorFormClass(EditorFormClassOf<TfrmEditor, TVSTPlugin>());
 
   // The one parameter only makes the host register a change of the project.
   TVSTParameterProperty& textedit = AddParameterProperty("textedit");

@@ -76,9 +76,7 @@ TEST(bkCommon, ClampTestsTheLowerBoundFirst) {
   EXPECT_EQ(D, 2.5);
 }
 
-TEST(bkCommon, ChoosingAndPoints) {
-  EXPECT_EQ(IfThenInt(true, 1, 2), 1);
-  EXPECT_EQ(IfThenStr(false, "a", "b"), "b");
+TEST(bkCommon, ArraysAndPoints) {
   EXPECT_TRUE(InIntArray(144, {0, 96, 120, 144, 168, 192}));
   EXPECT_FALSE(InIntArray(110, {0, 96, 120, 144, 168, 192}));
   EXPECT_FALSE(InIntArray(0, std::span<const int>()));

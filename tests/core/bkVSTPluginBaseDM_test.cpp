@@ -187,7 +187,6 @@ TEST_F(PluginBaseTest, CreationRunsItsStepsInOrderAndNamesTheHostAfterwards) {
   EXPECT_EQ(TTestPlugin::Log, (std::vector<std::string>{"create", "preset folder created", "register",
                                                         "initialized, host name ''"}));
   EXPECT_EQ(Plugin().HostName(), "reaper");
-  EXPECT_TRUE(Plugin().IsHostReaper());
   EXPECT_EQ(Plugin().DocFolder(), (Home / "Documents/Brisklow/BaseTest/").string());
   EXPECT_EQ(Plugin().PresetFolder(), Plugin().DocFolder() + "Presets/");
   EXPECT_EQ(Plugin().SettingsFile(), Plugin().DocFolder() + "Settings.ini");
@@ -222,11 +221,8 @@ TEST_F(PluginBaseTest, HostNames) {
     THost::Product = h.Product;
     ASSERT_TRUE(Create());
     EXPECT_EQ(Plugin().HostName(), h.HostName);
-    EXPECT_EQ(Plugin().IsHostMinihost(), h.HostName == "unknown");
-    EXPECT_EQ(Plugin().IsHostBitwig(), h.HostName == "bitwig studio");
-    EXPECT_EQ(Plugin().IsHostAbleton(), h.HostName == "live");
+    EXPECT_EQ(Plugin().HostSentNoProductString(), h.Product.empty());
     EXPECT_EQ(Plugin().IsHostCubase(), h.HostName == "cubase vst");
-    EXPECT_EQ(Plugin().IsHostStudioOne(), h.HostName == "presonus vst2 host");
     Dispatch(effClose);
     Effect = nullptr;
   }

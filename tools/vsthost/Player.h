@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,8 +26,41 @@ class Player {
   int Play(const std::string& pluginPath, const std::vector<Command>& commands);
 
  private:
+  // A command of the script; the table of them by name is Steps().
+  using Step = void (*)(Player&, const Command&);
+  static const std::map<std::string, Step>& Steps();
   void Execute(const Command& c);
-  void Expect(const Command& c);
+  void QueueMidi(const Command& c, int status, std::initializer_list<int> data);
+  void QueueBytes(const Command& c);
+  void Run(const Command& c);
+  void StressChunk(const Command& c);
+  void StressParam(const Command& c);
+  void SetInput(const Command& c);
+  void SetParam(const Command& c);
+  void PrintParam(const Command& c);
+  void GetChunk(const Command& c);
+  void SetChunk(const Command& c);
+  void PrintChunk(const Command& c);
+  void PrintTime(const Command& c);
+  void PrintEditorRect(const Command& c);
+  void OpenEditor(const Command& c);
+  void IdleEditor(const Command& c);
+  void DispatchAny(const Command& c);
+  void Echo(const Command& c);
+  void ExpectNote(const Command& c);
+  void ExpectMidi(const Command& c);
+  void ExpectNoHangingNotes(const Command& c);
+  void ExpectNoOutOfBlock(const Command& c);
+  void ExpectOutput(const Command& c);
+  void ExpectParam(const Command& c);
+  void ExpectDisplay(const Command& c);
+  void ExpectAutomate(const Command& c);
+  void ExpectEdit(const Command& c);
+  void ExpectEditsPaired(const Command& c);
+  void ExpectSizeWindow(const Command& c);
+  void ExpectTimeFilter(const Command& c);
+  void ExpectEditor(const Command& c);
+  void ExpectChunk(const Command& c);
   void Fail(const Command& c, const std::string& why);
   // A parameter by index or by exact name; nullopt (after a FAIL line) when there is none.
   std::optional<int> ParamIndex(const Command& c, const std::string& word);
