@@ -35,14 +35,16 @@ class InputDlgNumericTest : public SkinTest {
     H->AnswerModalForms();
     return confirmed;
   }
-  // Replaces the whole text by typing, then presses Enter.
+  // Replaces the whole text by typing on the keyboard, then presses Enter. A dialog shown again by
+  // the Enter of the one before is answered before that Enter's key comes up: its character is
+  // still to be dropped, so the typing comes with keys, as from a keyboard.
   void PushEntry(const std::string& Typed, std::string* Shown = nullptr) {
     H->PushModalScript([this, Typed, Shown](TForm& F) {
       auto& dlg = dynamic_cast<TfrmInputDlgNumeric&>(F);
       if (Shown) *Shown = dlg.txtValue->Text();
       EXPECT_TRUE(dlg.txtValue->Focused());
       dlg.txtValue->SelectAll();
-      for (char c : Typed) H->TypeText(F, std::string(1, c));
+      H->TypeKeys(Typed);
       H->PressKey(F, VK_RETURN);
     });
   }

@@ -118,18 +118,24 @@ TEST_F(WindowUserInterfaceTest, HeldNoticesShowOnceAtThePumpAfterTheLastHold) {
       UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48);
       RecordBoxes(1);
       EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Init", "Reset?", 36), IUserInterface::IDNO);
-      EXPECT_EQ(Shown, std::vector<std::string>{"Init"});
+      EXPECT_TRUE(TForm::ModalFormOpen());  // the question is on the screen
     }
-    Application().ProcessMessages();
+    Application().ProcessMessages();  // the user answers it; the notices stay held
+    EXPECT_EQ(Shown, std::vector<std::string>{"Init"});
     EXPECT_EQ(H->ModalLog().size(), shownBefore + 1);
   }
   EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 2u);
   RecordBoxes(2);
-  Application().ProcessMessages();
+  Application().ProcessMessages();  // shows the first notice only
+  EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 1u);
+  Application().ProcessMessages();  // the user answers it, and the second follows
   EXPECT_EQ(Shown, (std::vector<std::string>{"Init", "Save Settings", "application: Load Skin"}));
+  EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 0u);
   // Once the hold is over, a notice shows at once again.
   RecordBoxes(1);
   UserInterface().ShowMessage(nullptr, "Save Settings", "Error saving settings.", 48);
+  EXPECT_TRUE(TForm::ModalFormOpen());
+  H->AnswerModalForms();
   EXPECT_EQ(Shown.size(), 4u);
 }
 

@@ -53,6 +53,8 @@ class TQuilleryInHost {
     Clipboard().HasText();
     FDir = Dir;
     std::filesystem::create_directories(Dir / "home");
+    // A run before in the same folder left its word to end: this host would end at once.
+    std::filesystem::remove(Dir / "done");
     {
       std::ofstream script(Dir / "notes.vst");
       script << Before << "editor-open\neditor-wait-file " << (Dir / "done").string()
