@@ -80,7 +80,7 @@ TfrmEditor::~TfrmEditor() = default;
 TVSTPlugin& TfrmEditor::VSTPlugin() const { return static_cast<TVSTPlugin&>(TVSTEditorBase::VSTPlugin()); }
 
 void TfrmEditor::ReadNotes() {
-  txtNotes->SetText(VSTPlugin().GetNotes(FGeneration));
+  txtNotes->SetText(VSTPlugin().SharedNotes(FGeneration));
 }
 
 void TfrmEditor::FormShow(TObject* Sender) {
@@ -177,7 +177,7 @@ void TfrmEditor::OpenOverlay() {
   RepaintWindow();
   overlay->ShowModal();
   FGeneration = overlay->NotesGeneration();
-  txtNotes->SetText(overlay->txtNotes->Text());
+  txtNotes->SetText(overlay->txtNotes->SharedText());
   txtNotes->SetSelStart(overlay->txtNotes->SelStart());
   txtNotes->ScrollCaret();
 }

@@ -106,7 +106,7 @@ void TfrmOverlay::WithoutTimer(F Step) {
   Step();
 }
 
-void TfrmOverlay::ShowNotes(const std::string& Notes, int Caret) {
+void TfrmOverlay::ShowNotes(std::shared_ptr<const std::string> Notes, int Caret) {
   // A copy: this may run inside the handler itself.
   const TNotifyEvent change = txtNotes->OnChange;
   txtNotes->OnChange = nullptr;
@@ -115,20 +115,19 @@ void TfrmOverlay::ShowNotes(const std::string& Notes, int Caret) {
     const TNotifyEvent& Change;
     ~TEnd() { Memo->OnChange = Change; }
   } end{txtNotes, change};
-  txtNotes->SetText(Notes);
+  txtNotes->SetText(std::move(Notes));
   txtNotes->SetSelStart(Caret);
 }
 
 void TfrmOverlay::LoadFrom(TfrmEditor& Source) {
   FGeneration = Source.NotesGeneration();
-  ShowNotes(Source.txtNotes->Text(), Source.txtNotes->SelStart());
+  ShowNotes(Source.txtNotes->SharedText(), Source.txtNotes->SelStart());
   txtNotes->SetSelLength(Source.txtNotes->SelLength());
 }
 
 void TfrmOverlay::ReloadNotes() {
   const int caret = txtNotes->SelStart();
-  const std::string notes = FEditor.VSTPlugin().GetNotes(FGeneration);
-  ShowNotes(notes, caret);
+  ShowNotes(FEditor.VSTPlugin().SharedNotes(FGeneration), caret);
 }
 
 void TfrmOverlay::ScaleToPPI(int, int) {}

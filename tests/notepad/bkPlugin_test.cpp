@@ -403,22 +403,23 @@ TEST_F(Quillery, GetChunkNeverSeesATornChunk) {
   std::atomic<bool> done{false};
   std::atomic<int> bad{0}, reads{0};
   std::thread hostThread([&] {
-    TMemoryStreamChunk chunk;
     while (!done.load()) {
       const Bytes bytes = Host->GetChunk(reads.load() % 2 == 0);
       const std::span<const uint8_t> container =
           reads.load() % 2 == 0 ? std::span<const uint8_t>(bytes)
                                 : std::span<const uint8_t>(bytes).subspan(std::min<size_t>(4, bytes.size()));
-      if (!valid(ReadNotes(container, chunk))) ++bad;
+      if (!valid(ReadNotes(container))) ++bad;
       ++reads;
     }
   });
-  for (int i = 1; i <= kChanges; ++i) plugin.SetText(notesFor(i));
+  // Writes go on until the host has read a good many times, however fast either side is.
+  int last = 0;
+  for (int i = 1; i <= kChanges || reads.load() < 100; ++i) plugin.SetText(notesFor(last = i));
   done = true;
   hostThread.join();
   EXPECT_EQ(bad.load(), 0);
   EXPECT_GT(reads.load(), 0);
-  EXPECT_EQ(plugin.Text(), notesFor(kChanges));
+  EXPECT_EQ(plugin.Text(), notesFor(last));
 }
 
 // The host sets chunks on its thread while the editor keeps writing through its generation: every

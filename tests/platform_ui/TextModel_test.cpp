@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,31 @@ TEST(TextModel, UndoRestoresTheSelectionAndANewEditDropsWhatWasUndone) {
   m.SetText("other");
   EXPECT_FALSE(m.CanUndo());
   EXPECT_FALSE(m.Undo());
+}
+
+// A text handed in shared is shown where it is and never changed: the first edit works on a copy,
+// and undo comes back to the text as it was; the text handed out shared is the model's own.
+TEST(TextModel, ASharedTextIsCopiedOnlyAtTheFirstEdit) {
+  auto notes = std::make_shared<const std::string>("one two");
+  TTextModel m;
+  m.SetText(notes);
+  EXPECT_EQ(&m.Text(), notes.get());
+  m.MoveTo(3, false);
+  m.ReplaceSelection("!", TTextModel::ekTyping);
+  EXPECT_EQ(*notes, "one two");
+  EXPECT_EQ(m.Text(), "one! two");
+  ASSERT_TRUE(m.Undo());
+  EXPECT_EQ(m.Text(), "one two");
+  EXPECT_EQ(m.Caret(), 3u);
+
+  const std::shared_ptr<const std::string> out = m.SharedText();
+  EXPECT_EQ(&m.Text(), out.get());
+  EXPECT_EQ(m.SharedText(), out);
+  ASSERT_TRUE(m.Redo());
+  EXPECT_EQ(*out, "one two");
+  EXPECT_EQ(m.Text(), "one! two");
+  m.SetText(std::shared_ptr<const std::string>());
+  EXPECT_EQ(m.Text(), "");
 }
 
 }  // namespace
