@@ -199,6 +199,23 @@ TEST_F(Quillery, EditorCopyNeverOverwritesNotesTheHostSet) {
   EXPECT_EQ(plugin.Text(), "abcd");
 }
 
+// The notes are decoded once per chunk and shared; a write makes new ones, and notes a reader took
+// stay as they were.
+TEST_F(Quillery, NotesAreDecodedOncePerChunkAndShared) {
+  TVSTPlugin& plugin = *Host->Plugin;
+  Host->SetChunk(true, kChunkAbc);
+  uint64_t first = 0, second = 0;
+  const std::shared_ptr<const std::string> a = plugin.SharedNotes(first);
+  EXPECT_EQ(*a, "abc");
+  EXPECT_EQ(plugin.SharedNotes(second), a);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(Host->GetChunk(true), kChunkAbc);
+  ASSERT_TRUE(plugin.TrySetNotes("abc!", first));
+  EXPECT_EQ(*plugin.SharedNotes(second), "abc!");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(*a, "abc");
+}
+
 // An editor write from the copy it read lands while the host's set-chunk is under way, after the
 // host's bytes are stored and before the module hears of them: the host's notes still stand.
 TEST_F(Quillery, EditorWriteInsideTheHostsSetChunkIsRefused) {
