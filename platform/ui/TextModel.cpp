@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
 // Code points
@@ -38,15 +40,44 @@ size_t Utf8PrevOffset(const std::string& S, size_t At) {
   return i;
 }
 
-int Utf8Length(const std::string& S) {
+namespace {
+// Eight ASCII bytes from At: eight code points, stepped over at once (long notes are mostly ASCII).
+bool EightAscii(const std::string& S, size_t At) {
+  uint64_t word = 0;
+  std::memcpy(&word, S.data() + At, 8);
+  return (word & 0x8080808080808080u) == 0;
+}
+
+// The code points that start before byte Offset.
+int CodePointsBefore(const std::string& S, size_t Offset) {
+  const size_t end = std::min(Offset, S.size());
   int n = 0;
-  for (size_t i = 0; i < S.size(); i = Utf8NextOffset(S, i)) ++n;
+  for (size_t i = 0; i < end;) {
+    if (i + 8 <= end && EightAscii(S, i)) {
+      i += 8;
+      n += 8;
+    } else {
+      i = Utf8NextOffset(S, i);
+      ++n;
+    }
+  }
   return n;
 }
+}  // namespace
+
+int Utf8Length(const std::string& S) { return CodePointsBefore(S, S.size()); }
 
 size_t Utf8Offset(const std::string& S, int Index) {
   size_t i = 0;
-  for (int k = 0; k < Index && i < S.size(); ++k) i = Utf8NextOffset(S, i);
+  for (int k = 0; k < Index && i < S.size();) {
+    if (Index - k >= 8 && i + 8 <= S.size() && EightAscii(S, i)) {
+      i += 8;
+      k += 8;
+    } else {
+      i = Utf8NextOffset(S, i);
+      ++k;
+    }
+  }
   return i;
 }
 
@@ -154,11 +185,7 @@ void TTextModel::SetSelLength(int Value) {
   Select(begin, end);
 }
 
-int TTextModel::CharIndexOfOffset(size_t Offset) const {
-  int n = 0;
-  for (size_t i = 0; i < Offset && i < Text().size(); i = Utf8NextOffset(Text(), i)) ++n;
-  return n;
-}
+int TTextModel::CharIndexOfOffset(size_t Offset) const { return CodePointsBefore(Text(), Offset); }
 
 size_t TTextModel::OffsetOfCharIndex(int Index) const { return Utf8Offset(Text(), Index); }
 
