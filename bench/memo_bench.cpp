@@ -7,6 +7,10 @@
 //   change) at the start, the middle or the end of the notes, and the window painted. The control
 //   is the overlay's, built as the notepad builds it; the change handler only reads the text (the
 //   notepad's own handler then rewrites the whole chunk, a cost of the chunk, not of the control).
+// - BM_FirstKeystroke: the first character typed into notes the control shares with their owner
+//   (the overlay shares the editor's, which shares the plug-in's): the control copies them then.
+// - BM_NotesRewrite: what the notepad does after each of those keystrokes: the whole chunk made
+//   again from the notes and stored (through the revision check), and the host told of the change.
 // - BM_ThumbDrag: the scroll bar's thumb dragged from the top to the bottom of the bar in steps of
 //   a few pixels, each step painted; the time is one step's.
 
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/bkPresetStream.h"
@@ -152,6 +157,38 @@ BENCHMARK(BM_Keystroke)
     ->ArgsProduct({{100, 1 << 10, 10 << 10, 100 << 10}, {0, 1, 2}})
     ->ArgNames({"KB", "place"})
     ->Unit(benchmark::kMillisecond);
+
+void BM_FirstKeystroke(benchmark::State& State) {
+  TNotesControl c(size_t(State.range(0)), 1);
+  const auto shared = std::make_shared<const std::string>(c.Memo->Text());
+  const int middle = c.Memo->SelStart();
+  for (auto _ : State) {
+    State.PauseTiming();
+    c.Memo->SetText(std::string());
+    c.Memo->SetText(shared);
+    c.Memo->SetSelStart(middle);
+    c.Memo->ScrollCaret();
+    c.Form.PaintToBitmap(c.Picture);
+    State.ResumeTiming();
+    std::string key = "x";
+    c.Memo->KeyPress(key);
+    c.Form.PaintToBitmap(c.Picture);
+  }
+}
+BENCHMARK(BM_FirstKeystroke)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
+
+void BM_NotesRewrite(benchmark::State& State) {
+  vst::VstEffectRecord* effect = VSTModuleMain<TVSTPlugin>(&HostCallback);
+  auto* plugin = static_cast<TVSTPlugin*>(TVSTModule::FromEffect(effect));
+  std::string notes = Notes(size_t(State.range(0)) << 10);
+  uint64_t generation = plugin->NotesGeneration();
+  for (auto _ : State) {
+    notes[notes.size() / 2] ^= 1;  // a keystroke's change
+    if (!plugin->TrySetNotes(notes, generation)) State.SkipWithError("the chunk was not written");
+  }
+  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+}
+BENCHMARK(BM_NotesRewrite)->Arg(100)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
 
 void BM_ThumbDrag(benchmark::State& State) {
   TNotesControl c(size_t(State.range(0)), 0);

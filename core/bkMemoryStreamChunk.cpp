@@ -22,10 +22,14 @@ void TMemoryStreamChunk::LoadFromStream(TMemoryStream& Stream) {
   Stream.SetPosition(Start + HeaderSize + Length);
 }
 
+std::span<const uint8_t> TMemoryStreamChunk::Payload(std::span<const uint8_t> Bytes) {
+  return Bytes.subspan(HeaderSize, PayloadLength(Bytes.data(), Bytes.size()));
+}
+
 void TMemoryStreamChunk::LoadFromBytes(std::span<const uint8_t> Bytes) {
   // Straight from the bytes: long notes are not copied once more on the way.
-  const std::size_t Length = PayloadLength(Bytes.data(), Bytes.size());
-  FMemoryStream.Assign(Bytes.data() + HeaderSize, Length);
+  const std::span<const uint8_t> payload = Payload(Bytes);
+  FMemoryStream.Assign(payload.data(), payload.size());
 }
 
 void TMemoryStreamChunk::LoadFromFile(const std::string& FileName, std::size_t MaxSize) {
@@ -38,12 +42,16 @@ void TMemoryStreamChunk::LoadFromFile(const std::string& FileName, std::size_t M
   FMemoryStream.Assign(Payload);
 }
 
-void TMemoryStreamChunk::SaveToStream(TMemoryStream& Stream) const {
-  if (FMemoryStream.Size() > UINT32_MAX) throw EChunkError("Chunk too large");
-  const uint32_t Length = uint32_t(FMemoryStream.Size());
+void TMemoryStreamChunk::WriteHeader(TMemoryStream& Stream, std::size_t PayloadLength) {
+  if (PayloadLength > UINT32_MAX) throw EChunkError("Chunk too large");
+  const uint32_t Length = uint32_t(PayloadLength);
   const uint8_t Header[HeaderSize] = {ChunkName[0], ChunkName[1], ChunkName[2], ChunkName[3],
                                       uint8_t(Length), uint8_t(Length >> 8), uint8_t(Length >> 16), uint8_t(Length >> 24)};
   Stream.WriteBuffer(Header, HeaderSize);
+}
+
+void TMemoryStreamChunk::SaveToStream(TMemoryStream& Stream) const {
+  WriteHeader(Stream, FMemoryStream.Size());
   Stream.WriteBuffer(FMemoryStream.Memory(), FMemoryStream.Size());
 }
 
@@ -51,7 +59,7 @@ std::vector<uint8_t> TMemoryStreamChunk::SaveToBytes() const {
   TMemoryStream Stream;
   Stream.Reserve(HeaderSize + FMemoryStream.Size());
   SaveToStream(Stream);
-  return Stream.Bytes();
+  return Stream.TakeBytes();
 }
 
 void TMemoryStreamChunk::SaveToFile(const std::string& FileName) const {

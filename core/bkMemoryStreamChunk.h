@@ -35,6 +35,11 @@ class TMemoryStreamChunk {
   // (EFOpenError otherwise, TFileReader) whose header is checked before the rest is read.
   void LoadFromFile(const std::string& FileName, std::size_t MaxSize);
 
+  // The payload of the container Bytes hold, checked as LoadFromBytes checks it, in place.
+  static std::span<const uint8_t> Payload(std::span<const uint8_t> Bytes);
+  // Writes the header of a container of PayloadLength bytes at Stream's position.
+  static void WriteHeader(TMemoryStream& Stream, std::size_t PayloadLength);
+
   // Writes name, payload size and the whole payload at Stream's position.
   void SaveToStream(TMemoryStream& Stream) const;
   std::vector<uint8_t> SaveToBytes() const;

@@ -27,8 +27,9 @@ void AppendUtf8(std::string& Out, char32_t CodePoint) {
   }
 }
 
-// Calls Emit for each code point of Text; every maximal ill-formed subsequence (overlong forms,
-// surrogates, values above U+10FFFF, cut sequences) becomes one U+FFFD.
+// Calls Emit(CodePoint, WellFormed) for each code point of Text; every maximal ill-formed
+// subsequence (overlong forms, surrogates, values above U+10FFFF, cut sequences) becomes one U+FFFD,
+// emitted as not well-formed.
 template <typename TEmit>
 void DecodeUtf8(std::string_view Text, TEmit Emit) {
   const auto* Bytes = reinterpret_cast<const uint8_t*>(Text.data());
@@ -37,7 +38,7 @@ void DecodeUtf8(std::string_view Text, TEmit Emit) {
   while (i < Count) {
     const uint8_t Lead = Bytes[i];
     if (Lead < 0x80) {
-      Emit(char32_t(Lead));
+      Emit(char32_t(Lead), true);
       ++i;
       continue;
     }
@@ -58,7 +59,7 @@ void DecodeUtf8(std::string_view Text, TEmit Emit) {
       if (Lead == 0xF0) Low = 0x90;
       if (Lead == 0xF4) High = 0x8F;
     } else {
-      Emit(ReplacementCharacter);
+      Emit(ReplacementCharacter, false);
       ++i;
       continue;
     }
@@ -68,7 +69,7 @@ void DecodeUtf8(std::string_view Text, TEmit Emit) {
       if (Next < (j == 1 ? Low : 0x80) || Next > (j == 1 ? High : 0xBF)) break;
       CodePoint = (CodePoint << 6) | (Next & 0x3F);
     }
-    Emit(j == Length ? CodePoint : ReplacementCharacter);
+    Emit(j == Length ? CodePoint : ReplacementCharacter, j == Length);
     i += j;
   }
 }
@@ -139,7 +140,7 @@ std::string Utf8Sanitized(std::string_view Text) {
     Result.append(Text.data() + i, run - i);
     std::size_t end = run;
     while (end < Text.size() && bytes[end] >= 0x80) ++end;
-    DecodeUtf8(Text.substr(run, end - run), [&Result](char32_t c) { AppendUtf8(Result, c); });
+    DecodeUtf8(Text.substr(run, end - run), [&Result](char32_t c, bool) { AppendUtf8(Result, c); });
     i = end;
   }
   return Result;
@@ -251,60 +252,99 @@ void TWriter::WriteFloat(double Value) {
   WriteBytes(Bytes.data(), Bytes.size());
 }
 
-void TWriter::WriteString(std::string_view Value) {
-  std::vector<char16_t> Units;
+namespace {
+// What choosing a string's form needs, in one pass over the text and without a copy of it.
+struct TStringMeasure {
+  std::size_t Utf8Bytes = 0;  // of the text with every ill-formed sequence made U+FFFD
+  std::size_t Units = 0;      // UTF-16 code units
   bool Ascii = true;
-  std::string Utf8;
-  Utf8.reserve(Value.size());
-  DecodeUtf8(Value, [&](char32_t c) {
-    AppendUtf8(Utf8, c);
-    if (c >= 0x80) Ascii = false;
-    if (c >= 0x10000) {
-      Units.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-      Units.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      Units.push_back(char16_t(c));
-    }
-  });
+  bool WellFormed = true;
+};
+
+TStringMeasure Measure(std::string_view Value) {
+  TStringMeasure m;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(Value.data());
+  for (std::size_t i = 0; i < Value.size();) {
+    const std::size_t run = AsciiRunEnd(bytes, i, Value.size());
+    m.Utf8Bytes += run - i;
+    m.Units += run - i;
+    if (run == Value.size()) break;
+    std::size_t end = run;
+    while (end < Value.size() && bytes[end] >= 0x80) ++end;
+    DecodeUtf8(Value.substr(run, end - run), [&m](char32_t c, bool WellFormed) {
+      m.Ascii = false;
+      m.WellFormed = m.WellFormed && WellFormed;
+      m.Utf8Bytes += c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      m.Units += c < 0x10000 ? 1 : 2;
+    });
+    i = end;
+  }
+  return m;
+}
+}  // namespace
+
+void TWriter::WriteString(std::string_view Value) {
+  const TStringMeasure m = Measure(Value);
   // The length fields hold 32 bits.
-  if (Utf8.size() > UINT32_MAX) throw EStreamError("String too long for the stream");
-  if (Utf8.size() >= 2 * Units.size()) {
+  if (m.Utf8Bytes > UINT32_MAX) throw EStreamError("String too long for the stream");
+  if (m.Utf8Bytes >= 2 * m.Units) {
     WriteValue(vaWString);
-    WriteUInt32(uint32_t(Units.size()));
-    std::vector<uint8_t> Bytes;
-    Bytes.reserve(2 * Units.size());
-    for (const char16_t u : Units) {
-      Bytes.push_back(uint8_t(u));
-      Bytes.push_back(uint8_t(u >> 8));
-    }
-    WriteBytes(Bytes.data(), Bytes.size());
-  } else if (!Ascii) {
-    WriteValue(vaUTF8String);
-    WriteUInt32(uint32_t(Utf8.size()));
-    WriteBytes(Utf8.data(), Utf8.size());
-  } else if (Utf8.size() >= 256) {
-    WriteValue(vaLString);
-    WriteUInt32(uint32_t(Utf8.size()));
-    WriteBytes(Utf8.data(), Utf8.size());
+    WriteUInt32(uint32_t(m.Units));
+    // Encoded a few kilobytes at a time: no second copy of a long text.
+    uint8_t buffer[4096];
+    std::size_t n = 0;
+    auto unit = [&](char32_t u) {
+      if (n + 2 > sizeof buffer) {
+        WriteBytes(buffer, n);
+        n = 0;
+      }
+      buffer[n++] = uint8_t(u);
+      buffer[n++] = uint8_t(u >> 8);
+    };
+    DecodeUtf8(Value, [&](char32_t c, bool) {
+      if (c >= 0x10000) {
+        unit(0xD800 + ((c - 0x10000) >> 10));
+        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        unit(c);
+      }
+    });
+    WriteBytes(buffer, n);
+    return;
+  }
+  if (!m.Ascii || m.Utf8Bytes >= 256) {
+    WriteValue(m.Ascii ? vaLString : vaUTF8String);
+    WriteUInt32(uint32_t(m.Utf8Bytes));
   } else {
     WriteValue(vaString);
-    const uint8_t Length = uint8_t(Utf8.size());
+    const uint8_t Length = uint8_t(m.Utf8Bytes);
     WriteBytes(&Length, 1);
-    WriteBytes(Utf8.data(), Utf8.size());
+  }
+  // Well-formed text, as notes are, goes in as it is.
+  if (m.WellFormed) {
+    WriteBytes(Value.data(), Value.size());
+  } else {
+    const std::string Sanitized = Utf8Sanitized(Value);
+    WriteBytes(Sanitized.data(), Sanitized.size());
   }
 }
 
 // --- TReader
 
-std::size_t TReader::Remaining() const {
-  return FStream.Position() < FStream.Size() ? FStream.Size() - FStream.Position() : 0;
-}
+const uint8_t* TReader::Data() const { return FStream ? FStream->Memory() : FBytes.data(); }
+std::size_t TReader::Size() const { return FStream ? FStream->Size() : FBytes.size(); }
+std::size_t TReader::Position() const { return FStream ? FStream->Position() : FPosition; }
+
+std::size_t TReader::Remaining() const { return Position() < Size() ? Size() - Position() : 0; }
 
 const uint8_t* TReader::Take(std::size_t Count) {
   if (Count > Remaining()) throw EReadError(SReadError);
-  const uint8_t* Start = FStream.Memory() + FStream.Position();
-  FStream.SetPosition(FStream.Position() + Count);
-  return Start;
+  const std::size_t Start = Position();
+  if (FStream)
+    FStream->SetPosition(Start + Count);
+  else
+    FPosition = Start + Count;
+  return Data() + Start;
 }
 
 uint32_t TReader::ReadUInt32() {
@@ -319,7 +359,7 @@ void TReader::ReadSignature() {
 
 TValueType TReader::NextValue() {
   if (Remaining() == 0) throw EReadError(SReadError);
-  return TValueType(FStream.Memory()[FStream.Position()]);
+  return TValueType(Data()[Position()]);
 }
 
 TValueType TReader::ReadValue() { return TValueType(*Take(1)); }

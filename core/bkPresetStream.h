@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -96,7 +97,9 @@ class TWriter {
 // and leaves the position wherever the fault was found.
 class TReader {
  public:
-  explicit TReader(TMemoryStream& Stream) : FStream(Stream) {}
+  explicit TReader(TMemoryStream& Stream) : FStream(&Stream) {}
+  // Reads Bytes where they are, without a copy; they stay alive and unchanged while it reads.
+  explicit TReader(std::span<const uint8_t> Bytes) : FBytes(Bytes) {}
 
   void ReadSignature();  // SInvalidImage when the four bytes are not "TPF0"
   void ReadListBegin() { CheckValue(vaList); }
@@ -125,6 +128,12 @@ class TReader {
   // Raises SReadError unless Count bytes remain; returns where they start and moves past them.
   const uint8_t* Take(std::size_t Count);
   uint32_t ReadUInt32();
+  const uint8_t* Data() const;
+  std::size_t Size() const;
+  std::size_t Position() const;
 
-  TMemoryStream& FStream;
+  // The stream read from, whose position moves on; else the bytes and the position in them.
+  TMemoryStream* FStream = nullptr;
+  std::span<const uint8_t> FBytes;
+  std::size_t FPosition = 0;
 };

@@ -80,7 +80,7 @@ TfrmEditor::~TfrmEditor() = default;
 TVSTPlugin& TfrmEditor::VSTPlugin() const { return static_cast<TVSTPlugin&>(TVSTEditorBase::VSTPlugin()); }
 
 void TfrmEditor::ReadNotes() {
-  txtNotes->SetText(VSTPlugin().GetNotes(FGeneration));
+  txtNotes->SetText(VSTPlugin().SharedNotes(FGeneration));
 }
 
 void TfrmEditor::FormShow(TObject* Sender) {
@@ -178,7 +178,7 @@ void TfrmEditor::OpenOverlay() {
   open->ShowModal([this, open](TModalResult) {
     SetOverlay(nullptr);
     FGeneration = open->NotesGeneration();
-    txtNotes->SetText(open->txtNotes->Text());
+    txtNotes->SetText(open->txtNotes->SharedText());
     txtNotes->SetSelStart(open->txtNotes->SelStart());
     txtNotes->ScrollCaret();
   });

@@ -7,13 +7,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class TMemoryStreamChunk;
+// The chunk bytes that hold Notes (UTF-8; invalid sequences are stored as U+FFFD), made in one
+// buffer of about their size: long notes are written once, without copies on the way.
+std::vector<uint8_t> NotesChunk(std::string_view Notes);
 
-// Makes Chunk's payload the notes (UTF-8; invalid sequences are stored as U+FFFD).
-void WriteNotes(TMemoryStreamChunk& Chunk, std::string_view Notes);
-
-// The notes held by the chunk bytes, read through Chunk; empty text when the bytes are 8 or
+// The notes held by the chunk bytes, read where they are; empty text when the bytes are 8 or
 // fewer, misnamed, truncated or otherwise unreadable. Never throws; every length is checked
 // against the bytes that remain before anything is allocated.
-std::string ReadNotes(std::span<const uint8_t> ChunkBytes, TMemoryStreamChunk& Chunk);
+std::string ReadNotes(std::span<const uint8_t> ChunkBytes);

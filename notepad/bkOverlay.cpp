@@ -99,7 +99,7 @@ TMenuItem* TfrmOverlay::AddItem(const char* Name, const char* Caption, TShortCut
   return item;
 }
 
-void TfrmOverlay::ShowNotes(const std::string& Notes, int Caret) {
+void TfrmOverlay::ShowNotes(std::shared_ptr<const std::string> Notes, int Caret) {
   // A copy: this may run inside the handler itself.
   const TNotifyEvent change = txtNotes->OnChange;
   txtNotes->OnChange = nullptr;
@@ -108,20 +108,19 @@ void TfrmOverlay::ShowNotes(const std::string& Notes, int Caret) {
     const TNotifyEvent& Change;
     ~TEnd() { Memo->OnChange = Change; }
   } end{txtNotes, change};
-  txtNotes->SetText(Notes);
+  txtNotes->SetText(std::move(Notes));
   txtNotes->SetSelStart(Caret);
 }
 
 void TfrmOverlay::LoadFrom(TfrmEditor& Source) {
   FGeneration = Source.NotesGeneration();
-  ShowNotes(Source.txtNotes->Text(), Source.txtNotes->SelStart());
+  ShowNotes(Source.txtNotes->SharedText(), Source.txtNotes->SelStart());
   txtNotes->SetSelLength(Source.txtNotes->SelLength());
 }
 
 void TfrmOverlay::ReloadNotes() {
   const int caret = txtNotes->SelStart();
-  const std::string notes = FEditor.VSTPlugin().GetNotes(FGeneration);
-  ShowNotes(notes, caret);
+  ShowNotes(FEditor.VSTPlugin().SharedNotes(FGeneration), caret);
 }
 
 void TfrmOverlay::ScaleToPPI(int, int) {}

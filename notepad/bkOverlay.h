@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "controls/bkPopupMenu.h"
 #include "editor/bkBaseForm.h"
@@ -67,7 +69,7 @@ class TfrmOverlay : public TBaseForm {
   void StopWatching();
   TMenuItem* AddItem(const char* Name, const char* Caption, TShortCut ShortCut, TNotifyEvent OnClick);
   // Shows Notes without writing them back (they are the chunk's), the caret at Caret.
-  void ShowNotes(const std::string& Notes, int Caret);
+  void ShowNotes(std::shared_ptr<const std::string> Notes, int Caret);
 
   TfrmEditor& FEditor;
   int FPosX = 0, FPosY = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/bkMemoryStreamChunk.h"
 #include "core/bkUserInterface.h"
 #include "notepad/bkEditor.h"
 #include "notepad/bkNotesPayload.h"
@@ -52,7 +51,6 @@ void TVSTPlugin::VSTModuleCreate() {
   SetUrlCheckVersion(std::string(QuilleryWebSite) + "/quillery/checkupdate.php?ver=" + Version());
   SetUserGuideFilename("Quillery User Guide.pdf");
   CreatePluginBrain<TPluginBrain>();
-  MemoryStreamChunk = std::make_unique<TMemoryStreamChunk>();
   SetUsePresets(false);
   SetUseStdIniFile(false);
   FConfig = std::make_unique<TConfig>(this);
@@ -62,7 +60,7 @@ void TVSTPlugin::VSTModuleClose() {
   // The editor reads the preferences and the notes: it goes before they do.
   EditClose();
   std::lock_guard<std::mutex> lock(FNotesGuard);
-  MemoryStreamChunk.reset();
+  FNotes.reset();
   FConfig.reset();
 }
 
@@ -143,10 +141,15 @@ void TVSTPlugin::VSTModuleProcessMidi(const vst::VstMidiEvent& MidiEvent) {
 void TVSTPlugin::VSTPluginBasePrograms0StoreChunk(int, bool) {}
 
 // The VST layer has stored the host's bytes as the chunk, which moved its revision on in the same
-// step (so no editor write from an older copy lands from then on), and raised EditorNeedUpdate; the
-// notes are read from there when they are next asked for. An open editor is told at its next idle
-// (UpdateValueAllControls), so it shows the host's notes instead of keeping its older copy.
-void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) { HandOff().SetValueControlAll(); }
+// step (so no editor write from an older copy lands from then on), and raised EditorNeedUpdate. The
+// notes are decoded here, on the host's call, so that an editor opening on them takes them as they
+// are. An open editor is told at its next idle (UpdateValueAllControls), so it shows the host's
+// notes instead of keeping its older copy.
+void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) {
+  uint64_t generation = 0;
+  SharedNotes(generation);
+  HandOff().SetValueControlAll();
+}
 
 // Unlike the base's, it never frees auxiliary forms: the notepad has none.
 void TVSTPlugin::ApplySkin() {
@@ -163,25 +166,26 @@ void TVSTPlugin::ApplySkin() {
   }
 }
 
-std::vector<uint8_t> TVSTPlugin::NotesChunkLocked(const std::string& Value) {
-  WriteNotes(*MemoryStreamChunk, Value);
-  return MemoryStreamChunk->SaveToBytes();
-}
-
+// The writer keeps its own copy of what it wrote: the decoded notes of an older revision are
+// dropped (not kept beside the new chunk), and decoded again only when someone asks for them.
 void TVSTPlugin::SetNotes(const std::string& Value) {
+  std::vector<uint8_t> bytes = NotesChunk(Value);
   {
     std::lock_guard<std::mutex> lock(FNotesGuard);
-    CurrentProgramItem().SetChunk(NotesChunkLocked(Value));
+    CurrentProgramItem().SetChunk(std::move(bytes));
+    FNotes.reset();
   }
   UpdateModified();
 }
 
 bool TVSTPlugin::TrySetNotes(const std::string& Value, uint64_t& Generation) {
+  std::vector<uint8_t> bytes = NotesChunk(Value);
   {
     std::lock_guard<std::mutex> lock(FNotesGuard);
     // Compared and stored in one step with the host's set-chunk, which stores under the same
     // program guard.
-    if (!CurrentProgramItem().ReplaceChunk(NotesChunkLocked(Value), Generation)) return false;
+    if (!CurrentProgramItem().ReplaceChunk(std::move(bytes), Generation)) return false;
+    FNotes.reset();
   }
   UpdateModified();
   return true;
@@ -192,7 +196,14 @@ std::string TVSTPlugin::GetNotes() {
   return GetNotes(generation);
 }
 
-std::string TVSTPlugin::GetNotes(uint64_t& Generation) {
+std::string TVSTPlugin::GetNotes(uint64_t& Generation) { return *SharedNotes(Generation); }
+
+std::shared_ptr<const std::string> TVSTPlugin::SharedNotes(uint64_t& Generation) {
   std::lock_guard<std::mutex> lock(FNotesGuard);
-  return ReadNotes(CurrentProgramItem().Chunk(Generation), *MemoryStreamChunk);
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = CurrentProgramItem().SharedChunk(Generation);
+  if (!FNotes || FNotesRevision != Generation) {
+    FNotes = std::make_shared<const std::string>(bytes ? ReadNotes(*bytes) : std::string());
+    FNotesRevision = Generation;
+  }
+  return FNotes;
 }

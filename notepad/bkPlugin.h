@@ -2,7 +2,9 @@
 // notes travel with the host's project; audio and MIDI pass through unchanged; font, colours and
 // window size are user preferences (TConfig).
 //
-// The chunk is the one source of the notes. Threads: the editor reads and writes the notes on the
+// The chunk is the one source of the notes. They are decoded from it once per revision (when the
+// host's chunk arrives, or when first asked for after the editor wrote it) and shared, unchanged,
+// with every view that shows them, so long notes open without a copy. Threads: the editor reads and writes the notes on the
 // user-interface thread while the host gets and sets the chunk from any thread; the VST layer keeps
 // the chunk bytes whole (each read is a copy taken under its guard, and the bytes handed to the host
 // stay as they were until its next get-chunk).
@@ -17,8 +19,6 @@
 #include "core/bkPluginBrainBase.h"
 #include "core/bkVSTPluginBaseDM.h"
 #include "notepad/bkConfig.h"
-
-class TMemoryStreamChunk;
 
 // The maker's web site, in front of the update page's path and of the donation page.
 inline constexpr const char* QuilleryWebSite = "https://www.brisklow.com";
@@ -36,7 +36,7 @@ class TVSTPlugin : public TVSTPluginBase {
 
   TConfig& Config() { return *FConfig; }
 
-  // The notes, read from the chunk at each call (empty for a chunk that cannot be read).
+  // The notes the chunk holds (empty for a chunk that cannot be read).
   std::string Text() { return GetNotes(); }
   // Rewrites the whole chunk, then tells the host that the project changed.
   void SetText(const std::string& Value) { SetNotes(Value); }
@@ -44,6 +44,8 @@ class TVSTPlugin : public TVSTPluginBase {
   std::string GetNotes();
   // The notes together with the generation of the chunk they were read from.
   std::string GetNotes(uint64_t& Generation);
+  // The same without a copy: the decoded notes of that generation, shared and never changed.
+  std::shared_ptr<const std::string> SharedNotes(uint64_t& Generation);
 
   // The chunk's revision, moved on by every rewrite of the chunk, by the editor or by the host, in
   // the same step as the bytes. An editor that shows the notes remembers the generation it read
@@ -74,11 +76,9 @@ class TVSTPlugin : public TVSTPluginBase {
   bool SetChunkHoldsProcessing() const override { return false; }
 
  private:
-  // The chunk bytes of Value, made through the chunk object (under FNotesGuard).
-  std::vector<uint8_t> NotesChunkLocked(const std::string& Value);
-
   std::unique_ptr<TConfig> FConfig;
-  std::unique_ptr<TMemoryStreamChunk> MemoryStreamChunk;
-  // Serialises the editor's use of the chunk object.
+  // Guards the decoded notes and the chunk revision they were decoded from.
   std::mutex FNotesGuard;
+  std::shared_ptr<const std::string> FNotes;
+  uint64_t FNotesRevision = 0;
 };

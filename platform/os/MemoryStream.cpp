@@ -1,5 +1,6 @@
 #include "platform/os/MemoryStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,8 +37,12 @@ std::size_t TMemoryStream::Read(void* Buffer, std::size_t Count) {
 
 std::size_t TMemoryStream::Write(const void* Buffer, std::size_t Count) {
   if (Count == 0) return 0;
-  if (FPosition + Count > FData.size()) FData.resize(FPosition + Count);
-  std::memcpy(FData.data() + FPosition, Buffer, Count);
+  const auto* bytes = static_cast<const std::uint8_t*>(Buffer);
+  if (FPosition > FData.size()) FData.resize(FPosition);  // the gap is zero bytes
+  // What is there is overwritten; the rest is appended, not zero-filled first (long notes).
+  const std::size_t over = std::min(Count, FData.size() - FPosition);
+  if (over > 0) std::memcpy(FData.data() + FPosition, bytes, over);
+  FData.insert(FData.end(), bytes + over, bytes + Count);
   FPosition += Count;
   return Count;
 }

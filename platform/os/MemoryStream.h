@@ -33,6 +33,11 @@ public:
   std::uint8_t* Memory() { return FData.data(); }
   const std::uint8_t* Memory() const { return FData.data(); }
   const std::vector<std::uint8_t>& Bytes() const { return FData; }
+  // Hands the content over without a copy; the stream is left empty.
+  std::vector<std::uint8_t> TakeBytes() {
+    FPosition = 0;
+    return std::move(FData);
+  }
 
   // Empties the stream; the allocation is kept, so a stream reused on the audio thread stays allocation-free.
   void Clear();

@@ -90,6 +90,20 @@ void TCustomMemo::SetText(std::string Value) {
   Change();
 }
 
+void TCustomMemo::SetText(std::shared_ptr<const std::string> Value) {
+  if (Value ? Value.get() == &FModel.Text() || *Value == FModel.Text() : FModel.Text().empty()) return;
+  FModel.SetText(std::move(Value));
+  FLayoutValid = false;
+  Invalidate();
+  Change();
+}
+
+std::shared_ptr<const std::string> TCustomMemo::SharedText() {
+  std::shared_ptr<const std::string> shared = FModel.SharedText();
+  FLayout.Moved(FModel.Text());
+  return shared;
+}
+
 void TCustomMemo::TextChanged() {
   // Text set through the control's caption (by code that knows only a control): it becomes the
   // memo's text, which the model keeps.
@@ -134,6 +148,8 @@ void TCustomMemo::CommitEdit() {
   if (FTopOffset >= e.Start + e.OldLength) FTopOffset += e.NewLength - e.OldLength;
   else if (FTopOffset > e.Start) FTopOffset = e.Start;
   if (FLayoutValid) {
+    // A shared text was copied for its first edit.
+    FLayout.Moved(FModel.Text());
     FLayout.ApplyEdit(FModel.Text(), e);
     size_t end = 0;
     FLayout.LineRange(FLayout.LineOfOffset(FTopOffset), FTopOffset, end);

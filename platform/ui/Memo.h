@@ -32,6 +32,10 @@ class TCustomMemo : public TWinControl, private TTextEditingCommands {
   const std::string& Text() const { return FModel.Text(); }
   const std::string& Caption() const { return FModel.Text(); }
   void SetText(std::string Value);
+  // Text others hold too, shown without a copy until the first edit (see TTextModel).
+  void SetText(std::shared_ptr<const std::string> Value);
+  // The text to share with another view or owner, without a copy.
+  std::shared_ptr<const std::string> SharedText();
   void SetCaption(std::string Value) { SetText(std::move(Value)); }
 
   // Selection and caret, in characters from 0 (see TTextModel).

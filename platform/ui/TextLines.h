@@ -13,7 +13,8 @@
 //
 // Coordinates are pixels from the top-left corner of the whole text; offsets are byte offsets into
 // the UTF-8 text. The text is not copied: the string handed to Reset must stay alive and be the
-// text laid out (changed only as ApplyEdit is told) until the next Reset.
+// text laid out (changed only as ApplyEdit is told) until the next Reset, or until Moved names the
+// string that holds it from then on.
 
 #include <cairo.h>
 
@@ -38,6 +39,8 @@ class TTextLines {
   // Lays out Text in Font, wrapped at WrapWidth pixels (at word boundaries, or inside a word longer
   // than a line); a negative width: no wrapping.
   void Reset(const TFont& Font, int WrapWidth, const std::string& Text);
+  // The text laid out is now held by Text (the same characters, moved or copied there).
+  void Moved(const std::string& Text) { FText = &Text; }
   // Text after Edit changed it: only the paragraphs the edit touched are laid out again.
   void ApplyEdit(const std::string& Text, const TTextModel::TEdit& Edit);
   // Lays out every block, so line numbers and heights are exact (memory stays bounded).

@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
 // Code points
@@ -38,15 +40,44 @@ size_t Utf8PrevOffset(const std::string& S, size_t At) {
   return i;
 }
 
-int Utf8Length(const std::string& S) {
+namespace {
+// Eight ASCII bytes from At: eight code points, stepped over at once (long notes are mostly ASCII).
+bool EightAscii(const std::string& S, size_t At) {
+  uint64_t word = 0;
+  std::memcpy(&word, S.data() + At, 8);
+  return (word & 0x8080808080808080u) == 0;
+}
+
+// The code points that start before byte Offset.
+int CodePointsBefore(const std::string& S, size_t Offset) {
+  const size_t end = std::min(Offset, S.size());
   int n = 0;
-  for (size_t i = 0; i < S.size(); i = Utf8NextOffset(S, i)) ++n;
+  for (size_t i = 0; i < end;) {
+    if (i + 8 <= end && EightAscii(S, i)) {
+      i += 8;
+      n += 8;
+    } else {
+      i = Utf8NextOffset(S, i);
+      ++n;
+    }
+  }
   return n;
 }
+}  // namespace
+
+int Utf8Length(const std::string& S) { return CodePointsBefore(S, S.size()); }
 
 size_t Utf8Offset(const std::string& S, int Index) {
   size_t i = 0;
-  for (int k = 0; k < Index && i < S.size(); ++k) i = Utf8NextOffset(S, i);
+  for (int k = 0; k < Index && i < S.size();) {
+    if (Index - k >= 8 && i + 8 <= S.size() && EightAscii(S, i)) {
+      i += 8;
+      k += 8;
+    } else {
+      i = Utf8NextOffset(S, i);
+      ++k;
+    }
+  }
   return i;
 }
 
@@ -99,19 +130,46 @@ constexpr size_t HistoryStepLimit = 10000;
 
 size_t TTextModel::TStep::Bytes() const { return Removed.size() + Inserted.size(); }
 
-void TTextModel::SetText(std::string Value) {
+void TTextModel::SetText(std::string Value) { Replace(nullptr, std::move(Value)); }
+
+void TTextModel::SetText(std::shared_ptr<const std::string> Value) {
+  if (!Value) Value = std::make_shared<const std::string>();
+  Replace(std::move(Value), std::string());
+}
+
+std::shared_ptr<const std::string> TTextModel::SharedText() {
+  if (!FShared) {
+    FShared = std::make_shared<const std::string>(std::move(FText));
+    FText = std::string();
+  }
+  return FShared;
+}
+
+void TTextModel::Replace(std::shared_ptr<const std::string> Shared, std::string Owned) {
   FUndo.clear();
   FRedo.clear();
   FHistoryBytes = 0;
   FOpenRun = false;
   const int caret = CaretPos(), anchor = CharIndexOfOffset(FAnchor);
-  FLastEdit = TEdit{0, FText.size(), Value.size()};
-  FText = std::move(Value);
+  const size_t oldSize = Text().size();
+  FShared = std::move(Shared);
+  FText = std::move(Owned);
+  FLastEdit = TEdit{0, oldSize, Text().size()};
   FCaret = Stop(OffsetOfCharIndex(caret));
   FAnchor = Stop(OffsetOfCharIndex(anchor));
 }
 
-int TTextModel::Length() const { return Utf8Length(FText); }
+std::string& TTextModel::Own() {
+  if (FShared) {
+    // Room for a good deal of typing before the text has to move again.
+    FText.reserve(FShared->size() + FShared->size() / 8 + 64);
+    FText.assign(*FShared);
+    FShared.reset();
+  }
+  return FText;
+}
+
+int TTextModel::Length() const { return Utf8Length(Text()); }
 int TTextModel::SelStart() const { return CharIndexOfOffset(SelBegin()); }
 int TTextModel::SelLength() const { return CharIndexOfOffset(SelEnd()) - SelStart(); }
 int TTextModel::CaretPos() const { return CharIndexOfOffset(FCaret); }
@@ -123,22 +181,18 @@ void TTextModel::SetSelStart(int Value) {
 
 void TTextModel::SetSelLength(int Value) {
   const size_t begin = SelBegin();
-  const size_t end = Value <= 0 ? begin : Utf8Offset(FText, SelStart() + Value);
+  const size_t end = Value <= 0 ? begin : Utf8Offset(Text(), SelStart() + Value);
   Select(begin, end);
 }
 
-int TTextModel::CharIndexOfOffset(size_t Offset) const {
-  int n = 0;
-  for (size_t i = 0; i < Offset && i < FText.size(); i = Utf8NextOffset(FText, i)) ++n;
-  return n;
-}
+int TTextModel::CharIndexOfOffset(size_t Offset) const { return CodePointsBefore(Text(), Offset); }
 
-size_t TTextModel::OffsetOfCharIndex(int Index) const { return Utf8Offset(FText, Index); }
+size_t TTextModel::OffsetOfCharIndex(int Index) const { return Utf8Offset(Text(), Index); }
 
 size_t TTextModel::Stop(size_t Offset) const {
-  size_t o = std::min(Offset, FText.size());
-  if (o < FText.size() && IsContinuation(FText[o])) o = Utf8PrevOffset(FText, o + 1);
-  if (o > 0 && o < FText.size() && FText[o - 1] == '\r' && FText[o] == '\n') --o;
+  size_t o = std::min(Offset, Text().size());
+  if (o < Text().size() && IsContinuation(Text()[o])) o = Utf8PrevOffset(Text(), o + 1);
+  if (o > 0 && o < Text().size() && Text()[o - 1] == '\r' && Text()[o] == '\n') --o;
   return o;
 }
 
@@ -156,30 +210,30 @@ void TTextModel::Select(size_t Anchor, size_t Caret) {
 
 size_t TTextModel::NextChar(size_t Offset) const {
   const size_t o = Stop(Offset);
-  if (o + 1 < FText.size() && FText[o] == '\r' && FText[o + 1] == '\n') return o + 2;
-  return Utf8NextOffset(FText, o);
+  if (o + 1 < Text().size() && Text()[o] == '\r' && Text()[o + 1] == '\n') return o + 2;
+  return Utf8NextOffset(Text(), o);
 }
 
 size_t TTextModel::PrevChar(size_t Offset) const {
   const size_t o = Stop(Offset);
-  return Stop(Utf8PrevOffset(FText, o));
+  return Stop(Utf8PrevOffset(Text(), o));
 }
 
 size_t TTextModel::NextWord(size_t Offset) const {
   size_t o = Stop(Offset);
-  if (o >= FText.size()) return FText.size();
-  const TCharClass c = ClassOf(Utf8CodePointAt(FText, o));
+  if (o >= Text().size()) return Text().size();
+  const TCharClass c = ClassOf(Utf8CodePointAt(Text(), o));
   if (c == ccBreak) return NextChar(o);
   if (c != ccBlank)
-    while (o < FText.size() && ClassOf(Utf8CodePointAt(FText, o)) == c) o = NextChar(o);
-  while (o < FText.size() && ClassOf(Utf8CodePointAt(FText, o)) == ccBlank) o = NextChar(o);
+    while (o < Text().size() && ClassOf(Utf8CodePointAt(Text(), o)) == c) o = NextChar(o);
+  while (o < Text().size() && ClassOf(Utf8CodePointAt(Text(), o)) == ccBlank) o = NextChar(o);
   return o;
 }
 
 size_t TTextModel::PrevWord(size_t Offset) const {
   size_t o = Stop(Offset);
   if (o == 0) return 0;
-  auto before = [&](size_t at) { return ClassOf(Utf8CodePointAt(FText, PrevChar(at))); };
+  auto before = [&](size_t at) { return ClassOf(Utf8CodePointAt(Text(), PrevChar(at))); };
   if (before(o) == ccBreak) return PrevChar(o);
   while (o > 0 && before(o) == ccBlank) o = PrevChar(o);
   if (o == 0 || before(o) == ccBreak) return o;
@@ -190,25 +244,25 @@ size_t TTextModel::PrevWord(size_t Offset) const {
 
 void TTextModel::WordAt(size_t Offset, size_t& Begin, size_t& End) const {
   Begin = End = Stop(Offset);
-  if (End >= FText.size()) {
+  if (End >= Text().size()) {
     if (Begin == 0) return;
     Begin = PrevChar(Begin);  // at the end: the word before
   }
-  const TCharClass c = ClassOf(Utf8CodePointAt(FText, Begin));
+  const TCharClass c = ClassOf(Utf8CodePointAt(Text(), Begin));
   if (c == ccBreak) {
     End = NextChar(Begin);
     return;
   }
-  while (Begin > 0 && ClassOf(Utf8CodePointAt(FText, PrevChar(Begin))) == c) Begin = PrevChar(Begin);
+  while (Begin > 0 && ClassOf(Utf8CodePointAt(Text(), PrevChar(Begin))) == c) Begin = PrevChar(Begin);
   End = Begin;
-  while (End < FText.size() && ClassOf(Utf8CodePointAt(FText, End)) == c) End = NextChar(End);
+  while (End < Text().size() && ClassOf(Utf8CodePointAt(Text(), End)) == c) End = NextChar(End);
 }
 
 void TTextModel::ReplaceSelection(const std::string& Value, TEditKind Kind) {
   const size_t begin = SelBegin(), end = SelEnd();
   const size_t anchorBefore = FAnchor, caretBefore = FCaret;
-  std::string removed = FText.substr(begin, end - begin);
-  FText.replace(begin, end - begin, Value);
+  std::string removed = Text().substr(begin, end - begin);
+  Own().replace(begin, end - begin, Value);
   FLastEdit = TEdit{begin, end - begin, Value.size()};
   FCaret = FAnchor = Stop(begin + Value.size());
   Record(begin, removed, Value, anchorBefore, caretBefore, Kind);
@@ -254,7 +308,7 @@ void TTextModel::Record(size_t Begin, const std::string& Removed, const std::str
 void TTextModel::Apply(const TStep& Step, bool Forward) {
   const std::string& from = Forward ? Step.Removed : Step.Inserted;
   const std::string& to = Forward ? Step.Inserted : Step.Removed;
-  FText.replace(Step.Start, from.size(), to);
+  Own().replace(Step.Start, from.size(), to);
   FLastEdit = TEdit{Step.Start, from.size(), to.size()};
   FAnchor = Stop(Forward ? Step.AnchorAfter : Step.AnchorBefore);
   FCaret = Stop(Forward ? Step.CaretAfter : Step.CaretBefore);
@@ -290,7 +344,7 @@ bool TTextModel::DeleteBackward() {
 
 bool TTextModel::DeleteForward() {
   if (!HasSelection()) {
-    if (FCaret >= FText.size()) return false;
+    if (FCaret >= Text().size()) return false;
     FAnchor = NextChar(FCaret);
   }
   ReplaceSelection("", ekDeleting);

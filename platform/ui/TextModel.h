@@ -9,20 +9,29 @@
 // the layout works with. The caret never stops inside a code point, nor between the CR and the LF
 // of a line break.
 //
+// The text may be shared with whoever handed it in (long notes shown in two views, and held by
+// their owner): it is then never changed, and copied only at the first edit.
+//
 // Every edit is kept for undo and redo: a run of typed characters (or of Backspace or Delete) is
 // one step, as is every other replacement (a paste, a cut). Text set from outside (SetText) starts
 // a new history, since the steps before it no longer describe the text.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TTextModel {
  public:
-  const std::string& Text() const { return FText; }
+  // Where the text is moves when a shared text is first edited, and by SharedText.
+  const std::string& Text() const { return FShared ? *FShared : FText; }
   // Replaces the whole text; the caret and the anchor keep their characters where the new text
   // still has them.
   void SetText(std::string Value);
+  // The same with a text others hold too (null: empty).
+  void SetText(std::shared_ptr<const std::string> Value);
+  // The text as one to share, without a copy: the model then shares it too, until its next edit.
+  std::shared_ptr<const std::string> SharedText();
 
   // ---- in characters ----
   int Length() const;
@@ -45,8 +54,8 @@ class TTextModel {
   // Moves the caret to Offset (brought to a stop the caret may take); Extend keeps the anchor.
   void MoveTo(size_t Offset, bool Extend);
   void Select(size_t Anchor, size_t Caret);
-  void SelectAll() { Select(0, FText.size()); }
-  std::string SelText() const { return FText.substr(SelBegin(), SelEnd() - SelBegin()); }
+  void SelectAll() { Select(0, Text().size()); }
+  std::string SelText() const { return Text().substr(SelBegin(), SelEnd() - SelBegin()); }
 
   // The stops next to Offset: by code point (a CR LF as one step), and by word.
   size_t NextChar(size_t Offset) const;
@@ -93,10 +102,14 @@ class TTextModel {
     size_t Bytes() const;
   };
   size_t Stop(size_t Offset) const;
+  void Replace(std::shared_ptr<const std::string> Shared, std::string Owned);
+  // The text to edit in place (copied first while it is shared).
+  std::string& Own();
   void Record(size_t Begin, const std::string& Removed, const std::string& Inserted, size_t AnchorBefore,
               size_t CaretBefore, TEditKind Kind);
   // Replaces From by To at Step's start, and selects as the step says.
   void Apply(const TStep& Step, bool Forward);
+  std::shared_ptr<const std::string> FShared;  // the text while it is shared; FText then is empty
   std::string FText;
   size_t FCaret = 0, FAnchor = 0;
   TEdit FLastEdit;

@@ -76,26 +76,33 @@ void TVSTProgram::SetDisplayName(const std::string& Value) {
 }
 
 std::vector<uint8_t> TVSTProgram::Chunk() const {
-  std::lock_guard<std::mutex> lock(FGuard);
-  return FChunk;
+  uint64_t revision = 0;
+  return Chunk(revision);
 }
 
 std::vector<uint8_t> TVSTProgram::Chunk(uint64_t& Revision) const {
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = SharedChunk(Revision);
+  return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+std::shared_ptr<const std::vector<uint8_t>> TVSTProgram::SharedChunk(uint64_t& Revision) const {
   std::lock_guard<std::mutex> lock(FGuard);
   Revision = FRevision;
   return FChunk;
 }
 
 void TVSTProgram::SetChunk(std::vector<uint8_t> Value) {
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(Value));
   std::lock_guard<std::mutex> lock(FGuard);
-  FChunk = std::move(Value);
+  FChunk.swap(bytes);  // the old bytes are freed after the guard, by their last reader
   ++FRevision;
 }
 
 bool TVSTProgram::ReplaceChunk(std::vector<uint8_t> Value, uint64_t& Revision) {
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(Value));
   std::lock_guard<std::mutex> lock(FGuard);
   if (FRevision != Revision) return false;
-  FChunk = std::move(Value);
+  FChunk.swap(bytes);
   Revision = ++FRevision;
   return true;
 }
@@ -107,7 +114,7 @@ uint64_t TVSTProgram::ChunkRevision() const {
 
 size_t TVSTProgram::ChunkSize() const {
   std::lock_guard<std::mutex> lock(FGuard);
-  return FChunk.size();
+  return FChunk ? FChunk->size() : 0;
 }
 
 // ---- TVSTModule: creation and the effect record ----

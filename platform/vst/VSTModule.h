@@ -59,6 +59,9 @@ class TVSTProgram {
   std::vector<uint8_t> Chunk() const;
   // The bytes together with the revision they are at.
   std::vector<uint8_t> Chunk(uint64_t& Revision) const;
+  // The same without a copy: stored bytes never change (a store replaces them), so a reader keeps
+  // what it took for as long as it needs it; null while nothing was stored.
+  std::shared_ptr<const std::vector<uint8_t>> SharedChunk(uint64_t& Revision) const;
   void SetChunk(std::vector<uint8_t> Value);
   // Stores Value only while the chunk is still at Revision, then moves Revision to the new one.
   // False, with nothing stored, when another store came in between.
@@ -72,7 +75,7 @@ class TVSTProgram {
  private:
   mutable std::mutex FGuard;
   std::string FDisplayName;
-  std::vector<uint8_t> FChunk;
+  std::shared_ptr<const std::vector<uint8_t>> FChunk;
   uint64_t FRevision = 0;
 };
 

@@ -183,10 +183,39 @@ TEST(PresetStreamString, ChoosesTheFormByItsBytes) {
   }
 }
 
+// Long texts are encoded piece by piece: the pieces join whole, a surrogate pair across a joint too.
+TEST(PresetStreamString, LongTextsInEachFormRoundTrip) {
+  std::string cjk;
+  for (int i = 0; i < 2047; ++i) cjk += "\xE4\xB8\xAD";
+  cjk += "\xF0\x9F\x98\x80";  // its units are the 2048th and 2049th: 4096 bytes end between them
+  for (int i = 0; i < 3000; ++i) cjk += "\xE4\xB8\xAD";
+  const std::string utf8 = std::string(100000, 'a') + "\xC3\xA9" + std::string(100000, 'b');
+  const std::string ascii(300000, 'c');
+  const struct {
+    const std::string& Text;
+    TValueType Form;
+    size_t Length;  // the stream's count: UTF-16 units or bytes
+  } Cases[] = {{cjk, vaWString, 2047 + 2 + 3000}, {utf8, vaUTF8String, utf8.size()}, {ascii, vaLString, ascii.size()}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(int(c.Form));
+    const Bytes out = Written([&](TWriter& W) { W.WriteString(c.Text); });
+    ASSERT_GE(out.size(), 5u);
+    EXPECT_EQ(out[0], c.Form);
+    EXPECT_EQ(size_t(out[1]) | size_t(out[2]) << 8 | size_t(out[3]) << 16 | size_t(out[4]) << 24, c.Length);
+    EXPECT_EQ(out.size(), 5 + (c.Form == vaWString ? 2 : 1) * c.Length);
+    TReader Reader{std::span<const uint8_t>(out)};
+    EXPECT_EQ(Reader.ReadString(), c.Text);
+    EXPECT_EQ(Reader.Remaining(), 0u);
+  }
+}
+
 TEST(PresetStreamString, InvalidTextIsReplacedNeverTrusted) {
   const std::string R = "\xEF\xBF\xBD";  // U+FFFD
   // Written: invalid UTF-8 goes out as U+FFFD (3 bytes, 1 unit, so the UTF-16 form).
   EXPECT_EQ(Written([](TWriter& W) { W.WriteString("\xFF"); }), (Bytes{0x12, 0x01, 0, 0, 0, 0xFD, 0xFF}));
+  // ... also inside the UTF-8 form, with the length of what is written.
+  EXPECT_EQ(Written([](TWriter& W) { W.WriteString("aa\xC3\xA9\xFF"); }),
+            (Bytes{0x14, 0x07, 0, 0, 0, 'a', 'a', 0xC3, 0xA9, 0xEF, 0xBF, 0xBD}));
 
   const struct {
     const char* What;

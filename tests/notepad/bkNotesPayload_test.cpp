@@ -11,16 +11,9 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes NotesToChunk(std::string_view notes) {
-  TMemoryStreamChunk chunk;
-  WriteNotes(chunk, notes);
-  return chunk.SaveToBytes();
-}
+Bytes NotesToChunk(std::string_view notes) { return NotesChunk(notes); }
 
-std::string NotesFromChunk(std::span<const uint8_t> bytes) {
-  TMemoryStreamChunk chunk;
-  return ReadNotes(bytes, chunk);
-}
+std::string NotesFromChunk(std::span<const uint8_t> bytes) { return ReadNotes(bytes); }
 
 // A container around a payload, with the payload length taken from the payload itself.
 Bytes Container(const Bytes& payload) {

@@ -199,6 +199,23 @@ TEST_F(Quillery, EditorCopyNeverOverwritesNotesTheHostSet) {
   EXPECT_EQ(plugin.Text(), "abcd");
 }
 
+// The notes are decoded once per chunk and shared; a write makes new ones, and notes a reader took
+// stay as they were.
+TEST_F(Quillery, NotesAreDecodedOncePerChunkAndShared) {
+  TVSTPlugin& plugin = *Host->Plugin;
+  Host->SetChunk(true, kChunkAbc);
+  uint64_t first = 0, second = 0;
+  const std::shared_ptr<const std::string> a = plugin.SharedNotes(first);
+  EXPECT_EQ(*a, "abc");
+  EXPECT_EQ(plugin.SharedNotes(second), a);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(Host->GetChunk(true), kChunkAbc);
+  ASSERT_TRUE(plugin.TrySetNotes("abc!", first));
+  EXPECT_EQ(*plugin.SharedNotes(second), "abc!");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(*a, "abc");
+}
+
 // An editor write from the copy it read lands while the host's set-chunk is under way, after the
 // host's bytes are stored and before the module hears of them: the host's notes still stand.
 TEST_F(Quillery, EditorWriteInsideTheHostsSetChunkIsRefused) {
@@ -403,22 +420,23 @@ TEST_F(Quillery, GetChunkNeverSeesATornChunk) {
   std::atomic<bool> done{false};
   std::atomic<int> bad{0}, reads{0};
   std::thread hostThread([&] {
-    TMemoryStreamChunk chunk;
     while (!done.load()) {
       const Bytes bytes = Host->GetChunk(reads.load() % 2 == 0);
       const std::span<const uint8_t> container =
           reads.load() % 2 == 0 ? std::span<const uint8_t>(bytes)
                                 : std::span<const uint8_t>(bytes).subspan(std::min<size_t>(4, bytes.size()));
-      if (!valid(ReadNotes(container, chunk))) ++bad;
+      if (!valid(ReadNotes(container))) ++bad;
       ++reads;
     }
   });
-  for (int i = 1; i <= kChanges; ++i) plugin.SetText(notesFor(i));
+  // Writes go on until the host has read a good many times, however fast either side is.
+  int last = 0;
+  for (int i = 1; i <= kChanges || reads.load() < 100; ++i) plugin.SetText(notesFor(last = i));
   done = true;
   hostThread.join();
   EXPECT_EQ(bad.load(), 0);
   EXPECT_GT(reads.load(), 0);
-  EXPECT_EQ(plugin.Text(), notesFor(kChanges));
+  EXPECT_EQ(plugin.Text(), notesFor(last));
 }
 
 // The host sets chunks on its thread while the editor keeps writing through its generation: every

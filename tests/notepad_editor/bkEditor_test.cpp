@@ -117,6 +117,29 @@ class NotepadEditorTest : public ::testing::Test {
   vst::VstEffectRecord* Effect = nullptr;
 };
 
+// The host's notes are decoded when its chunk arrives; the editor and the overlay show those very
+// notes, and the overlay's first keystroke edits a copy of its own.
+TEST_F(NotepadEditorTest, TheHostsNotesAreDecodedOnceAndShownWithoutACopy) {
+  HostSetsNotes("host\r\nnotes");
+  uint64_t generation = 0;
+  const std::shared_ptr<const std::string> decoded = Plugin().SharedNotes(generation);
+  TfrmEditor& e = Open();
+  EXPECT_EQ(&e.txtNotes->Text(), decoded.get());
+  EXPECT_EQ(e.NotesGeneration(), generation);
+  ClickAt(e, 2, [&](TfrmOverlay& o) {
+    EXPECT_EQ(&o.txtNotes->Text(), decoded.get());
+    Type(o, "!");
+    EXPECT_EQ(Plugin().GetNotes(), "ho!st\r\nnotes");
+    EXPECT_EQ(*decoded, "host\r\nnotes");
+    EXPECT_EQ(e.txtNotes->Text(), "host\r\nnotes");
+    H->HoldKey(VK_CONTROL, true);
+    H->PressKey(o, 'Q');
+    H->HoldKey(VK_CONTROL, false);
+  });
+  EXPECT_EQ(e.txtNotes->Text(), "ho!st\r\nnotes");
+  EXPECT_EQ(e.NotesGeneration(), Plugin().NotesGeneration());
+}
+
 TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunkOnceAChange) {
   TfrmEditor& e = Open();
   EXPECT_TRUE(e.txtNotes->ReadOnly());

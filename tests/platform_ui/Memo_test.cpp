@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
@@ -139,6 +141,39 @@ TEST_P(MemoTest, AChangeHandlerMayReplaceTheText) {
   memo->SetSelStart(3);
   Type("?");
   EXPECT_EQ(memo->Text(), "new?");
+}
+
+// Notes shown in two memos share one text: handing it out keeps the layout on it, typing into
+// one copies it for itself (the layout follows the copy, also once the other lets go of the text),
+// and the other keeps showing the text as it was.
+TEST_P(MemoTest, MemosSharingATextEditTheirOwnCopy) {
+  const std::string notes = Lines(0, 30000);  // blocks in the middle not laid out yet
+  memo->SetText(notes);
+  TBitmap picture;
+  form.PaintToBitmap(picture);
+  TMemo* other = new TMemo(&form);
+  other->SetParent(&form);
+  other->SetBounds(0, 0, 100, 60);
+  other->SetText(memo->SharedText());
+  EXPECT_EQ(&other->Text(), &memo->Text());
+  const int middle = Utf8Length(notes) / 2;
+  memo->SetSelStart(middle);
+  memo->ScrollCaret();  // lays out the middle, from where the text is now
+  form.PaintToBitmap(picture);
+  changes = 0;
+  Type("!");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(other->Text(), notes);
+  other->SetText(std::string());
+  memo->SetSelStart(middle + 20000);
+  memo->ScrollCaret();
+  form.PaintToBitmap(picture);
+  EXPECT_EQ(memo->Text(), notes.substr(0, size_t(middle)) + "!" + notes.substr(size_t(middle)));
+  EXPECT_EQ(memo->CharFromPos(memo->PosFromChar(middle + 20000)), middle + 20000);
+  // The same text again, shared or not, is no change.
+  memo->SetText(std::make_shared<const std::string>(memo->Text()));
+  memo->SetText(memo->SharedText());
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_P(MemoTest, LongLinesWrapWithinTheTextAreaAndHitTestingFindsEachCharacter) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,26 @@ TEST(TextModel, CharactersCountCodePointsAndALineBreakAsTwo) {
   EXPECT_EQ(m.CaretPos(), 0);
   m.SetSelLength(99);
   EXPECT_EQ(m.SelLength(), 6);
+}
+
+// Long ASCII runs are counted several bytes at a time: every position agrees with a walk code point
+// by code point, next to multi-byte characters and broken sequences and at the text's end.
+TEST(TextModel, CharacterPositionsInLongTextAgreeWithAWalkByCodePoint) {
+  std::string text;
+  for (const int run : {0, 7, 8, 9, 16, 17, 3, 25})
+    text += std::string(size_t(run), 'a') + "\xC3\xA9" + std::string(size_t(run), 'b') + "\xE4\xB8" + "\r\n";
+  text += "\x80\xF0\x9F\x98\x80" + std::string(13, 'z');
+  TTextModel m = Model(text);
+  std::vector<size_t> starts;  // of each code point, then the end
+  for (size_t i = 0; i < text.size(); i = Utf8NextOffset(text, i)) starts.push_back(i);
+  starts.push_back(text.size());
+  EXPECT_EQ(m.Length(), int(starts.size()) - 1);
+  for (size_t o = 0, k = 0; o <= text.size(); ++o) {
+    while (starts[k] < o) ++k;
+    ASSERT_EQ(m.CharIndexOfOffset(o), int(k)) << o;
+  }
+  for (size_t k = 0; k < starts.size(); ++k) ASSERT_EQ(m.OffsetOfCharIndex(int(k)), starts[k]) << k;
+  EXPECT_EQ(m.OffsetOfCharIndex(int(starts.size()) + 5), text.size());
 }
 
 TEST(TextModel, CharacterStepsNeverSplitACodePointOrALineBreak) {
@@ -199,6 +220,31 @@ TEST(TextModel, UndoRestoresTheSelectionAndANewEditDropsWhatWasUndone) {
   m.SetText("other");
   EXPECT_FALSE(m.CanUndo());
   EXPECT_FALSE(m.Undo());
+}
+
+// A text handed in shared is shown where it is and never changed: the first edit works on a copy,
+// and undo comes back to the text as it was; the text handed out shared is the model's own.
+TEST(TextModel, ASharedTextIsCopiedOnlyAtTheFirstEdit) {
+  auto notes = std::make_shared<const std::string>("one two");
+  TTextModel m;
+  m.SetText(notes);
+  EXPECT_EQ(&m.Text(), notes.get());
+  m.MoveTo(3, false);
+  m.ReplaceSelection("!", TTextModel::ekTyping);
+  EXPECT_EQ(*notes, "one two");
+  EXPECT_EQ(m.Text(), "one! two");
+  ASSERT_TRUE(m.Undo());
+  EXPECT_EQ(m.Text(), "one two");
+  EXPECT_EQ(m.Caret(), 3u);
+
+  const std::shared_ptr<const std::string> out = m.SharedText();
+  EXPECT_EQ(&m.Text(), out.get());
+  EXPECT_EQ(m.SharedText(), out);
+  ASSERT_TRUE(m.Redo());
+  EXPECT_EQ(*out, "one two");
+  EXPECT_EQ(m.Text(), "one! two");
+  m.SetText(std::shared_ptr<const std::string>());
+  EXPECT_EQ(m.Text(), "");
 }
 
 }  // namespace
