@@ -35,20 +35,10 @@ void TEditGestures::End(std::set<int>& Gesture) {
   for (int index : ending) Release(index);
 }
 
-void TEditGestures::BeginPress(int Index) {
-  FPressButtonUp = false;
-  Join(FPress, Index);
-}
+void TEditGestures::BeginPress(int Index) { Join(FPress, Index); }
 
-void TEditGestures::PollPress(bool Captured, bool ButtonHeld) {
-  if (FPress.empty()) return;
-  // A release still in the window's queue is handled by the next idle; one that a dialog or a
-  // menu took never comes.
-  if (Captured && (ButtonHeld || !FPressButtonUp)) {
-    FPressButtonUp = !ButtonHeld;
-    return;
-  }
-  End(FPress);
+void TEditGestures::PollPress(bool Pressing) {
+  if (!Pressing) End(FPress);
 }
 
 void TEditGestures::Wheel(int Index) {

@@ -3,11 +3,11 @@
 // parameter it changes: the host hears begin before the gesture's first change and end after its
 // last, so that a host recording in touch mode records it and knows when the user lets go.
 //
-// A press lasts until its release has reached the editor (or no button is held any more: a
-// release taken by a dialog); a wheel burst until a short pause after its last message. A change
-// while a gesture is open joins it; any other change (a dialog's or a menu's result, whenever it
-// comes) is an edit of its own. Changes the host makes, or a MIDI controller, are no gesture of
-// the user's and never pass here. Parameters the host does not see are never an edit.
+// A press lasts until its release has reached the editor and, when it opened a dialog or a menu,
+// until that has given its result: the value typed or chosen there is the press's. A wheel burst
+// lasts until a short pause after its last message. A change while a gesture is open joins it;
+// any other change is an edit of its own. Changes the host makes, or a MIDI controller, are no
+// gesture of the user's and never pass here. Parameters the host does not see are never an edit.
 
 #include <functional>
 #include <map>
@@ -29,9 +29,10 @@ class TEditGestures {
 
   // An accepted press on the control of parameter Index.
   void BeginPress(int Index);
-  // At each editor idle, once the window's input is handled: the press ends when the editor holds
-  // the pointer no more (Captured False), or when no button has been held for two idles.
-  void PollPress(bool Captured, bool ButtonHeld);
+  // At each editor idle, once the window's input and the completions it ran are handled: the
+  // press ends when it is over (Pressing False: the editor holds the pointer no more and no modal
+  // form of its blocks it).
+  void PollPress(bool Pressing);
   // A wheel message on the control of parameter Index: the burst goes on for another pause.
   void Wheel(int Index);
   // Runs Change, which sends parameter Index to the host, inside an edit: the open gesture's,
@@ -53,5 +54,4 @@ class TEditGestures {
   TTimer* FWheelTimer;  // owned by the form
   std::map<int, int> FHolds;  // parameter index: open holders
   std::set<int> FPress, FWheel;
-  bool FPressButtonUp = false;
 };

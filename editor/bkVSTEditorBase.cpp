@@ -11,7 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
-#include "platform/ui/UiBackend.h"
 
 TVSTEditorBase::TVSTEditorBase(TVSTPluginBase& AVSTPlugin)
     : TBaseForm(nullptr), FVSTPlugin(AVSTPlugin), FEditGestures(AVSTPlugin, this) {
@@ -59,8 +58,9 @@ void TVSTEditorBase::ShowInParentWindow(void* ParentWindow) { ShowEmbedded(reint
 
 void TVSTEditorBase::Idle() {
   Application().ProcessMessages();
-  FEditGestures.PollPress(CaptureControl() != nullptr,
-                          UiBackend().IsKeyDown(VK_LBUTTON) || UiBackend().IsKeyDown(VK_RBUTTON));
+  // A dialog or a menu the press opened ended the press in the editor (its release goes there),
+  // but not the user's gesture: that ends with the result.
+  FEditGestures.PollPress(CaptureControl() != nullptr || InputBlocked());
 }
 
 void TVSTEditorBase::Closing() { TForm::CancelModalForms(this); }

@@ -570,12 +570,6 @@ void TForm::HandleInput(const TInputEvent& Event) {
   }
   if (InputBlocked()) {
     if (Event.Kind == ikMouseDown) ActivateModalForm();
-    // A press that opened the modal form (a double-click's dialog) still ends with its release:
-    // else the pressed control would keep the pointer and take the next press anywhere.
-    if (Event.Kind == ikMouseUp && (FButtonsDown & ButtonBit(Event.Button))) {
-      FClickPending = nullptr;
-      HandleMouse(Event);
-    }
     return;
   }
   switch (Event.Kind) {

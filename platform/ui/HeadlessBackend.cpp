@@ -452,6 +452,9 @@ int VirtualKeyOfChar(const std::string& Ch) {
     case '\x1b': return VK_ESCAPE;
     case '\t': return VK_TAB;
     case '\b': return VK_BACK;
+    // The main keyboard's keys, as the X server's are read.
+    case '-': return 0xBD;
+    case '.': return 0xBE;
     default: return 0;
   }
 }

@@ -101,8 +101,8 @@ class THeadlessBackend : public TUiBackend {
   // Types as a keyboard does, into the active window at each key (a dialog closed by a key leaves
   // the rest to the window behind it): per character its key goes down (Shift held for a capital),
   // the character follows and the key goes up; a character without a key of its own ("é") comes
-  // alone; while Alt is held only the keys go. Letters, digits, space, Return, Escape, Tab and
-  // Backspace have keys.
+  // alone; while Alt is held only the keys go. Letters, digits, space, minus, full stop, Return,
+  // Escape, Tab and Backspace have keys.
   void TypeKeys(const std::string& Text);
 
   // The window system asks the form to close (title-bar close, window manager).

@@ -161,9 +161,12 @@ TEST_F(SliderTest, DoubleClickOpensTheDialogAndACancelLeavesControlAndParameterA
   H->AdvanceTime(1000);
 
   AnswerDialog("9", &seen);
+  H->HoldModalForms(true);
   H->HoldKey(VK_MENU, true);
   H->DoubleClick(form, AtValue(70), kY);
-  H->HoldKey(VK_MENU, false);
+  H->HoldKey(VK_MENU, false);  // let go before typing: with Alt held the keys are commands
+  H->HoldModalForms(false);
+  H->AnswerModalForms();
   EXPECT_EQ(seen.Title, "Enter Random Value");
   EXPECT_EQ(seen.Prompt, "Velocity Random (0 <=> 36)");
   EXPECT_FLOAT_EQ(form.Slider->ValueAlt(), 9);

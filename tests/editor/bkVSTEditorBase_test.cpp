@@ -182,21 +182,46 @@ TEST_F(EditorBaseTest, APressIsOneEditUntilItsReleaseAWheelBurstUntilItsPauseAnd
   EXPECT_EQ(edits[0], "baae");
 }
 
-TEST_F(EditorBaseTest, AReleaseThatNeverReachesTheEditorEndsThePressWhenNoButtonIsHeld) {
+TEST_F(EditorBaseTest, APressThatOpensADialogIsOneEditWithTheDialogsResult) {
   TEditorTestForm& form = Open();
-  TComponent owner(nullptr);
-  TEditGestures gestures(Module(), &owner);
   auto& edits = TEditorTestHost::Edits;
-  gestures.BeginPress(0);
-  gestures.PollPress(true, true);  // held
-  gestures.PollPress(true, false);  // let go, its release perhaps still queued
-  EXPECT_EQ(edits[0], "b");
-  gestures.PollPress(true, false);  // taken by a dialog
-  EXPECT_EQ(edits[0], "be");
-  gestures.BeginPress(0);
-  gestures.PollPress(false, true);  // the window has seen the release
-  EXPECT_EQ(edits[0], "bebe");
-  (void)form;
+  const TPoint knob = THeadlessBackend::CenterOf(*form.Knob);
+  // The press's change opens a dialog (as a double-click opens Enter Value); its OK adds 5.
+  TForm dialog(nullptr);
+  const TbkChangeEvent bound = form.Knob->OnChange;
+  form.Knob->OnChange = [&](TObject* Sender, const std::string& Name) {
+    bound(Sender, Name);
+    dialog.ShowModal([&](TModalResult Result) {
+      if (Result != mrOk) return;
+      form.Knob->Value += 5;
+      bound(form.Knob, "Knob");
+    });
+  };
+  H->HoldModalForms(true);
+  const float start = Parameter("Knob").Value();
+  for (const TModalResult answer : {mrOk, mrCancel}) {
+    SCOPED_TRACE(answer);
+    edits.clear();
+    H->MouseDown(form, mbLeft, knob.X, knob.Y);
+    H->MouseUp(form, mbLeft, knob.X, knob.Y);
+    Idle();
+    Idle();
+    // The press has ended in the editor; the gesture goes on while the dialog is open.
+    EXPECT_EQ(form.CaptureControl(), nullptr);
+    EXPECT_EQ(edits[0], "baa");
+    dialog.SetModalResult(answer);
+    Idle();
+    EXPECT_EQ(edits[0], answer == mrOk ? "baaae" : "baae");
+  }
+  EXPECT_EQ(Parameter("Knob").Value(), start + 1 + 5 + 1);
+
+  // The editor closed with the dialog open still ends the edit.
+  edits.clear();
+  H->MouseDown(form, mbLeft, knob.X, knob.Y);
+  ASSERT_TRUE(dialog.IsModal());
+  Dispatch(vst::effEditClose);
+  EXPECT_EQ(edits[0], "baae");
+  EXPECT_FALSE(dialog.IsModal());
 }
 
 TEST_F(EditorBaseTest, AFixedScalingRescalesAtShowAndTheDensityPollLeavesIt) {

@@ -23,7 +23,9 @@ inline void AnswerEnterValue(THeadlessBackend& H, const std::string& Typed, TEnt
       return;
     }
     dlg.txtValue->SelectAll();
-    for (char c : Typed) H.TypeText(F, std::string(1, c));
+    // With keys, as from a keyboard: a dialog shown again by the Enter of the one before is
+    // answered before that Enter's character comes, and drops a character that comes without a key.
+    H.TypeKeys(Typed);
     H.PressKey(F, VK_RETURN);
   });
 }
