@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 
 namespace {
@@ -58,7 +59,8 @@ TEST(PluginShape, EachPlugInFolderHasTheOneShape) {
     const std::string entry = Text(folder / "bkPlugin_Entry.cpp");
     EXPECT_NE(entry.find("InstallX11Backend();"), std::string::npos);
     EXPECT_NE(entry.find("BRISKLOW_VST_ENTRY("), std::string::npos);
-    EXPECT_NE(entry.find(", InstallEditorServices);"), std::string::npos);
+    // The editor's services, or the plug-in's own, which install them beside its own.
+    EXPECT_TRUE(std::regex_search(entry, std::regex(R"(, Install\w*Services\);)")));
   }
 }
 
