@@ -381,7 +381,7 @@ bool TForm::InputBlocked() const { return BlockingModalForm() != nullptr; }
 void TForm::ActivateModalForm() {
   TForm* modal = BlockingModalForm();
   if (!modal) return;
-  // An open menu level keeps the input through its own grab and closes on a press elsewhere.
+  // An open menu level keeps the input through its own grab or focus and closes on a press elsewhere.
   if (modal->IsPopup() || !modal->FNative || !modal->FVisible) return;
   modal->FNative->Activate();
 }

@@ -314,6 +314,12 @@ void THeadlessBackend::TellPressWatch(TPoint ScreenPos) {
 
 void THeadlessBackend::PressElsewhere(TPoint ScreenPos) {
   FCursor = ScreenPos;
+  // Open popups hear of it first, as they do on a real screen (and close).
+  for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+    if ((*it)->Visible() && (*it)->Popup()) {
+      (*it)->Events()->Input(Event(ikClose));
+      break;
+    }
   TellPressWatch(ScreenPos);
 }
 

@@ -83,7 +83,8 @@ class THeadlessBackend : public TUiBackend {
   // the one under the point.
   void MouseMoveScreen(TPoint P);
   // A click on another program's window at a screen point: none of ours receives it, the pointer
-  // moves there, and the screen press watch tells of the press.
+  // moves there, an open popup closes (as the real screen closes it) and the screen press watch
+  // tells of the press.
   void PressElsewhere(TPoint ScreenPos);
   // Whether the screen can be watched (default true): false stands for a server without the
   // input extension.

@@ -272,6 +272,53 @@ TEST_F(X11PresetCommands, TheBrowserIsWorkedWithThePointerAndAPressIntoTheHostCl
   EXPECT_FALSE(Host->OthersHoldAGrab()) << "no grab is left behind";
 }
 
+// A 5 ms click on another program's window closes the browser, and with it the context menu open
+// on it; that window gets the press, and nothing is loaded.
+TEST_F(X11PresetCommands, AQuickClickOnAnotherProgramsWindowClosesTheBrowserAndReachesIt) {
+  MakeState();
+  TMemoryStreamChunk chunk;
+  ASSERT_TRUE(Module->SavePresetToStream(chunk, nullptr));
+  Module->WritePresetFile(Module->PresetFolder() + "Bass.brisklowp", chunk);
+  Module->SetCurrentPresetName("Bass");
+  Module->ParameterData()->Items(3).SetValue(Module->ParameterData()->Items(3).DefaultValue());
+  THostWindow other(880, 100, 200, 150);
+  ASSERT_TRUE(other.Connected());
+  other.WatchPresses();
+  const TPoint onOther = Point(other.Origin().X + 50, other.Origin().Y + 40);
+  const int refreshes = View.Refreshes;
+  const std::string state = PresetState(*Module);
+  for (const bool withMenu : {false, true}) {
+    SCOPED_TRACE(withMenu ? "its context menu open" : "the browser alone");
+    int ticks = 0, settle = 0;
+    bool clicked = false, menuWasOpen = false;
+    TTimer user(nullptr);
+    user.SetInterval(100);
+    user.SetOnTimer([&](TObject*) {
+      TfrmPresets* b = ShownForm<TfrmPresets>();
+      if (!b || clicked) return;
+      if (++ticks > 100) b->SetModalResult(mrAbort);  // a step never showed
+      if (++settle < 3) return;  // mapped first
+      if (withMenu && !ShownForm<TPopupMenuWindow>()) {
+        if (settle == 3) Xdo("mousemove " + At(CenterOnScreen(*b->lstPresets)) + " click 3");
+        return;
+      }
+      menuWasOpen = ShownForm<TPopupMenuWindow>() != nullptr;
+      QuickClick(onOther);
+      clicked = true;
+    });
+    Commands->LoadPreset();
+    PumpUntil([] { return ShownForm<TfrmPresets>() == nullptr; }, 30000);
+    user.SetEnabled(false);
+    EXPECT_TRUE(clicked && ticks <= 100) << "closed by the click";
+    EXPECT_EQ(menuWasOpen, withMenu);
+    EXPECT_EQ(ShownForm<TPopupMenuWindow>(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return other.Presses() == (withMenu ? 2 : 1); })) << "the other program got its press";
+  }
+  EXPECT_EQ(View.Refreshes, refreshes) << "nothing was loaded";
+  EXPECT_EQ(PresetState(*Module), state);
+  EXPECT_FALSE(Host->OthersHoldAGrab()) << "no grab is left behind";
+}
+
 // The browser of a plug-in in vsthost, a host process of its own, worked with the server's input:
 // it opens over the editor, a preset is deleted through its context menu and another one opened
 // with Enter; opened again, a press into another program's window closes it and changes nothing.

@@ -97,6 +97,30 @@ TEST_F(MenusTest, EscapeOrAPressOutsideClosesWithoutChoosing) {
   EXPECT_EQ(log, "");
 }
 
+TEST_F(MenusTest, APressOnAnotherProgramsWindowClosesEveryLevelChoosingNothing) {
+  std::string log;
+  AddItem(menu.Items(), "Top", &log);
+  AddItem(AddItem(menu.Items(), "More"), "Deep", &log);
+  menu.OnClosePopup = [&](TObject*) { log += "close;"; };
+  TComponentRef<TForm> first, second;
+  backend->PushModalScript([&](TForm& F) {
+    auto& w = dynamic_cast<TPopupMenuWindow&>(F);
+    first = &w;
+    const TPoint p = Center(w, 1);
+    backend->MouseMove(w, p.X, p.Y);
+  });
+  backend->PushModalScript([&](TForm& F) {
+    second = &F;
+    backend->PressElsewhere(Point(900, 700));
+  });
+  menu.Popup(50, 50);
+  backend->AnswerModalForms();
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(menu.Showing());
+  EXPECT_EQ(log, "close;");
+}
+
 TEST_F(MenusTest, AMenuRebuiltOnCloseOrFreedWhileOpenIsLeftAlone) {
   std::string log;
   AddItem(menu.Items(), "Gone", &log);

@@ -1,7 +1,10 @@
-// Popup menus on a real server: a menu with a submenu opened over an embedded editor shows at the
-// point asked for, takes the pointer and the keyboard while it is open (so a press anywhere else
-// closes it and reaches nobody else), is driven by hovering, clicking and keys, and leaves no grab
-// behind however it closes.
+// Popup menus on a real server, with the screen's presses heard and (as on a server without the
+// input extension) without: a menu with a submenu opened over an embedded editor shows at the point
+// asked for, has the keyboard while it is open, is driven by hovering, clicking and keys, and leaves
+// no grab behind however it closes. A press on our own editor closes it and reaches nobody else.
+// Where presses are heard it holds no grab, and a 5 ms click on another program's window closes
+// it, and the open lists of a combo box and a colour button, while that window gets its press;
+// elsewhere it grabs the pointer and the keyboard.
 #include "platform/ui/x11/X11Backend.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/OfficeColorButton.h"
 #include "platform/ui/Timer.h"
 // Last: it brings Xlib, whose macros the layer's names must not meet.
 #include "tests/platform_ui_x11/X11TestHost.h"
 
 namespace {
 
-class X11PopupMenu : public TX11EditorTest {
+std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
+
+// The parameter: whether the screen's presses are heard.
+class X11PopupMenu : public TX11EditorTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(OpenHost(40, 30, 400, 300));
+    IgnoreX11InputExtension(!Heard());
     Editor->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("editor down"); };
     Menu = std::make_unique<TPopupMenu>(Editor.get());
     Add(Menu->Items(), "One");
@@ -37,8 +46,10 @@ class X11PopupMenu : public TX11EditorTest {
   }
   void TearDown() override {
     Menu.reset();
+    IgnoreX11InputExtension(false);
     TX11EditorTest::TearDown();
   }
+  static bool Heard() { return GetParam(); }
 
   TMenuItem* Add(TMenuItem* Parent, const std::string& Caption) {
     auto* item = new TMenuItem(Menu.get());
@@ -92,7 +103,7 @@ class X11PopupMenu : public TX11EditorTest {
   std::vector<std::string> Log;
 };
 
-TEST_F(X11PopupMenu, ThePointerOpensTheSubmenuByHoveringAndPicksAnItemByClicking) {
+TEST_P(X11PopupMenu, ThePointerOpensTheSubmenuByHoveringAndPicksAnItemByClicking) {
   const TPoint o = Host->Origin();
   bool placed = false, grabbedWhileOpen = false, submenuOpened = false;
   PopupAndDo(60, 40, {
@@ -108,13 +119,17 @@ TEST_F(X11PopupMenu, ThePointerOpensTheSubmenuByHoveringAndPicksAnItemByClicking
       [&] { Xdo("click 1"); },
   });
   EXPECT_TRUE(placed) << "the menu shows exactly at the point asked for";
-  EXPECT_TRUE(grabbedWhileOpen) << "the open menu holds the pointer and the keyboard";
+  EXPECT_EQ(grabbedWhileOpen, !Heard()) << "the open menu grabs the input only where presses are not heard";
   EXPECT_TRUE(submenuOpened);
   EXPECT_EQ(Log, (std::vector<std::string>{"click Inner B"}));
   EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
 }
 
-TEST_F(X11PopupMenu, KeysMoveThroughTheLevelsWhereverThePointerIs) {
+TEST_P(X11PopupMenu, KeysMoveThroughTheLevelsWhereverThePointerIs) {
+  Xdo("mousemove " + At(Host->Origin()) + " click 1");  // the editor takes the keyboard
+  ASSERT_TRUE(PumpUntil([&] { return Log.size() == 1; }));
+  Log.clear();
+  const auto focused = Host->Focus();
   std::vector<std::string> seen;
   PopupAndDo(60, 40, {
       [&] { Xdo("mousemove 5 5 key Down Down"); },  // far from the menu: the keyboard is the menu's
@@ -138,13 +153,15 @@ TEST_F(X11PopupMenu, KeysMoveThroughTheLevelsWhereverThePointerIs) {
   EXPECT_EQ(seen, (std::vector<std::string>{"More", "Inner A", "Inner B", "More"}));
   EXPECT_EQ(Log, (std::vector<std::string>{"click Three"}));
   EXPECT_FALSE(Host->OthersHoldAGrab());
+  EXPECT_EQ(Host->Focus(), focused) << "the keyboard is the editor's again";
 
   PopupAndDo(60, 40, {[&] { Xdo("key Escape"); }});
   EXPECT_EQ(Log.size(), 1u) << "Escape on the first level closes the menu choosing nothing";
   EXPECT_FALSE(Host->OthersHoldAGrab());
+  EXPECT_EQ(Host->Focus(), focused);
 }
 
-TEST_F(X11PopupMenu, APressOutsideClosesTheMenuAndReachesNobodyElse) {
+TEST_P(X11PopupMenu, APressOutsideClosesTheMenuAndReachesNobodyElse) {
   const TPoint o = Host->Origin();
   PopupAndDo(60, 40, {
       [&] { MoveTo(CentreOf(Level(0), "More")); },
@@ -160,7 +177,7 @@ TEST_F(X11PopupMenu, APressOutsideClosesTheMenuAndReachesNobodyElse) {
   EXPECT_EQ(Log, (std::vector<std::string>{"editor down"}));
 }
 
-TEST_F(X11PopupMenu, AMenuFreedWhileOpenTakesItsGrabAlong) {
+TEST_P(X11PopupMenu, AMenuFreedWhileOpenTakesItsGrabAlong) {
   PopupAndDo(60, 40, {
       [&] { MoveTo(CentreOf(Level(0), "More")); },
       [&] {
@@ -172,9 +189,18 @@ TEST_F(X11PopupMenu, AMenuFreedWhileOpenTakesItsGrabAlong) {
   EXPECT_FALSE(Host->OthersHoldAGrab()) << "a grab was left behind";
 }
 
-TEST_F(X11PopupMenu, AMenuWaitsBrieflyForAGrabAnotherProgramHoldsThenGivesUp) {
-  // Released soon: the menu takes the input over and works as usual.
+TEST_P(X11PopupMenu, AGrabAnotherProgramHoldsLeavesTheMenuItsKeyboard) {
   ASSERT_TRUE(Host->GrabPointer());
+  if (Heard()) {
+    // Needing no grab, the menu stays open and takes its keys while the other program holds on.
+    std::vector<std::function<void()>> steps(8, [] {});
+    steps.push_back([&] { Xdo("key Down Return"); });
+    PopupAndDo(60, 40, steps);
+    Host->UngrabPointer();
+    EXPECT_EQ(Log, (std::vector<std::string>{"click One"}));
+    return;
+  }
+  // Released soon: the menu takes the input over and works as usual.
   bool grabbed = false;
   PopupAndDo(60, 40, {
       [&] { Host->UngrabPointer(); },
@@ -199,5 +225,96 @@ TEST_F(X11PopupMenu, AMenuWaitsBrieflyForAGrabAnotherProgramHoldsThenGivesUp) {
   EXPECT_EQ(Log.size(), 1u);
   EXPECT_FALSE(Host->OthersHoldAGrab());
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, X11PopupMenu, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& P) { return P.param ? "Heard" : "Grabbed"; });
+
+// Another program's window beside the host's, which counts the presses it gets.
+class X11PopupClickOutside : public X11PopupMenu {
+ protected:
+  void SetUp() override {
+    X11PopupMenu::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Other = std::make_unique<THostWindow>(700, 100, 200, 150);
+    ASSERT_TRUE(Other->Connected());
+    Other->WatchPresses();
+    Pump(100);
+  }
+  void TearDown() override {
+    Other.reset();
+    X11PopupMenu::TearDown();
+  }
+  TPoint OnOther() const { return Point(Other->Origin().X + 50, Other->Origin().Y + 40); }
+
+  std::unique_ptr<THostWindow> Other;
+};
+
+TEST_P(X11PopupClickOutside, AQuickClickOnAnotherProgramsWindowClosesEveryLevelAndReachesIt) {
+  bool submenuOpened = false;
+  PopupAndDo(60, 40, {
+      [&] { MoveTo(CentreOf(Level(0), "More")); },
+      [&] {
+        submenuOpened = Level(1) != nullptr;
+        QuickClick(OnOther());
+      },
+  });
+  EXPECT_TRUE(submenuOpened);
+  EXPECT_FALSE(Menu->Showing());
+  EXPECT_TRUE(Log.empty()) << "nothing chosen";
+  EXPECT_TRUE(PumpUntil([&] { return Other->Presses() == 1; })) << "the other program got its press";
+  EXPECT_FALSE(Host->OthersHoldAGrab());
+}
+
+// A drop-down list of a control: how to open it, and whether it is open.
+struct TDropDownCase {
+  const char* Name;
+  std::function<TControl*(TForm& Editor)> Make;
+  std::function<bool(TControl& Control)> Open;
+};
+
+TEST_P(X11PopupClickOutside, AQuickClickOnAnotherProgramsWindowClosesADropDownAndReachesIt) {
+  const std::vector<TDropDownCase> cases = {
+      {"combo box",
+       [](TForm& E) -> TControl* {
+         auto* c = new TComboBox(&E);
+         c->SetParent(&E);
+         c->SetBounds(20, 20, 120, 24);
+         for (const char* t : {"One", "Two", "Three"}) c->AddItem(t);
+         c->SetItemIndex(1);
+         return c;
+       },
+       [](TControl& C) { return static_cast<TComboBox&>(C).DroppedDown(); }},
+      {"colour button",
+       [](TForm& E) -> TControl* {
+         auto* b = new TJvOfficeColorButton(&E);
+         b->SetParent(&E);
+         b->SetBounds(200, 20, 60, 24);
+         return b;
+       },
+       [](TControl& C) { return static_cast<TJvOfficeColorButton&>(C).SwatchWindow() != nullptr; }},
+  };
+  int expectedPresses = 0;
+  for (const TDropDownCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TControl* control = c.Make(*Editor);
+    Pump(100);
+    const TPoint centre = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+    Xdo("mousemove " + At(centre) + " click 1");
+    ASSERT_TRUE(PumpUntil([&] { return c.Open(*control); })) << "the list opened";
+    Pump(150);
+    EXPECT_FALSE(Host->OthersHoldAGrab());
+    QuickClick(OnOther());
+    ++expectedPresses;
+    EXPECT_TRUE(PumpUntil([&] { return !c.Open(*control); })) << "the list closed";
+    EXPECT_TRUE(PumpUntil([&] { return Other->Presses() == expectedPresses; })) << "the other program got its press";
+    // The control takes the next click as usual.
+    Xdo("mousemove " + At(centre) + " click 1");
+    EXPECT_TRUE(PumpUntil([&] { return c.Open(*control); })) << "opened again";
+    Xdo("key Escape");
+    EXPECT_TRUE(PumpUntil([&] { return !c.Open(*control); }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, X11PopupClickOutside, ::testing::Values(true));
 
 }  // namespace

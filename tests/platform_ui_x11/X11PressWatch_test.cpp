@@ -29,13 +29,6 @@ class TPressLog : public TCustomControl {
 std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
 TPoint Offset(TPoint P, int Dx, int Dy) { return Point(P.X + Dx, P.Y + Dy); }
 
-// Pressed and released 5 ms later, as a quick tap on a touchpad does.
-void QuickClick(TPoint P) {
-  const std::string command =
-      "xdotool mousemove " + At(P) + " mousedown 1 >/dev/null 2>&1; sleep 0.005; xdotool mouseup 1 >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-}
-
 class X11PressWatch : public TX11EditorTest {
  protected:
   void SetUp() override {

@@ -71,6 +71,11 @@ inline void Xdo(const std::string& Args) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// Pressed and released 5 ms later at a screen point, as a quick tap on a touchpad does.
+inline void QuickClick(TPoint P) {
+  Xdo("mousemove " + std::to_string(P.X) + " " + std::to_string(P.Y) + " mousedown 1 sleep 0.005 mouseup 1");
+}
+
 // What a shell command prints (xdotool's answers).
 inline std::string Capture(const std::string& Command) {
   std::string out;

@@ -95,6 +95,8 @@ void TX11Backend::Close() {
   if (!FDisplay) return;
   // Closing the connection ends its grabs; the popups still open have nothing left to hand over.
   FPopups.clear();
+  FPopupsHeard = false;
+  FFocusBeforePopups = 0;
   ReleaseGrab();
   if (OwnsClipboard()) HandOverClipboard();
   for (TX11Window* w : FWindows) w->ConnectionClosing();
@@ -224,8 +226,18 @@ void TX11Backend::FocusLeft(TX11Window* W) {
 
 void TX11Backend::PopupShown(TX11Window* W) {
   FPopups.erase(std::remove(FPopups.begin(), FPopups.end(), W), FPopups.end());
+  if (FPopups.empty()) {
+    FPopupsHeard = FDisplay && InputExtensionReady();
+    if (FPopupsHeard) FPopupsHeard = SelectScreenPresses();
+    FFocusBeforePopups = 0;
+    if (FPopupsHeard) {
+      int revert = 0;
+      XGetInputFocus(FDisplay, &FFocusBeforePopups, &revert);
+    }
+  }
   FPopups.push_back(W);
-  GrabForInnermostPopup();
+  if (FPopupsHeard) W->TakeFocus();
+  else GrabForInnermostPopup();
 }
 
 void TX11Backend::PopupGone(TX11Window* W) {
@@ -234,8 +246,69 @@ void TX11Backend::PopupGone(TX11Window* W) {
   const bool innermost = it + 1 == FPopups.end();
   FPopups.erase(it);
   if (!innermost) return;
+  if (FPopupsHeard) {
+    if (!FPopups.empty()) {
+      FPopups.back()->TakeFocus();
+      return;
+    }
+    GiveFocusBack(W->XWindow());
+    FPopupsHeard = false;
+    SelectScreenPresses();
+    return;
+  }
   if (FPopups.empty()) ReleaseGrab();
   else GrabForInnermostPopup();
+}
+
+void TX11Backend::GiveFocusBack(Window Leaving) {
+  const Window before = FFocusBeforePopups;
+  FFocusBeforePopups = 0;
+  if (!FDisplay) return;
+  TX11ErrorTrap trap(FDisplay);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &focus, &revert);
+  // A program the user clicked may have taken the focus already: it keeps it.
+  const bool ours = focus == Leaving || focus == None || focus == PointerRoot || focus == DefaultRootWindow(FDisplay);
+  if (!ours || !before || before == Leaving || before == PointerRoot) return;
+  // A window hidden meanwhile (with the host's) cannot take the focus: it stays where it went.
+  XWindowAttributes wa{};
+  if (!XGetWindowAttributes(FDisplay, before, &wa) || wa.map_state != IsViewable) return;
+  XSetInputFocus(FDisplay, before, RevertToParent, CurrentTime);
+  XFlush(FDisplay);
+  trap.Failed();
+}
+
+bool TX11Backend::ToInnermostPopup(XEvent& E) {
+  if (!FPopupsHeard || FPopups.empty()) return false;
+  TX11Window* innermost = FPopups.back();
+  if (E.xany.window == innermost->XWindow()) return false;
+  if (!IsOwnWindow(E.xany.window)) return false;
+  const TPoint o = innermost->ClientOrigin();
+  switch (E.type) {
+    case ButtonPress:
+    case ButtonRelease:
+      E.xbutton.window = innermost->XWindow();
+      E.xbutton.x = E.xbutton.x_root - o.X;
+      E.xbutton.y = E.xbutton.y_root - o.Y;
+      break;
+    case MotionNotify:
+      E.xmotion.window = innermost->XWindow();
+      E.xmotion.x = E.xmotion.x_root - o.X;
+      E.xmotion.y = E.xmotion.y_root - o.Y;
+      break;
+    case KeyPress:
+    case KeyRelease:
+      E.xkey.window = innermost->XWindow();
+      break;
+    case EnterNotify:
+    case LeaveNotify:
+      return true;  // a grab would have kept these from the other windows too
+    default:
+      return false;
+  }
+  innermost->HandleEvent(E);
+  return true;
 }
 
 void TX11Backend::GrabForInnermostPopup() {
@@ -302,6 +375,7 @@ void TX11Backend::HandleEvent(XEvent& E) {
     HandleTransferEvent(E);
     return;
   }
+  if (ToInnermostPopup(E)) return;
   if (TX11Window* w = WindowOf(E.xany.window)) w->HandleEvent(E);
   else HandleHostEvent(E);
 }
@@ -327,7 +401,7 @@ void TX11Backend::Pump() {
   }
   // A popup shown while another program held a grab asks again; one that cannot have the input
   // for a second could never be closed by a click outside it, so it is closed.
-  if (FDisplay && !FPopups.empty() && !FGrabbed) {
+  if (FDisplay && !FPopups.empty() && !FGrabbed && !FPopupsHeard) {
     GrabForInnermostPopup();
     if (!FGrabbed && SteadyMs() - FGrabWantedSince > kPopupGrabPatienceMs) {
       FGrabWantedSince = 0;

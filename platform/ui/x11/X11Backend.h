@@ -30,3 +30,7 @@ TForm* FormAtCursor();
 // How many errors the server reported for our own requests so far (they are expected only where a
 // window of the host's went away first); for tests and diagnosis.
 unsigned long X11ErrorCount();
+
+// For tests of a server without the input extension's raw presses: the backend acts as if they
+// were missing (false: as the server is), for the watches and popups that start from now on.
+void IgnoreX11InputExtension(bool Ignore);

@@ -48,6 +48,8 @@ void TX11Backend::DropLostConnection() {
   FWindows.clear();
   for (TX11Window* w : windows) w->ConnectionLost();
   FPopups.clear();
+  FPopupsHeard = false;
+  FFocusBeforePopups = 0;
   FGrabbed = false;
   FGrabWantedSince = 0;
   FActive = nullptr;

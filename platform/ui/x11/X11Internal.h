@@ -72,7 +72,8 @@ class TX11Window : public INativeWindow {
   void HandleEvent(XEvent& E);
   // Draws now when drawing is due.
   void PaintIfDue();
-  // Asks the server for the keyboard focus (only when the window is viewable).
+  // Asks the server for the keyboard focus (only when the window is viewable; a popup only while
+  // it holds the keyboard through the focus).
   void TakeFocus();
   // The connection closes (the library unloads) while the form still exists: the window is
   // given up and does nothing from now on.
@@ -156,12 +157,17 @@ class TX11Backend : public TUiBackend {
   void SetActive(TX11Window* W);
   TX11Window* Active() const { return FActive; }
   void FocusLeft(TX11Window* W);
-  // Popups hold the pointer and keyboard grabs while shown: the one shown last holds them, the
-  // next one back takes them over when it goes, and they are released when the last one goes.
+  // The popup shown last has the input: the next one back takes it over when it goes, and it goes
+  // back where it was when the last one goes. Where the screen's presses are heard, a popup takes
+  // no grab (a press on another program's window reaches it): it has the keyboard focus, our own
+  // windows' pointer events are its own, and a press outside our windows closes it. Elsewhere it
+  // grabs the pointer and the keyboard.
   void PopupShown(TX11Window* W);
   void PopupGone(TX11Window* W);
-  // A shown popup holds the pointer and keyboard grabs.
-  bool PopupHoldsInput() const { return !FPopups.empty() && FGrabbed; }
+  bool PopupHoldsInput() const { return !FPopups.empty() && (FGrabbed || FPopupsHeard); }
+  bool PopupHoldsFocus(const TX11Window* W) const { return FPopupsHeard && !FPopups.empty() && FPopups.back() == W; }
+  // Tests only: acts as if the server had no input extension (false: as it is).
+  void IgnoreInputExtension(bool Ignore);
   // The moment (server time) of the event being handled, while one is handled.
   void BeginEvent(Time T);
   void EndEvent();
@@ -177,6 +183,10 @@ class TX11Backend : public TUiBackend {
   void PaintDue();
   void GrabForInnermostPopup();
   void ReleaseGrab();
+  // While popups hold the input without a grab: an event of another window of ours that the
+  // innermost popup takes, as its grab would (false: handle it where it happened).
+  bool ToInnermostPopup(XEvent& E);
+  void GiveFocusBack(Window Leaving);
   // Clipboard (X11Clipboard.cpp).
   Window ClipboardWindow();
   void Own(std::map<Atom, std::vector<uint8_t>> Data);
@@ -202,6 +212,8 @@ class TX11Backend : public TUiBackend {
   // extension at the version it needs, and one of its events.
   bool InputExtensionReady();
   void HandleScreenPress(XEvent& E);
+  // Raw presses are selected while the watch or a popup listens.
+  bool SelectScreenPresses();
   // An event of a host's top-level window that windows of ours follow.
   void HandleHostEvent(const XEvent& E);
 
@@ -234,11 +246,14 @@ class TX11Backend : public TUiBackend {
   std::vector<TX11Window*> FPopups;  // shown popups, innermost last
   bool FGrabbed = false;
   uint64_t FGrabWantedSince = 0;     // while a grab is refused: since when it is asked for
+  bool FPopupsHeard = false;         // the shown popups hear the screen's presses and hold no grab
+  Window FFocusBeforePopups = 0;     // where the keyboard focus goes back when they close
   // The CLIPBOARD content we own, by target.
   Window FClipWindow = 0;
   std::map<Atom, std::vector<uint8_t>> FClipData;
   std::function<void(TPoint)> FPressWatch;
   int FInputExtension = -1;  // the input extension's major opcode on the connection; 0: none; -1: not asked
+  bool FInputExtensionIgnored = false;
   std::map<Window, bool> FHostTops;  // the host's top-level windows followed, and whether each is shown
   // What we serve piece by piece, each to one reader's property (a copy: the clipboard may
   // change meanwhile).

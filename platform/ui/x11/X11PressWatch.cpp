@@ -2,6 +2,7 @@
 // window. Raw events reach every client that selects them, grab or not, and take nothing from the
 // program whose window is pressed, so the host still gets its click.
 #include "platform/ui/Forms.h"
+#include "platform/ui/x11/X11Backend.h"
 #include "platform/ui/x11/X11Internal.h"
 
 #include <X11/extensions/XInput2.h>
@@ -14,6 +15,7 @@ bool IsWheel(int Button) { return Button >= 4 && Button <= 7; }
 }  // namespace
 
 bool TX11Backend::InputExtensionReady() {
+  if (FInputExtensionIgnored) return false;
   if (FInputExtension < 0) {
     FInputExtension = 0;
     int opcode = 0, event = 0, error = 0;
@@ -29,26 +31,34 @@ bool TX11Backend::InputExtensionReady() {
   return FInputExtension > 0;
 }
 
-bool TX11Backend::SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) {
-  if (!Open() || !InputExtensionReady()) {
-    FPressWatch = nullptr;
-    return false;
-  }
-  const bool watch = bool(OnPress);
+void TX11Backend::IgnoreInputExtension(bool Ignore) { FInputExtensionIgnored = Ignore; }
+
+void IgnoreX11InputExtension(bool Ignore) {
+  if (TX11Backend* b = InstalledX11Backend()) b->IgnoreInputExtension(Ignore);
+}
+
+bool TX11Backend::SelectScreenPresses() {
+  if (!FDisplay || !InputExtensionReady()) return false;
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-  if (watch) XISetMask(bits, XI_RawButtonPress);
+  if (FPressWatch || FPopupsHeard) XISetMask(bits, XI_RawButtonPress);
   XIEventMask mask;
   mask.deviceid = XIAllMasterDevices;
   mask.mask_len = int(sizeof bits);
   mask.mask = bits;
   TX11ErrorTrap trap(FDisplay);
   XISelectEvents(FDisplay, DefaultRootWindow(FDisplay), &mask, 1);
-  if (trap.Failed()) {
-    FPressWatch = nullptr;
-    return false;
-  }
+  // Now: the press that closes a popup may come before the pump flushes.
+  XFlush(FDisplay);
+  return !trap.Failed();
+}
+
+bool TX11Backend::SetScreenPressWatch(std::function<void(TPoint ScreenPos)> OnPress) {
+  FPressWatch = nullptr;
+  if (!Open() || !InputExtensionReady()) return false;
   FPressWatch = std::move(OnPress);
-  return true;
+  if (SelectScreenPresses()) return true;
+  FPressWatch = nullptr;
+  return false;
 }
 
 void TX11Backend::HandleScreenPress(XEvent& E) {
@@ -57,8 +67,16 @@ void TX11Backend::HandleScreenPress(XEvent& E) {
   if (!XGetEventData(FDisplay, &cookie)) return;
   const int button = static_cast<const XIRawEvent*>(cookie.data)->detail;
   XFreeEventData(FDisplay, &cookie);
+  if (IsWheel(button)) return;
+  // A press on another program's window closes the open popups (one on ours reaches the
+  // innermost popup as its own event).
+  if (FPopupsHeard && !FPopups.empty() && !NativeWindowAtCursor()) {
+    TInputEvent e;
+    e.Kind = ikClose;
+    FPopups.back()->Events()->Input(e);
+  }
   TPoint pos;
-  if (!FPressWatch || IsWheel(button) || !GetCursorPos(pos)) return;
+  if (!FPressWatch || !GetCursorPos(pos)) return;
   // A copy: the watch may stop or replace itself.
   const std::function<void(TPoint)> watch = FPressWatch;
   TForm::Dispatch([&] { watch(pos); });

@@ -265,7 +265,8 @@ void TX11Window::Activate() {
   // An embedded editor becomes the layer's active window without taking the keyboard from the
   // host; it takes the focus when it is clicked. A dialog takes it at once, and so does a modal
   // window laid inside the editor (typing goes there wherever the pointer is). A popup has the
-  // keyboard through its grab and leaves the focus where it is, so it comes back unchanged.
+  // keyboard through its grab or the focus it takes when shown (X11Backend.cpp), which goes back
+  // where it was when the last popup goes.
   if (Unmanaged() && !FDestroyed) {
     TX11ErrorTrap trap(FBackend.Connection());
     XRaiseWindow(FBackend.Connection(), FWindow);
@@ -278,7 +279,7 @@ void TX11Window::Activate() {
 }
 
 void TX11Window::TakeFocus() {
-  if (FDestroyed || Unmanaged()) return;
+  if (FDestroyed || (Unmanaged() && !FBackend.PopupHoldsFocus(this))) return;
   Display* d = FBackend.Connection();
   TX11ErrorTrap trap(d);
   XWindowAttributes wa{};
@@ -288,7 +289,8 @@ void TX11Window::TakeFocus() {
     return;
   }
   FFocusWanted = false;
-  const Time t = FBackend.LastEventTime();
+  // A popup that opens takes the keyboard whatever happened before, as its grab would.
+  const Time t = Unmanaged() ? CurrentTime : FBackend.LastEventTime();
   XSetInputFocus(d, FWindow, RevertToParent, t ? t : CurrentTime);
   trap.Failed();  // the focus may have gone elsewhere meanwhile; nothing to undo
 }
