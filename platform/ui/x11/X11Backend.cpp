@@ -208,12 +208,20 @@ void TX11Backend::SetActive(TX11Window* W) {
 
 void TX11Backend::FocusLeft(TX11Window* W) {
   if (FActive != W) return;
+  // Focus that moved into another of our windows arrives there as its own focus-in.
+  if (FocusInOwnWindow()) return;
+  SetActive(nullptr);
+}
+
+bool TX11Backend::FocusInOwnWindow() {
+  // The focus is mostly in another program's window now, which may be gone by the time we ask
+  // about it (a frame the window manager destroys, a host's window closing).
+  TX11ErrorTrap trap(FDisplay, TX11ErrorTrap::OthersWindows);
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(FDisplay, &focus, &revert);
-  // Focus that moved into another of our windows arrives there as its own focus-in.
   for (Window w = focus; w && w != PointerRoot;) {
-    if (IsOwnWindow(w)) return;
+    if (IsOwnWindow(w)) return true;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;
     if (!XQueryTree(FDisplay, w, &root, &parent, &children, &n)) break;
@@ -221,7 +229,7 @@ void TX11Backend::FocusLeft(TX11Window* W) {
     if (parent == root) break;
     w = parent;
   }
-  SetActive(nullptr);
+  return false;
 }
 
 void TX11Backend::PopupShown(TX11Window* W) {

@@ -7,12 +7,13 @@ Display* gTrapDisplay = nullptr;
 XErrorHandler gPrevious = nullptr;
 int gDepth = 0;
 bool gFailed = false;
+bool gOthersWindows = false;
 unsigned long gErrorCount = 0;
 
 int TrapHandler(Display* D, XErrorEvent* E) {
   if (D == gTrapDisplay) {
     gFailed = true;
-    ++gErrorCount;
+    if (!gOthersWindows) ++gErrorCount;
     return 0;
   }
   return gPrevious ? gPrevious(D, E) : 0;
@@ -21,18 +22,31 @@ int TrapHandler(Display* D, XErrorEvent* E) {
 
 unsigned long X11ErrorCount() { return gErrorCount; }
 
-TX11ErrorTrap::TX11ErrorTrap(Display* D) : FDisplay(D), FOuter(D && gDepth == 0) {
+TX11ErrorTrap::TX11ErrorTrap(Display* D, TKind Kind)
+    : FDisplay(D), FOuter(D && gDepth == 0), FOthers(D && Kind == OthersWindows && !gOthersWindows) {
   if (!D) return;
   if (FOuter) {
     gTrapDisplay = D;
     gFailed = false;
     gPrevious = XSetErrorHandler(TrapHandler);
   }
+  if (FOthers) {
+    // The answers to what we asked before are about our own requests: they count.
+    XSync(D, False);
+    FFailedBefore = gFailed;
+    gFailed = false;
+    gOthersWindows = true;
+  }
   ++gDepth;
 }
 
 TX11ErrorTrap::~TX11ErrorTrap() {
   if (!FDisplay) return;
+  if (FOthers) {
+    XSync(FDisplay, False);
+    gOthersWindows = false;
+    gFailed = FFailedBefore;
+  }
   --gDepth;
   if (!FOuter) return;
   XSync(FDisplay, False);

@@ -12,7 +12,8 @@ Window TX11Backend::FollowHostOf(Window Owner) {
   const Window top = TopLevelOf(FDisplay, Owner, AtomOf("WM_STATE"));
   if (TX11Window* own = WindowOf(top)) return own->HostTop();
   if (FHostTops.count(top)) return top;
-  TX11ErrorTrap trap(FDisplay);
+  // The host may destroy its window at any moment.
+  TX11ErrorTrap trap(FDisplay, TX11ErrorTrap::OthersWindows);
   // Listening first, then asking: no change between the two is missed.
   XSelectInput(FDisplay, top, StructureNotifyMask);
   XWindowAttributes a{};

@@ -27,7 +27,14 @@ Window TopLevelOf(Display* D, Window W, Atom WmState);
 // outermost one, which syncs and puts the previous handler back when it ends.
 class TX11ErrorTrap {
  public:
-  explicit TX11ErrorTrap(Display* D);
+  // What an error inside the trap means. Ours: a request of ours refused, a fault, which
+  // X11ErrorCount counts. OthersWindows: a question about a window of another program (the host,
+  // the window manager's frames), which its owner may destroy or reparent between any two of our
+  // requests; an error there is that race lost, which the caller sees through the calls' results
+  // and Failed(), and which neither counts nor fails a trap around this one. Traps inside an
+  // OthersWindows trap are of its kind.
+  enum TKind { Ours, OthersWindows };
+  explicit TX11ErrorTrap(Display* D, TKind Kind = Ours);
   ~TX11ErrorTrap();
   TX11ErrorTrap(const TX11ErrorTrap&) = delete;
   TX11ErrorTrap& operator=(const TX11ErrorTrap&) = delete;
@@ -39,6 +46,8 @@ class TX11ErrorTrap {
  private:
   Display* FDisplay;
   bool FOuter;
+  bool FOthers;                // this trap began the questions about others' windows
+  bool FFailedBefore = false;  // what a trap around this one had seen when it began
 };
 
 class TX11Window : public INativeWindow {
@@ -187,6 +196,7 @@ class TX11Backend : public TUiBackend {
   // innermost popup takes, as its grab would (false: handle it where it happened).
   bool ToInnermostPopup(XEvent& E);
   void GiveFocusBack(Window Leaving);
+  bool FocusInOwnWindow();
   // Clipboard (X11Clipboard.cpp).
   Window ClipboardWindow();
   void Own(std::map<Atom, std::vector<uint8_t>> Data);

@@ -28,8 +28,11 @@ TShiftStateItem ShiftOf(TMouseButton B) { return B == mbLeft ? ssLeft : B == mbR
 }  // namespace
 
 // The window a window manager knows as the top level holding W: the highest ancestor that carries
-// WM_STATE, else the child of the root window.
+// WM_STATE, else the child of the root window. The ancestors are the host's and the window
+// manager's, which go and move as they like (a frame goes when its window is withdrawn): an
+// ancestor gone in the middle ends the walk with what was found below it.
 Window TopLevelOf(Display* D, Window W, Atom WmState) {
+  TX11ErrorTrap trap(D, TX11ErrorTrap::OthersWindows);
   Window top = W, managed = 0;
   for (Window w = W; w;) {
     Atom type = 0;
