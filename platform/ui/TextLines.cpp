@@ -213,21 +213,16 @@ int TTextLines::BlockOfOffset(size_t Offset) const {
   return std::max(0, int(it - FBlocks.begin()) - 1);
 }
 
-int TTextLines::BlockOfLine(int Line) {
-  for (;;) {
-    const int l = std::clamp(Line, 0, std::max(0, LineCount() - 1));
-    const auto it = std::upper_bound(FFirstLine.begin(), FFirstLine.end() - 1, l);
-    const int b = std::max(0, int(it - FFirstLine.begin()) - 1);
-    // A block laid out may hold fewer or more lines than estimated: look again.
-    if (!Ensure(b)) return b;
-  }
-}
+int TTextLines::BlockOfLine(int Line) { return BlockAt(FFirstLine, Line); }
 
-int TTextLines::BlockOfY(int Y) {
+int TTextLines::BlockOfY(int Y) { return BlockAt(FTop, Y); }
+
+int TTextLines::BlockAt(const std::vector<int>& Starts, int Value) {
   for (;;) {
-    const int y = std::clamp(Y, 0, std::max(0, Height() - 1));
-    const auto it = std::upper_bound(FTop.begin(), FTop.end() - 1, y);
-    const int b = std::max(0, int(it - FTop.begin()) - 1);
+    const int v = std::clamp(Value, 0, std::max(0, Starts.back() - 1));
+    const auto it = std::upper_bound(Starts.begin(), Starts.end() - 1, v);
+    const int b = std::max(0, int(it - Starts.begin()) - 1);
+    // A block laid out may hold fewer or more lines than estimated: look again.
     if (!Ensure(b)) return b;
   }
 }

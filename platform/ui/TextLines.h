@@ -102,6 +102,8 @@ class TTextLines {
   // The block that holds Line (or the point at Y), laid out.
   int BlockOfLine(int Line);
   int BlockOfY(int Y);
+  // The block whose range of Starts (a value for each block, then the end) holds Value.
+  int BlockAt(const std::vector<int>& Starts, int Value);
   int ParagraphOfLocalLine(const TBlock& B, int Line) const;
   int ParagraphOfLocalOffset(const TBlock& B, size_t Offset) const;
   void EditBlock(int B, const TTextModel::TEdit& Edit);
