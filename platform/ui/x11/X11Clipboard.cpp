@@ -17,10 +17,12 @@
 namespace {
 // A read runs inside a host's call on its user-interface thread, so it is bounded twice: an
 // owner that goes quiet for a second (stuck, or gone half way) ends it, and no read lasts more
-// than four seconds whatever the owner does. A local program hands over 20 MB in well under a
-// second, piece by piece in 4 KB or in a few large pieces, which leaves room for a busy machine.
+// than fifteen seconds whatever the owner does. A local program hands over 20 MB in well under a
+// second, piece by piece in 4 KB or in a few large pieces; a busy machine or a slow owner can take
+// several seconds for the same, and a paste the user asked for is worth the wait while the owner
+// keeps handing pieces over.
 constexpr int kAnswerTimeoutMs = 1000;
-constexpr int kReadTimeoutMs = 4000;
+constexpr int kReadTimeoutMs = 15000;
 constexpr size_t kMaxReadBytes = size_t(64) << 20;
 // A reader that stops taking the pieces of what we serve is given up after this long.
 constexpr uint64_t kTransferPatienceMs = 5000;
