@@ -384,4 +384,4 @@ std::string TVSTEditorBase::AboutText() const {
          ModuleYearStr() + " " + FVSTPlugin.VendorName();
 }
 
-void TVSTEditorBase::About() { ShowMsgBox(this, AboutText(), "About", 0); }
+void TVSTEditorBase::About() { ShowMsgBox(this, AboutText(), "About", MB_OK); }

@@ -66,7 +66,7 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
   });
   popMenu_MakeADonation = AddItem("popMenu_MakeADonation", "Make a Donation", 0, [](TObject*) {
     if (ShellOpen(std::string(QuilleryWebSite) + "/donate.html", "", "", 1) < 33)
-      ShowMsgBox(Screen().ActiveForm(), "Error opening web browser.", "Make a Donation", 64);
+      ShowMsgBox(Screen().ActiveForm(), "Error opening web browser.", "Make a Donation", MB_ICONINFORMATION);
   });
   line();
   popMenu_About = AddItem("popMenu_About", "&About...", 0, [this](TObject*) { FEditor.About(); });
