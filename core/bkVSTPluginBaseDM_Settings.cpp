@@ -143,14 +143,14 @@ void TVSTPluginBase::SetUserGuideFilename(const std::string& Value) {
 }
 
 void TVSTPluginBase::OpenUserGuide() {
-  if (ShellOpen(UserGuideFilePath(), "", "", SW_SHOWNORMAL) > 32) return;
+  if (ShellOpenStarted(ShellOpen(UserGuideFilePath(), "", "", SW_SHOWNORMAL))) return;
   IUserInterface& UI = UserInterface();
   UI.ShowMessage(UI.ActiveForm(), "Open User Guide", ErrorMessageText("Error opening file.", UserGuideFilePath()),
                  MB_ICONINFORMATION);
 }
 
 void TVSTPluginBase::CheckForUpdate() {
-  if (ShellOpen(UrlCheckVersion(), "", "", SW_SHOWNORMAL) > 32) return;
+  if (ShellOpenStarted(ShellOpen(UrlCheckVersion(), "", "", SW_SHOWNORMAL))) return;
   IUserInterface& UI = UserInterface();
   UI.ShowMessage(UI.ActiveForm(), "Check for Update", "Error opening web browser.", MB_ICONINFORMATION);
 }
