@@ -11,7 +11,7 @@
 #include "arpeggiator/bkPlugin.h"
 #include "core/bkCommon.h"
 #include "core/bkMidiCommon.h"
-#include "core/bkScopeExit.h"
+#include "platform/os/ScopeExit.h"
 
 namespace {
 

@@ -50,3 +50,13 @@ using TbkEnterValueBeforeEvent =
     std::function<void(TObject* Sender, int& MinValue, int& MaxValue, float& InputValue)>;
 // After the numeric input's dialog was confirmed: the entered value may change.
 using TbkEnterValueAfterEvent = std::function<void(TObject* Sender, float& InputValue)>;
+
+// The standard events the editor binds in one call (BindControlEvents). Each bound control kind
+// lists the ones it declares in a static BoundEvents, from these flags.
+enum TbkBoundEvent : unsigned {
+  beChange = 1u << 0,
+  beDefaultValue = 1u << 1,
+  beBeforeMouseDown = 1u << 2,
+  beBeforeMouseWheel = 1u << 3,
+  beGetChoices = 1u << 4,
+};

@@ -4,6 +4,7 @@
 
 #include "controls/bkPNGImage.h"
 #include "core/bkCommon.h"
+#include "platform/os/ScopeExit.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/UiBackend.h"
@@ -106,19 +107,14 @@ std::string StitchedPngName(const std::string& BaseName, int GlyphCount, int PPI
 
 void LoadStitchedPng(TStitchedImageList& List, int Index, const std::string& BaseName, int GlyphCount, int PPI) {
   List.BeginUpdate();
-  try {
-    TbkPNGImage png;
-    png.LoadFromResourceName(HInstance(), StitchedPngName(BaseName, GlyphCount, PPI));
-    TStitchedImageItem& item = List.Items(Index);
-    item.Assign(png);
-    item.SetGlyphCount(GlyphCount);
-    item.SetStitchKind(skVertical);
-    List.Changed();
-  } catch (...) {
-    List.EndUpdate();
-    throw;
-  }
-  List.EndUpdate();
+  const TScopeExit endUpdate([&] { List.EndUpdate(); });
+  TbkPNGImage png;
+  png.LoadFromResourceName(HInstance(), StitchedPngName(BaseName, GlyphCount, PPI));
+  TStitchedImageItem& item = List.Items(Index);
+  item.Assign(png);
+  item.SetGlyphCount(GlyphCount);
+  item.SetStitchKind(skVertical);
+  List.Changed();
 }
 
 bool IsAltKeyDown() { return UiBackend().IsKeyDown(VK_MENU); }

@@ -32,6 +32,8 @@ class TbkDropdownMenu : public TbkBoundControl<TSpeedButton> {
   void Interface_InitControl(TVSTPluginBase*) override {}
   void Interface_SetValue(float aValue) override;
 
+  // The standard events the editor binds (OnChange and OnBeforeMouseDown come with every bound control).
+  static constexpr unsigned BoundEvents = beChange | beBeforeMouseDown | beDefaultValue | beGetChoices;
   TbkPopupPopupMenuEvent OnCloseMenu;
   TbkDefaultValueEvent OnDefaultValue;
   TbkGetChoices OnGetChoices;

@@ -1,5 +1,6 @@
 #include "controls/bkEdit.h"
 
+#include "platform/os/ScopeExit.h"
 #include "platform/ui/Clipboard.h"
 
 TbkEdit::TbkEdit(TComponent* AOwner) : TbkDpiFont<TEdit>(AOwner) {}
@@ -12,13 +13,8 @@ TbkEdit::~TbkEdit() {
 void TbkEdit::SetbkText(const std::string& Value) {
   TNotifyEvent saved = std::move(OnChange);
   OnChange = nullptr;
-  try {
-    SetText(Value);
-  } catch (...) {
-    OnChange = std::move(saved);
-    throw;
-  }
-  OnChange = std::move(saved);
+  const TScopeExit restore([&] { OnChange = std::move(saved); });
+  SetText(Value);
 }
 
 void TbkEdit::Loaded() {

@@ -5,6 +5,7 @@
 #include "controls/bkCommonDraw.h"
 #include "controls/bkSkinColors.h"
 #include "core/bkCommon.h"
+#include "platform/os/ScopeExit.h"
 #include "platform/ui/Styles.h"
 
 TbkKnob::TbkKnob(TComponent* AOwner)
@@ -91,13 +92,8 @@ void TbkKnob::SetValue(float Value) {
 void TbkKnob::Interface_SetValue(float aValue) {
   if (aValue == FValue) return;
   NoChangeEvent = true;
-  try {
-    SetValue(aValue);
-  } catch (...) {
-    NoChangeEvent = false;
-    throw;
-  }
-  NoChangeEvent = false;
+  const TScopeExit restore([this] { NoChangeEvent = false; });
+  SetValue(aValue);
 }
 
 void TbkKnob::RefreshLabelCaption() {

@@ -57,6 +57,8 @@ class TbkKnob : public TbkNumberControl<TCustomControl> {
   // dial stays square and the label, never loaded itself, ends with the knob's font.
   void ChangeScale(int M, int D) override;
 
+  // The standard events the editor binds (OnChange and OnBeforeMouseDown come with every bound control).
+  static constexpr unsigned BoundEvents = beChange | beBeforeMouseDown | beBeforeMouseWheel | beDefaultValue;
   TbkBeforeMouseWheelEvent OnBeforeMouseWheel;
   TbkPopupPopupMenuEvent OnClosePopupMenu;
   TbkDefaultValueEvent OnDefaultValue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/bkCommonDraw.h"
+#include "platform/os/ScopeExit.h"
 
 TbkListBox::TbkListBox(TComponent* AOwner) : TbkDpiFont<TListBox>(AOwner) {}
 
@@ -101,15 +102,10 @@ void TbkListBox::DoRearranged(int Index1, int Index2) {
 
 void TbkListBox::MoveItem(int From, int To, const std::function<void()>& Exchange) {
   Items().BeginUpdate();
-  try {
-    Exchange();
-    DoRearranged(From, To);
-    SetItemIndex(To);
-  } catch (...) {
-    Items().EndUpdate();
-    throw;
-  }
-  Items().EndUpdate();
+  const TScopeExit endUpdate([this] { Items().EndUpdate(); });
+  Exchange();
+  DoRearranged(From, To);
+  SetItemIndex(To);
 }
 
 bool TbkListBox::MoveItemDown() {

@@ -48,6 +48,8 @@ class TbkNumericInput : public TbkNumberControl<TCustomControl>, public IMidiLea
 
   void EnterValue();
 
+  // The standard events the editor binds (OnChange and OnBeforeMouseDown come with every bound control).
+  static constexpr unsigned BoundEvents = beChange | beBeforeMouseDown | beBeforeMouseWheel | beDefaultValue;
   TbkBeforeMouseWheelEvent OnBeforeMouseWheel;
   TbkPopupPopupMenuEvent OnClosePopupMenu;
   TbkDefaultValueEvent OnDefaultValue;

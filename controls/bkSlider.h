@@ -79,6 +79,8 @@ class TbkSlider : public TbkNumberControl<TCustomControl>, public IVSTEditContro
   void EnterValue();
   void EnterRandomValue();
 
+  // The standard events the editor binds (OnChange and OnBeforeMouseDown come with every bound control).
+  static constexpr unsigned BoundEvents = beChange | beBeforeMouseDown | beBeforeMouseWheel | beDefaultValue;
   TbkBeforeMouseWheelEvent OnBeforeMouseWheel;
   TbkPopupPopupMenuEvent OnClosePopupMenu;
   TbkDefaultValueEvent OnDefaultValue;

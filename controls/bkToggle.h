@@ -11,6 +11,9 @@ class TbkToggle : public TbkBoundControl<TCustomControl> {
  public:
   explicit TbkToggle(TComponent* AOwner);
 
+  // The standard events the editor binds: those of every bound control.
+  static constexpr unsigned BoundEvents = beChange | beBeforeMouseDown;
+
   // Repaints also when the text stays the same.
   void SetCaption(const std::string& Value);
   bool Checked() const { return FChecked; }

@@ -8,23 +8,13 @@
 #include <mutex>
 #include <string>
 
+#include "platform/os/MessageBoxFlags.h"
+
 class TForm;  // a form of the window layer; the core only passes it on as a message's parent
 class TVSTEditorForm;
 
 class IUserInterface {
  public:
-  // Message-box flags and answers keep the numbers of the Windows message box.
-  static constexpr int MB_OK = 0;
-  static constexpr int MB_YESNO = 4;
-  static constexpr int MB_ICONERROR = 16;
-  static constexpr int MB_ICONQUESTION = 32;
-  static constexpr int MB_ICONWARNING = 48;
-  static constexpr int MB_ICONINFORMATION = 64;
-  static constexpr int IDOK = 1;
-  static constexpr int IDCANCEL = 2;
-  static constexpr int IDYES = 6;
-  static constexpr int IDNO = 7;
-
   virtual ~IUserInterface() = default;
   // The maker's modal message box over Parent (none: no parent). It shows and the call returns at
   // once, answering the box's safe answer (OK for a notice), since no caller waits for the user.

@@ -30,7 +30,7 @@ std::string MessageOf(std::exception_ptr Error) {
 
 void ShowPresetError(TForm* Form, const char* Caption, const char* Sentence, std::exception_ptr Error) {
   UserInterface().ShowMessage(Form, Caption, ErrorMessageText(Sentence, MessageOf(Error)),
-                              IUserInterface::MB_ICONWARNING);
+                              MB_ICONWARNING);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void TVSTPluginBase::WriteSettings() {
     IUserInterface& UI = UserInterface();
     UI.ShowMessage(UI.FormOf(EditorForm()), "Save Settings",
                    ErrorMessageText("Error saving settings.", MessageOfCurrentException()),
-                   IUserInterface::MB_ICONWARNING);
+                   MB_ICONWARNING);
   }
 }
 
@@ -120,7 +120,7 @@ void TVSTPluginBase::ApplySkin() {
     UI.ApplyStyle(SkinStyleName(Skin()));
   } catch (...) {
     UI.ShowApplicationMessage("Load Skin", ErrorMessageText("Error loading skin.", MessageOfCurrentException()),
-                              IUserInterface::MB_ICONWARNING);
+                              MB_ICONWARNING);
   }
   if (UI.ActiveStyleName() != Before) FreePropertyForms();
 }
@@ -143,16 +143,16 @@ void TVSTPluginBase::SetUserGuideFilename(const std::string& Value) {
 }
 
 void TVSTPluginBase::OpenUserGuide() {
-  if (ShellOpen(UserGuideFilePath(), "", "", SW_SHOWNORMAL) > 32) return;
+  if (ShellOpenStarted(ShellOpen(UserGuideFilePath(), "", "", SW_SHOWNORMAL))) return;
   IUserInterface& UI = UserInterface();
   UI.ShowMessage(UI.ActiveForm(), "Open User Guide", ErrorMessageText("Error opening file.", UserGuideFilePath()),
-                 IUserInterface::MB_ICONINFORMATION);
+                 MB_ICONINFORMATION);
 }
 
 void TVSTPluginBase::CheckForUpdate() {
-  if (ShellOpen(UrlCheckVersion(), "", "", SW_SHOWNORMAL) > 32) return;
+  if (ShellOpenStarted(ShellOpen(UrlCheckVersion(), "", "", SW_SHOWNORMAL))) return;
   IUserInterface& UI = UserInterface();
-  UI.ShowMessage(UI.ActiveForm(), "Check for Update", "Error opening web browser.", IUserInterface::MB_ICONINFORMATION);
+  UI.ShowMessage(UI.ActiveForm(), "Check for Update", "Error opening web browser.", MB_ICONINFORMATION);
 }
 
 std::string TVSTPluginBase::CheckUpdateAddress(const std::string& WebSite) const {

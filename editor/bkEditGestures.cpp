@@ -1,6 +1,7 @@
 #include "editor/bkEditGestures.h"
 
 #include "core/bkVSTPluginBaseDM.h"
+#include "platform/os/ScopeExit.h"
 #include "platform/ui/Timer.h"
 
 TEditGestures::TEditGestures(TVSTPluginBase& Module, TComponent* TimerOwner)
@@ -52,13 +53,8 @@ void TEditGestures::Edit(int Index, const std::function<void()>& Change) {
   else if (!FWheel.empty()) Join(FWheel, Index);
   if (Editing(Index) || !FModule.ParameterData()->Items(Index).VSTParameter()) return Change();
   Hold(Index);
-  try {
-    Change();
-  } catch (...) {
-    Release(Index);
-    throw;
-  }
-  Release(Index);
+  const TScopeExit release([&] { Release(Index); });
+  Change();
 }
 
 void TEditGestures::EndAll() {

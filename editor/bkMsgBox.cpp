@@ -143,10 +143,11 @@ void TfrmMsgBox::LayOut(int PPI) {
 }
 
 std::vector<TModalResult> TfrmMsgBox::ButtonRow(int Flags) {
-  if ((Flags & 5) == 5) return {mrRetry, mrCancel};
-  if ((Flags & 4) == 4) return {mrYes, mrNo};
-  if ((Flags & 3) == 3) return {mrYes, mrNo, mrCancel};
-  if ((Flags & 1) == 1) return {mrOk, mrCancel};
+  auto has = [Flags](int Buttons) { return (Flags & Buttons) == Buttons; };
+  if (has(MB_RETRYCANCEL)) return {mrRetry, mrCancel};
+  if (has(MB_YESNO)) return {mrYes, mrNo};
+  if (has(MB_YESNOCANCEL)) return {mrYes, mrNo, mrCancel};
+  if (has(MB_OKCANCEL)) return {mrOk, mrCancel};
   return {mrOk};
 }
 

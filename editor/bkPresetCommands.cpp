@@ -82,7 +82,7 @@ void TPresetCommands::RefreshAfterLoad() {
 }
 
 void TPresetCommands::Init() {
-  ShowMsgBox(&FForm, "Initialize preset?", "Init", 36, [this](int Answer) {
+  ShowMsgBox(&FForm, "Initialize preset?", "Init", MB_YESNO | MB_ICONQUESTION, [this](int Answer) {
     if (Answer != mrNo) InitPreset();
   });
 }
@@ -121,7 +121,7 @@ void TPresetCommands::LoadPresetFile(const std::string& File) {
         FModule.SetCurrentPresetName(Utf8Sanitized(ExtractFileNameNoExt(File)));
     } catch (const std::exception& e) {
       // A file that cannot be read, or holds no container, changes nothing.
-      ShowMsgBox(&FForm, ErrorMessageText("Error loading preset from file.", e.what()), "Load Preset", 16);
+      ShowMsgBox(&FForm, ErrorMessageText("Error loading preset from file.", e.what()), "Load Preset", MB_ICONERROR);
     }
     RefreshAfterLoad();
   } else {
@@ -159,7 +159,7 @@ void TPresetCommands::SavePresetNamed(const std::string& Typed) {
       WritePreset(name, file, existing);
       return;
     }
-    ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", 36,
+    ShowMsgBox(&FForm, "Overwrite existing preset?", "Preset Exists", MB_YESNO | MB_ICONQUESTION,
                [this, name, file, existing = std::move(existing)](int Answer) {
                  if (Answer != mrNo) WritePreset(name, file, existing);
                });
@@ -192,7 +192,7 @@ void TPresetCommands::WritePreset(const std::string& Name, const std::string& Fi
 
 void TPresetCommands::SaveFailed(const std::string& Before, const std::exception& Error) {
   FModule.SetCurrentPresetName(Before);
-  ShowMsgBox(&FForm, ErrorMessageText("Error saving preset to file.", Error.what()), "Save Preset", 48);
+  ShowMsgBox(&FForm, ErrorMessageText("Error saving preset to file.", Error.what()), "Save Preset", MB_ICONWARNING);
 }
 
 void TPresetCommands::CopyPreset() {
@@ -201,7 +201,7 @@ void TPresetCommands::CopyPreset() {
   try {
     FClipboard.Copy(chunk.MemoryStream());
   } catch (const EBinClipboardError& e) {
-    ShowMsgBox(&FForm, ErrorMessageText("Error saving preset.", e.what()), "Save Preset", 48);
+    ShowMsgBox(&FForm, ErrorMessageText("Error saving preset.", e.what()), "Save Preset", MB_ICONWARNING);
   }
 }
 
@@ -212,7 +212,7 @@ void TPresetCommands::PastePreset() {
   try {
     FClipboard.Paste(chunk.MemoryStream());  // nothing there leaves the stream empty, which the load turns away
   } catch (const EBinClipboardError& e) {
-    ShowMsgBox(&FForm, ErrorMessageText("Error loading preset.", e.what()), "Load Preset", 48);
+    ShowMsgBox(&FForm, ErrorMessageText("Error loading preset.", e.what()), "Load Preset", MB_ICONWARNING);
     return;
   }
   // The name is the one stored in the pasted preset.

@@ -227,8 +227,8 @@ void TfrmPresets::popMenu_DeleteClick(TObject*) {
   const std::string file = PresetFile();
   if (file.empty()) return;
   const std::string fileName = ExtractFileName(file);
-  ShowMsgBox(this, "Delete \"" + Utf8Sanitized(ExtractFileNameNoExt(fileName)) + "\"?", "Delete Preset", 68,
-             [this, old, fileName](int Answer) {
+  ShowMsgBox(this, "Delete \"" + Utf8Sanitized(ExtractFileNameNoExt(fileName)) + "\"?", "Delete Preset",
+             MB_YESNO | MB_ICONINFORMATION, [this, old, fileName](int Answer) {
                if (Answer == mrNo) return;
                DeletePresetFile(FFolder, fileName);  // a file that stays is still listed below
                RefreshList();

@@ -8,6 +8,7 @@
 #include "editor/bkInputDlgNumeric.h"
 #include "editor/bkMonitorPPI.h"
 #include "editor/bkMsgBox.h"
+#include "platform/os/ScopeExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
@@ -104,13 +105,8 @@ void TVSTEditorBase::Timer_PPIChangeTimer(TObject*) {
   const int ppi = GetFormMonitorPPI(this);
   if (ppi == PixelsPerInch()) return;
   Timer_PPIChange->SetEnabled(false);
-  try {
-    ScaleToPPI(ppi, PixelsPerInch());
-  } catch (...) {
-    Timer_PPIChange->SetEnabled(true);
-    throw;
-  }
-  Timer_PPIChange->SetEnabled(true);
+  const TScopeExit enableTimer([this] { Timer_PPIChange->SetEnabled(true); });
+  ScaleToPPI(ppi, PixelsPerInch());
 }
 
 void TVSTEditorBase::panMainClick(TObject*) {
@@ -139,17 +135,14 @@ void TVSTEditorBase::ScaleToPPI(int, int) {
   const int target =
       FVSTPlugin.Scaling() != 0 ? FVSTPlugin.Scaling() : TVSTPluginBase::DefaultScaling(GetFormMonitorPPI(this));
   if (target == PixelsPerInch()) return;
-  DisableUpdate();
-  const int oldPPI = PixelsPerInch();
-  try {
+  {
+    DisableUpdate();
+    const TScopeExit enableUpdate([this] { EnableUpdate(); });
+    const int oldPPI = PixelsPerInch();
     ChangeScale(target, oldPPI);
     PPIChanged(target);
     SetPixelsPerInch(target);
-  } catch (...) {
-    EnableUpdate();
-    throw;
   }
-  EnableUpdate();
   FVSTPlugin.SizeWindow(Width(), Height());
   RepaintWindow();
 }
@@ -384,4 +377,4 @@ std::string TVSTEditorBase::AboutText() const {
          ModuleYearStr() + " " + FVSTPlugin.VendorName();
 }
 
-void TVSTEditorBase::About() { ShowMsgBox(this, AboutText(), "About", 0); }
+void TVSTEditorBase::About() { ShowMsgBox(this, AboutText(), "About", MB_OK); }

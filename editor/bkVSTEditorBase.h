@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "controls/bkCommon.h"
 #include "controls/bkPanel.h"
 #include "core/BinClipboard.h"
 #include "core/bkPluginEditor.h"
@@ -110,9 +111,10 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
   void EventGetChoices(TObject* Sender, const std::string& ParameterName, TVSTParameterDataChoices*& Choices);
   void EventGetPopupGroupMidi(TObject* Sender, const std::string& ParameterName, int Value, std::string& GroupCaption);
 
-  // Connects the standard events a control has (OnChange, OnDefaultValue, OnBeforeMouseDown,
-  // OnBeforeMouseWheel, OnGetChoices) to the handlers above, as a form description binds them by
-  // name. Product-specific events (a knob's OnGetText, a popup group) are bound by the product.
+  // Connects the standard events a control kind lists in its BoundEvents (of OnChange,
+  // OnDefaultValue, OnBeforeMouseDown, OnBeforeMouseWheel, OnGetChoices) to the handlers above, as a
+  // form description binds them by name. Product-specific events (a knob's OnGetText, a popup group)
+  // are bound by the product.
   template <class TControlType>
   void BindControlEvents(TControlType& Control);
 
@@ -148,23 +150,37 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
 
 template <class TControlType>
 void TVSTEditorBase::BindControlEvents(TControlType& Control) {
-  if constexpr (requires { Control.OnChange = nullptr; })
+  // The control kind lists its standard events (a kind without BoundEvents does not compile here),
+  // and the list must name exactly the events the kind declares: an event misnamed or left out on
+  // either side stops the build instead of leaving a handler silently unbound.
+  constexpr unsigned events = TControlType::BoundEvents;
+  static_assert(((events & beChange) != 0) == requires { Control.OnChange = nullptr; },
+                "BoundEvents and the control's OnChange disagree");
+  static_assert(((events & beDefaultValue) != 0) == requires { Control.OnDefaultValue = nullptr; },
+                "BoundEvents and the control's OnDefaultValue disagree");
+  static_assert(((events & beBeforeMouseDown) != 0) == requires { Control.OnBeforeMouseDown = nullptr; },
+                "BoundEvents and the control's OnBeforeMouseDown disagree");
+  static_assert(((events & beBeforeMouseWheel) != 0) == requires { Control.OnBeforeMouseWheel = nullptr; },
+                "BoundEvents and the control's OnBeforeMouseWheel disagree");
+  static_assert(((events & beGetChoices) != 0) == requires { Control.OnGetChoices = nullptr; },
+                "BoundEvents and the control's OnGetChoices disagree");
+  if constexpr ((events & beChange) != 0)
     Control.OnChange = [this](TObject* Sender, const std::string& ParameterName) { EventChange(Sender, ParameterName); };
-  if constexpr (requires { Control.OnDefaultValue = nullptr; })
+  if constexpr ((events & beDefaultValue) != 0)
     Control.OnDefaultValue = [this](TObject* Sender, const std::string& ParameterName) {
       EventDefaultValue(Sender, ParameterName);
     };
-  if constexpr (requires { Control.OnBeforeMouseDown = nullptr; })
+  if constexpr ((events & beBeforeMouseDown) != 0)
     Control.OnBeforeMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y,
                                        const std::string& ParameterName, bool& Continue) {
       EventBeforeMouseDown(Sender, Button, Shift, X, Y, ParameterName, Continue);
     };
-  if constexpr (requires { Control.OnBeforeMouseWheel = nullptr; })
+  if constexpr ((events & beBeforeMouseWheel) != 0)
     Control.OnBeforeMouseWheel = [this](TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos,
                                         const std::string& ParameterName, bool& Continue) {
       EventBeforeMouseWheel(Sender, Shift, WheelDelta, MousePos, ParameterName, Continue);
     };
-  if constexpr (requires { Control.OnGetChoices = nullptr; })
+  if constexpr ((events & beGetChoices) != 0)
     Control.OnGetChoices = [this](TObject* Sender, const std::string& ParameterName,
                                   TVSTParameterDataChoices*& Choices) { EventGetChoices(Sender, ParameterName, Choices); };
 }

@@ -395,7 +395,7 @@ void TVSTEditorMenu::MainMenu_OpenUserGuideClick(TObject*) { VSTPlugin().OpenUse
 void TVSTEditorMenu::MainMenu_CheckForUpdateClick(TObject*) { VSTPlugin().CheckForUpdate(); }
 
 void TVSTEditorMenu::MainMenu_MakeADonationClick(TObject*) {
-  if (ShellOpen(DonationPageAddress, "", "", SW_SHOWNORMAL) <= 32)
+  if (!ShellOpenStarted(ShellOpen(DonationPageAddress, "", "", SW_SHOWNORMAL)))
     ShowMsgBox(Screen().ActiveForm(), "Error opening web browser.", "Make a Donation", MB_ICONINFORMATION);
 }
 

@@ -26,7 +26,7 @@ const std::string kSection = "Config";
 void ShowSaveError(const std::string& Detail) {
   IUserInterface& ui = UserInterface();
   ui.ShowMessage(ui.ActiveForm(), "Save Settings", ErrorMessageText("Error saving settings.", Detail),
-                 IUserInterface::MB_ICONWARNING);
+                 MB_ICONWARNING);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "controls/bkCommonScreen.h"
 #include "notepad/bkOverlay.h"
 #include "notepad/bkPlugin.h"
+#include "platform/os/ScopeExit.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -155,8 +156,9 @@ void TfrmEditor::OpenOverlay() {
   // Owned by the editor, which closes it (cancelled) if it goes first; else freed once closed.
   auto overlay = std::make_unique<TfrmOverlay>(this);
   overlay->SetFreeOnClose(true);
-  DisableUpdate();
-  try {
+  {
+    DisableUpdate();
+    const TScopeExit enableUpdate([this] { EnableUpdate(); });
     // A child window of the editor's, at its client's top-left corner.
     overlay->SetParentWindow(Handle());
     overlay->SetPopupParent(this);
@@ -168,11 +170,7 @@ void TfrmEditor::OpenOverlay() {
     overlay->SetShowPopupMenu(ShowPopupMenu);
     ApplyConfigOverlay();
     ShowPopupMenu = false;
-  } catch (...) {
-    EnableUpdate();
-    throw;
   }
-  EnableUpdate();
   RepaintWindow();
   TfrmOverlay* open = overlay.release();
   open->ShowModal([this, open](TModalResult) {

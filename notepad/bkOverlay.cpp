@@ -65,8 +65,8 @@ TfrmOverlay::TfrmOverlay(TfrmEditor* AEditor) : TBaseForm(AEditor), FEditor(*AEd
     FEditor.VSTPlugin().CheckForUpdate();
   });
   popMenu_MakeADonation = AddItem("popMenu_MakeADonation", "Make a Donation", 0, [](TObject*) {
-    if (ShellOpen(std::string(QuilleryWebSite) + "/donate.html", "", "", 1) < 33)
-      ShowMsgBox(Screen().ActiveForm(), "Error opening web browser.", "Make a Donation", 64);
+    if (!ShellOpenStarted(ShellOpen(std::string(QuilleryWebSite) + "/donate.html", "", "", SW_SHOWNORMAL)))
+      ShowMsgBox(Screen().ActiveForm(), "Error opening web browser.", "Make a Donation", MB_ICONINFORMATION);
   });
   line();
   popMenu_About = AddItem("popMenu_About", "&About...", 0, [this](TObject*) { FEditor.About(); });

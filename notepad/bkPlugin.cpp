@@ -155,7 +155,7 @@ void TVSTPlugin::VSTPluginBasePrograms0LoadChunk(int, bool) {
 void TVSTPlugin::ApplySkin() {
   auto report = [](const std::string& Detail) {
     UserInterface().ShowApplicationMessage("Load Skin", ErrorMessageText("Error loading skin.", Detail),
-                                           IUserInterface::MB_ICONWARNING);
+                                           MB_ICONWARNING);
   };
   try {
     UserInterface().ApplyStyle("Vudaro");

@@ -74,7 +74,7 @@ struct TButtonDef {
 std::vector<TButtonDef> MessageBoxButtons(int Flags) {
   switch (Flags & 7) {
     case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-    case 2: return {{"&Abort", 3}, {"&Retry", IDRETRY}, {"&Ignore", 5}};
+    case MB_ABORTRETRYIGNORE: return {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
     case MB_YESNOCANCEL: return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
     case MB_YESNO: return {{"&Yes", IDYES}, {"&No", IDNO}};
     case MB_RETRYCANCEL: return {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};

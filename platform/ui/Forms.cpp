@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/os/ScopeExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Hints.h"
@@ -293,12 +294,9 @@ void TForm::ShowModal(TModalDoneEvent OnDone) {
   std::vector<TComponentRef<TForm>> others(FormList().begin(), FormList().end());
   for (const auto& f : others)
     if (f && f != this && f->InputBlocked()) f->EndPress();
-  try {
-    Show();
-  } catch (...) {
-    EndModal(false);
-    throw;
-  }
+  TScopeExit endOnFailure([this] { EndModal(false); });
+  Show();
+  endOnFailure.Dismiss();
   // A show handler that closed the form again ends it at once.
   if (FModal && !FVisible) EndModal(true);
 }

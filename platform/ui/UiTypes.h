@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/os/MessageBoxFlags.h"
+
 // 0x00BBGGRR for an RGB colour; negative values are system colours (0xFF000000 | index) that resolve
 // through the active style or the system look (ColorToRGB).
 using TColor = int32_t;
@@ -168,19 +170,3 @@ constexpr int VK_DOWN = 0x28;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
-
-// Windows message-box flags and answers in use.
-constexpr int MB_OK = 0x00;
-constexpr int MB_OKCANCEL = 0x01;
-constexpr int MB_YESNOCANCEL = 0x03;
-constexpr int MB_YESNO = 0x04;
-constexpr int MB_RETRYCANCEL = 0x05;
-constexpr int MB_ICONERROR = 0x10;
-constexpr int MB_ICONQUESTION = 0x20;
-constexpr int MB_ICONWARNING = 0x30;
-constexpr int MB_ICONINFORMATION = 0x40;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDRETRY = 4;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;

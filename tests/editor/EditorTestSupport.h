@@ -69,6 +69,7 @@ class TStandInControl : public TCustomControl, public IVSTEditControlInterface, 
   std::string ParameterName, ParameterNameAlt;
   float Value = 0, ValueAlt = 0, Step = 1;
   int InitCount = 0, SetCount = 0, SetAltCount = 0;
+  static constexpr unsigned BoundEvents = beChange | beDefaultValue | beBeforeMouseDown | beBeforeMouseWheel;
   TbkChangeEvent OnChange;
   TbkDefaultValueEvent OnDefaultValue;
   TbkBeforeMouseDownEvent OnBeforeMouseDown;

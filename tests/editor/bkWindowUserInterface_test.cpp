@@ -51,8 +51,8 @@ TEST_F(WindowUserInterfaceTest, ANoticeFromAnotherThreadWaitsForThePumpOfTheUser
   const size_t shownBefore = H->ModalLog().size();
   OnAnotherThread([] {
     EXPECT_FALSE(Application().IsUserInterfaceThread());
-    EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Load Preset", "Error loading preset.", 48), IUserInterface::IDOK);
-    EXPECT_EQ(UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48), IUserInterface::IDOK);
+    EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Load Preset", "Error loading preset.", MB_ICONWARNING), IDOK);
+    EXPECT_EQ(UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", MB_ICONWARNING), IDOK);
     EXPECT_EQ(UserInterface().ActiveForm(), nullptr);
   });
   EXPECT_EQ(H->ModalLog().size(), shownBefore);  // nothing shown on that thread
@@ -73,13 +73,13 @@ TEST_F(WindowUserInterfaceTest, AQuestionFromAnotherThreadGetsTheSafeAnswerAndSh
     int Flags;
     int Answer;
   } cases[] = {
-      {false, 36, IUserInterface::IDNO},      // Yes/No
-      {false, 68, IUserInterface::IDNO},      // Yes/No with the information flag
-      {false, 3, IUserInterface::IDCANCEL},   // Yes/No/Cancel
-      {false, 1, IUserInterface::IDCANCEL},   // OK/Cancel
-      {false, 5, IUserInterface::IDCANCEL},   // Retry/Cancel
-      {true, 4, IUserInterface::IDNO},
-      {true, 3, IUserInterface::IDCANCEL},
+      {false, 36, IDNO},      // Yes/No
+      {false, 68, IDNO},      // Yes/No with the information flag
+      {false, 3, IDCANCEL},   // Yes/No/Cancel
+      {false, 1, IDCANCEL},   // OK/Cancel
+      {false, 5, IDCANCEL},   // Retry/Cancel
+      {true, 4, IDNO},
+      {true, 3, IDCANCEL},
   };
   OnAnotherThread([&] {
     for (const auto& c : cases) {
@@ -94,7 +94,8 @@ TEST_F(WindowUserInterfaceTest, AQuestionFromAnotherThreadGetsTheSafeAnswerAndSh
 
 TEST_F(WindowUserInterfaceTest, TheQueueKeepsTheFirstNoticesAndTheLatest) {
   OnAnotherThread([] {
-    for (int i = 0; i < 50; ++i) UserInterface().ShowMessage(nullptr, "n" + std::to_string(i), "Error.", 48);
+    for (int i = 0; i < 50; ++i)
+      UserInterface().ShowMessage(nullptr, "n" + std::to_string(i), "Error.", MB_ICONWARNING);
   });
   ASSERT_EQ(TWindowUserInterface::QueueCapacity, 4u);
   EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 4u);
@@ -113,11 +114,11 @@ TEST_F(WindowUserInterfaceTest, HeldNoticesShowOnceAtThePumpAfterTheLastHold) {
     {
       const TNoticeHold inner(UserInterface());
       for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Save Settings", "Error saving settings.", 48),
-                  IUserInterface::IDOK);
-      UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48);
+        EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Save Settings", "Error saving settings.", MB_ICONWARNING),
+                  IDOK);
+      UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", MB_ICONWARNING);
       RecordBoxes(1);
-      EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Init", "Reset?", 36), IUserInterface::IDNO);
+      EXPECT_EQ(UserInterface().ShowMessage(nullptr, "Init", "Reset?", MB_YESNO | MB_ICONQUESTION), IDNO);
       EXPECT_TRUE(TForm::ModalFormOpen());  // the question is on the screen
     }
     Application().ProcessMessages();  // the user answers it; the notices stay held
@@ -133,7 +134,7 @@ TEST_F(WindowUserInterfaceTest, HeldNoticesShowOnceAtThePumpAfterTheLastHold) {
   EXPECT_EQ(WindowUserInterface().QueuedMessageCount(), 0u);
   // Once the hold is over, a notice shows at once again.
   RecordBoxes(1);
-  UserInterface().ShowMessage(nullptr, "Save Settings", "Error saving settings.", 48);
+  UserInterface().ShowMessage(nullptr, "Save Settings", "Error saving settings.", MB_ICONWARNING);
   EXPECT_TRUE(TForm::ModalFormOpen());
   H->AnswerModalForms();
   EXPECT_EQ(Shown.size(), 4u);
@@ -143,10 +144,10 @@ TEST_F(WindowUserInterfaceTest, ABoxThatFailsAnswersAsIfClosedAndRaisesNothing) 
   // The core shows its errors from inside its error handling; a raise here would cut that short.
   // Neither waits for the user: each answers its safe answer as its box shows.
   int answer = 0;
-  EXPECT_NO_THROW(answer = UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite?", 36));
-  EXPECT_EQ(answer, IUserInterface::IDNO);
-  EXPECT_NO_THROW(answer = UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", 48));
-  EXPECT_EQ(answer, IUserInterface::IDOK);
+  EXPECT_NO_THROW(answer = UserInterface().ShowMessage(nullptr, "Overwrite", "Overwrite?", MB_YESNO | MB_ICONQUESTION));
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_NO_THROW(answer = UserInterface().ShowApplicationMessage("Load Skin", "Error loading skin.", MB_ICONWARNING));
+  EXPECT_EQ(answer, IDOK);
   EXPECT_EQ(H->ModalLog().size(), 0u);
   H->AnswerModalForms();
   EXPECT_EQ(H->ModalLog().size(), 2u);
@@ -198,7 +199,7 @@ TEST_F(WindowUserInterfaceTest, ABoxWithoutACaptionShowsTheTitleTheModuleGave) {
   UserInterface().SetApplicationTitle("Quillery");
   EXPECT_EQ(Application().Title(), "Quillery");
   RecordBoxes(1);
-  UserInterface().ShowMessage(nullptr, "", "The notes could not be read.", 48);
+  UserInterface().ShowMessage(nullptr, "", "The notes could not be read.", MB_ICONWARNING);
   H->AnswerModalForms();
   EXPECT_EQ(Shown, std::vector<std::string>{"Quillery"});
 }
@@ -236,7 +237,7 @@ TEST_F(WindowUserInterfaceTest, AnEditorOpensOnlyInAHostWindowAndItsIdleShowsWha
   EXPECT_EQ(editor->ParentWindow(), reinterpret_cast<uintptr_t>(&window));
   EXPECT_TRUE(Application().IsUserInterfaceThread());
 
-  OnAnotherThread([] { UserInterface().ShowMessage(nullptr, "Load Preset", "Error loading preset.", 48); });
+  OnAnotherThread([] { UserInterface().ShowMessage(nullptr, "Load Preset", "Error loading preset.", MB_ICONWARNING); });
   RecordBoxes(1);
   EXPECT_EQ(dispatch(vst::effEditIdle), 1);  // shows it, and returns
   EXPECT_TRUE(Shown.empty());

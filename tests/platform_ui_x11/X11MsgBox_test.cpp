@@ -73,7 +73,7 @@ TEST(X11MsgBox, LooksAsItsHeadlessPictureAndAnswersTheClickedButton) {
     }
   });
   int answer = -1;
-  ShowMsgBox(&editor, "Error loading preset.\r\n\r\n\"The file is damaged\"", "Load Preset", 16,
+  ShowMsgBox(&editor, "Error loading preset.\r\n\r\n\"The file is damaged\"", "Load Preset", MB_ICONERROR,
              [&](int Answer) { answer = Answer; });
   EXPECT_TRUE(PumpUntil([&] { return answer != -1; }, 10000));
   timer.SetEnabled(false);
