@@ -238,7 +238,14 @@ TEST_P(X11QuilleryPaste, LargeTextsOverASelectionReachTheChunkWhole) {
   const std::string tool = GetParam();
   ASSERT_TRUE(HaveTool(tool)) << tool << " is not installed (scripts/setup installs it)";
   const std::filesystem::path dir = FreshScratchFolder("x11_quillery_paste_" + tool);
-  for (const size_t size : {size_t(2) << 20, size_t(20) << 20}) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Through the sanitizer 20 MB of notes take minutes; the notes' road is the same at 2 MB, and the
+  // clipboard's own tests take 20 MB from both owners under it.
+  const std::vector<size_t> sizes{size_t(2) << 20};
+#else
+  const std::vector<size_t> sizes{size_t(2) << 20, size_t(20) << 20};
+#endif
+  for (const size_t size : sizes) {
     const std::string what = tool + " " + std::to_string(size >> 20) + " MB";
     TQuilleryInHost q;
     ASSERT_NO_FATAL_FAILURE(q.Start(dir / "run"));
