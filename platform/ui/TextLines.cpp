@@ -319,16 +319,22 @@ int TTextLines::LineHeight(int Line) {
   return tops[i + 1] - tops[i];
 }
 
-int TTextLines::LineOfOffset(size_t Offset) {
+TTextLines::TPlace TTextLines::PlaceOfOffset(size_t Offset) {
   const int k = BlockOfOffset(Offset);
   Ensure(k);
   const TBlock& b = FBlocks[size_t(k)];
   const size_t o = Offset - std::min(Offset, b.Start);
   const int p = ParagraphOfLocalOffset(b, o);
   const TParagraph& para = b.Paragraphs[size_t(p)];
+  return {k, p, int(std::min(o - std::min(o, para.Start), para.Length))};
+}
+
+int TTextLines::LineOfOffset(size_t Offset) {
+  const TPlace at = PlaceOfOffset(Offset);
+  const TBlock& b = FBlocks[size_t(at.Block)];
   int line = 0, x = 0;
-  pango_layout_index_to_line_x(para.Layout, int(std::min(o - std::min(o, para.Start), para.Length)), 0, &line, &x);
-  return FFirstLine[size_t(k)] + b.FirstLine[size_t(p)] + std::max(0, line);
+  pango_layout_index_to_line_x(b.Paragraphs[size_t(at.Paragraph)].Layout, at.Index, 0, &line, &x);
+  return FFirstLine[size_t(at.Block)] + b.FirstLine[size_t(at.Paragraph)] + std::max(0, line);
 }
 
 void TTextLines::LineRange(int Line, size_t& Begin, size_t& End) {
@@ -343,15 +349,11 @@ void TTextLines::LineRange(int Line, size_t& Begin, size_t& End) {
 }
 
 TRect TTextLines::CursorRect(size_t Offset) {
-  const int k = BlockOfOffset(Offset);
-  Ensure(k);
-  const TBlock& b = FBlocks[size_t(k)];
-  const size_t o = Offset - std::min(Offset, b.Start);
-  const int p = ParagraphOfLocalOffset(b, o);
-  const TParagraph& para = b.Paragraphs[size_t(p)];
+  const TPlace at = PlaceOfOffset(Offset);
+  const TBlock& b = FBlocks[size_t(at.Block)];
   PangoRectangle strong;
-  pango_layout_get_cursor_pos(para.Layout, int(std::min(o - std::min(o, para.Start), para.Length)), &strong, nullptr);
-  const int top = FTop[size_t(k)] + b.Top[size_t(p)] + PANGO_PIXELS(strong.y);
+  pango_layout_get_cursor_pos(b.Paragraphs[size_t(at.Paragraph)].Layout, at.Index, &strong, nullptr);
+  const int top = FTop[size_t(at.Block)] + b.Top[size_t(at.Paragraph)] + PANGO_PIXELS(strong.y);
   return Rect(PANGO_PIXELS(strong.x), top, PANGO_PIXELS(strong.x) + 1, top + std::max(1, PANGO_PIXELS(strong.height)));
 }
 

@@ -106,6 +106,12 @@ class TTextLines {
   int BlockAt(const std::vector<int>& Starts, int Value);
   int ParagraphOfLocalLine(const TBlock& B, int Line) const;
   int ParagraphOfLocalOffset(const TBlock& B, size_t Offset) const;
+  // Where Offset lies, its block laid out: the block, its paragraph, and the byte index in that
+  // paragraph's layout.
+  struct TPlace {
+    int Block, Paragraph, Index;
+  };
+  TPlace PlaceOfOffset(size_t Offset);
   void EditBlock(int B, const TTextModel::TEdit& Edit);
 
   TFont FFont;
