@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,46 @@ TEST_F(X11Input, AHintShowsAsATooltipThatTakesNeitherTheInputNorTheFocus) {
   EXPECT_TRUE(PumpUntil([&] { return !Log.empty(); }));
   EXPECT_EQ(ShownHintWindow(), nullptr);
   EXPECT_EQ(Log, std::vector<std::string>{"editor button"});
+}
+
+// Logs what the pointer does to it: each press, move and release, where, and whether the left
+// button is held.
+class TPointerLog : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  std::vector<std::string> Log;
+
+ protected:
+  void MouseDown(TMouseButton, TShiftState S, int X, int Y) override { Note("down", S, X, Y); }
+  void MouseMove(TShiftState S, int X, int Y) override { Note("move", S, X, Y); }
+  void MouseUp(TMouseButton, TShiftState S, int X, int Y) override { Note("up", S, X, Y); }
+
+ private:
+  void Note(const char* What, TShiftState S, int X, int Y) {
+    Log.push_back(std::string(What) + (S.Has(ssLeft) ? " held " : " ") + std::to_string(X) + "," + std::to_string(Y));
+  }
+};
+
+TEST_F(X11Input, TheMovesOfADragQueuedWithItsReleaseReachTheControlInTheOrderMade) {
+  auto* pad = new TPointerLog(Editor.get());
+  pad->SetParent(Editor.get());
+  pad->SetBounds(20, 20, 300, 300);
+  Pump(100);
+  const TPoint o = pad->ClientToScreen(Point(0, 0));
+  auto at = [&](int X, int Y) { return std::to_string(o.X + X) + " " + std::to_string(o.Y + Y); };
+  // All of it queued before the editor's next idle: a drag's last stretch, its release, and a
+  // move after it.
+  Xdo("mousemove " + at(10, 10) + " mousedown 1 mousemove " + at(10, 100) + " mousemove " + at(10, 200) +
+      " mouseup 1 mousemove " + at(150, 250));
+  ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(pad->Log, std::string("up 10,200")) == 1; }));
+  Pump(200);
+  const std::vector<std::string> expected{"down held 10,10", "move held 10,200", "up 10,200", "move 150,250"};
+  std::vector<std::string> fromPress(pad->Log.begin(), pad->Log.end());
+  while (!fromPress.empty() && fromPress.front().rfind("down", 0) != 0) fromPress.erase(fromPress.begin());
+  // The moves before the release may arrive one by one or as their latest: either way the last
+  // one held ends at the release's place.
+  std::erase(fromPress, "move held 10,100");
+  EXPECT_EQ(fromPress, expected);
 }
 
 }  // namespace

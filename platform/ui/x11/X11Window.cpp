@@ -446,8 +446,13 @@ void TX11Window::HandleEvent(XEvent& E) {
       return;
     }
     case MotionNotify: {
-      // Only the latest position counts.
-      while (XCheckTypedWindowEvent(d, FWindow, MotionNotify, &E)) {
+      // Only the latest of the moves queued in a row counts: a move behind a press or a release
+      // stays behind it, or a drag would lose its last stretch to the move after its release.
+      while (XEventsQueued(d, QueuedAlready) > 0) {
+        XEvent next;
+        XPeekEvent(d, &next);
+        if (next.type != MotionNotify || next.xmotion.window != FWindow) break;
+        XNextEvent(d, &E);
       }
       const XMotionEvent& m = E.xmotion;
       TEventScope scope(FBackend, m.time);
