@@ -100,6 +100,14 @@ class TX11Window : public INativeWindow {
   void CreatePopup(Display* D);
   void SetSizeHints();
   void SendInput(TInputEvent E);
+  // One handler for each kind of event HandleEvent takes.
+  void ConfigureEvent(const XConfigureEvent& C);
+  void FocusEvent(const XFocusChangeEvent& F, bool In);
+  void ButtonEvent(const XButtonEvent& B, bool Press);
+  // Takes the moves queued right behind E's too.
+  void MotionEvent(XEvent& E);
+  void CrossingEvent(const XCrossingEvent& C, bool Enter);
+  void KeyReleaseEvent(XKeyEvent& K);
   void KeyEvent(XKeyEvent& E, bool Down);
 
   TX11Backend& FBackend;

@@ -344,9 +344,6 @@ void TX11Window::SendInput(TInputEvent E) {
 }
 
 void TX11Window::HandleEvent(XEvent& E) {
-  Display* d = FBackend.Connection();
-  const Window self = FWindow;
-  TX11Backend& backend = FBackend;  // read after an event, which may have freed this window
   switch (E.type) {
     case Expose:
       FDirty.Add(Bounds(E.xexpose.x, E.xexpose.y, E.xexpose.width, E.xexpose.height));
@@ -365,31 +362,9 @@ void TX11Window::HandleEvent(XEvent& E) {
         FMapped = false;
       }
       return;
-    case ConfigureNotify: {
-      if (Embedded()) return;
-      const TPoint o = ClientOrigin();
-      const int w = E.xconfigure.width, h = E.xconfigure.height;
-      if (o.X != FParams.Bounds.Left || o.Y != FParams.Bounds.Top) {
-        FParams.Bounds = Bounds(o.X, o.Y, FParams.Bounds.Width(), FParams.Bounds.Height());
-        TInputEvent e;
-        e.Kind = ikMoved;
-        e.ScreenX = o.X;
-        e.ScreenY = o.Y;
-        SendInput(e);
-        if (!backend.WindowOf(self)) return;
-      }
-      if (w != FParams.Bounds.Width() || h != FParams.Bounds.Height()) {
-        FParams.Bounds = Bounds(FParams.Bounds.Left, FParams.Bounds.Top, w, h);
-        if (FSurface) cairo_xlib_surface_set_size(FSurface, w, h);
-        FDirty.AddAll();
-        TInputEvent e;
-        e.Kind = ikResized;
-        e.X = w;
-        e.Y = h;
-        SendInput(e);
-      }
+    case ConfigureNotify:
+      ConfigureEvent(E.xconfigure);
       return;
-    }
     case ClientMessage:
       if (E.xclient.message_type == FBackend.AtomOf("WM_PROTOCOLS") &&
           Atom(E.xclient.data.l[0]) == FBackend.AtomOf("WM_DELETE_WINDOW")) {
@@ -399,111 +374,149 @@ void TX11Window::HandleEvent(XEvent& E) {
       }
       return;
     case FocusIn:
-      // A popup's activation follows its grab, not the focus (which its grab reports here too).
-      if (E.xfocus.detail == NotifyPointer || Popup()) return;
-      FFocused = true;
-      if (FInputContext) XSetICFocus(FInputContext);
-      // The focus a press asked for arrives after the popup that press opened took the keyboard:
-      // the popup stays the active window, and the focus comes back here when its grab ends.
-      if (FBackend.PopupHoldsInput()) return;
-      FBackend.SetActive(this);
-      return;
     case FocusOut:
-      if (E.xfocus.detail == NotifyPointer || E.xfocus.detail == NotifyInferior || Popup()) return;
-      FFocused = false;
-      if (FInputContext) XUnsetICFocus(FInputContext);
-      FBackend.FocusLeft(this);
+      FocusEvent(E.xfocus, E.type == FocusIn);
       return;
     case ButtonPress:
-    case ButtonRelease: {
-      const XButtonEvent& b = E.xbutton;
-      TEventScope scope(FBackend, b.time);
-      TInputEvent e;
-      e.X = b.x;
-      e.Y = b.y;
-      e.ScreenX = b.x_root;
-      e.ScreenY = b.y_root;
-      e.Shift = ShiftOf(b.state);
-      if (b.button == Button4 || b.button == Button5) {
-        if (E.type == ButtonRelease) return;
-        e.Kind = ikMouseWheel;
-        e.WheelDelta = b.button == Button4 ? 120 : -120;
-        SendInput(e);
-        return;
-      }
-      if (b.button > Button3) return;
-      e.Button = b.button == Button1 ? mbLeft : b.button == Button3 ? mbRight : mbMiddle;
-      if (E.type == ButtonPress) {
-        // A press on a window that a modal dialog disables leaves the keyboard with the dialog.
-        if (!FFocused && FEvents->InputEnabled()) TakeFocus();
-        e.Kind = ikMouseDown;
-        e.Shift = e.Shift | ShiftOf(e.Button);
-      } else {
-        e.Kind = ikMouseUp;
-        e.Shift = e.Shift.Without(ShiftOf(e.Button));
-      }
-      SendInput(e);
+    case ButtonRelease:
+      ButtonEvent(E.xbutton, E.type == ButtonPress);
       return;
-    }
-    case MotionNotify: {
-      // Only the latest of the moves queued in a row counts: a move behind a press or a release
-      // stays behind it, or a drag would lose its last stretch to the move after its release.
-      while (XEventsQueued(d, QueuedAlready) > 0) {
-        XEvent next;
-        XPeekEvent(d, &next);
-        if (next.type != MotionNotify || next.xmotion.window != FWindow) break;
-        XNextEvent(d, &E);
-      }
-      const XMotionEvent& m = E.xmotion;
-      TEventScope scope(FBackend, m.time);
-      TInputEvent e;
-      e.Kind = ikMouseMove;
-      e.X = m.x;
-      e.Y = m.y;
-      e.ScreenX = m.x_root;
-      e.ScreenY = m.y_root;
-      e.Shift = ShiftOf(m.state);
-      SendInput(e);
-      if (backend.WindowOf(self)) SetCursor(CursorAt(this, Point(e.X, e.Y)));
+    case MotionNotify:
+      MotionEvent(E);
       return;
-    }
     case EnterNotify:
-    case LeaveNotify: {
-      const XCrossingEvent& c = E.xcrossing;
-      if (c.mode != NotifyNormal) return;
-      TEventScope scope(FBackend, c.time);
-      TInputEvent e;
-      e.X = c.x;
-      e.Y = c.y;
-      e.ScreenX = c.x_root;
-      e.ScreenY = c.y_root;
-      e.Shift = ShiftOf(c.state);
-      if (E.type == EnterNotify) {
-        e.Kind = ikMouseMove;
-      } else {
-        if (c.detail == NotifyInferior) return;
-        e.Kind = ikMouseLeave;
-      }
-      SendInput(e);
+    case LeaveNotify:
+      CrossingEvent(E.xcrossing, E.type == EnterNotify);
       return;
-    }
     case KeyPress:
       KeyEvent(E.xkey, true);
       return;
-    case KeyRelease: {
-      // The server's key repeat sends a release and a press with one time stamp; the layer, as
-      // the system it stands for, sees repeated presses only.
-      if (XEventsQueued(d, QueuedAfterReading)) {
-        XEvent next;
-        XPeekEvent(d, &next);
-        if (next.type == KeyPress && next.xkey.time == E.xkey.time && next.xkey.keycode == E.xkey.keycode) return;
-      }
-      KeyEvent(E.xkey, false);
+    case KeyRelease:
+      KeyReleaseEvent(E.xkey);
       return;
-    }
     default:
       return;
   }
+}
+
+namespace {
+
+// The layer's pointer event at a button, motion or crossing event's place.
+template <class TXPointerEvent>
+TInputEvent PointerInput(TInputKind Kind, const TXPointerEvent& P) {
+  TInputEvent e;
+  e.Kind = Kind;
+  e.X = P.x;
+  e.Y = P.y;
+  e.ScreenX = P.x_root;
+  e.ScreenY = P.y_root;
+  e.Shift = ShiftOf(P.state);
+  return e;
+}
+
+}  // namespace
+
+void TX11Window::ConfigureEvent(const XConfigureEvent& C) {
+  if (Embedded()) return;
+  const Window self = FWindow;
+  TX11Backend& backend = FBackend;  // read after an event, which may have freed this window
+  const TPoint o = ClientOrigin();
+  if (o.X != FParams.Bounds.Left || o.Y != FParams.Bounds.Top) {
+    FParams.Bounds = Bounds(o.X, o.Y, FParams.Bounds.Width(), FParams.Bounds.Height());
+    TInputEvent e;
+    e.Kind = ikMoved;
+    e.ScreenX = o.X;
+    e.ScreenY = o.Y;
+    SendInput(e);
+    if (!backend.WindowOf(self)) return;
+  }
+  if (C.width != FParams.Bounds.Width() || C.height != FParams.Bounds.Height()) {
+    FParams.Bounds = Bounds(FParams.Bounds.Left, FParams.Bounds.Top, C.width, C.height);
+    if (FSurface) cairo_xlib_surface_set_size(FSurface, C.width, C.height);
+    FDirty.AddAll();
+    TInputEvent e;
+    e.Kind = ikResized;
+    e.X = C.width;
+    e.Y = C.height;
+    SendInput(e);
+  }
+}
+
+void TX11Window::FocusEvent(const XFocusChangeEvent& F, bool In) {
+  // A popup's activation follows its grab, not the focus (which its grab reports here too).
+  if (F.detail == NotifyPointer || Popup()) return;
+  if (!In) {
+    if (F.detail == NotifyInferior) return;
+    FFocused = false;
+    if (FInputContext) XUnsetICFocus(FInputContext);
+    FBackend.FocusLeft(this);
+    return;
+  }
+  FFocused = true;
+  if (FInputContext) XSetICFocus(FInputContext);
+  // The focus a press asked for arrives after the popup that press opened took the keyboard:
+  // the popup stays the active window, and the focus comes back here when its grab ends.
+  if (FBackend.PopupHoldsInput()) return;
+  FBackend.SetActive(this);
+}
+
+void TX11Window::ButtonEvent(const XButtonEvent& B, bool Press) {
+  TEventScope scope(FBackend, B.time);
+  if (B.button == Button4 || B.button == Button5) {
+    if (!Press) return;
+    TInputEvent e = PointerInput(ikMouseWheel, B);
+    e.WheelDelta = B.button == Button4 ? 120 : -120;
+    SendInput(e);
+    return;
+  }
+  if (B.button > Button3) return;
+  TInputEvent e = PointerInput(Press ? ikMouseDown : ikMouseUp, B);
+  e.Button = B.button == Button1 ? mbLeft : B.button == Button3 ? mbRight : mbMiddle;
+  if (Press) {
+    // A press on a window that a modal dialog disables leaves the keyboard with the dialog.
+    if (!FFocused && FEvents->InputEnabled()) TakeFocus();
+    e.Shift = e.Shift | ShiftOf(e.Button);
+  } else {
+    e.Shift = e.Shift.Without(ShiftOf(e.Button));
+  }
+  SendInput(e);
+}
+
+void TX11Window::MotionEvent(XEvent& E) {
+  Display* d = FBackend.Connection();
+  const Window self = FWindow;
+  TX11Backend& backend = FBackend;  // read after an event, which may have freed this window
+  // Only the latest of the moves queued in a row counts: a move behind a press or a release
+  // stays behind it, or a drag would lose its last stretch to the move after its release.
+  while (XEventsQueued(d, QueuedAlready) > 0) {
+    XEvent next;
+    XPeekEvent(d, &next);
+    if (next.type != MotionNotify || next.xmotion.window != FWindow) break;
+    XNextEvent(d, &E);
+  }
+  TEventScope scope(FBackend, E.xmotion.time);
+  const TInputEvent e = PointerInput(ikMouseMove, E.xmotion);
+  SendInput(e);
+  if (backend.WindowOf(self)) SetCursor(CursorAt(this, Point(e.X, e.Y)));
+}
+
+void TX11Window::CrossingEvent(const XCrossingEvent& C, bool Enter) {
+  if (C.mode != NotifyNormal) return;
+  if (!Enter && C.detail == NotifyInferior) return;
+  TEventScope scope(FBackend, C.time);
+  SendInput(PointerInput(Enter ? ikMouseMove : ikMouseLeave, C));
+}
+
+void TX11Window::KeyReleaseEvent(XKeyEvent& K) {
+  // The server's key repeat sends a release and a press with one time stamp; the layer, as the
+  // system it stands for, sees repeated presses only.
+  Display* d = FBackend.Connection();
+  if (XEventsQueued(d, QueuedAfterReading)) {
+    XEvent next;
+    XPeekEvent(d, &next);
+    if (next.type == KeyPress && next.xkey.time == K.time && next.xkey.keycode == K.keycode) return;
+  }
+  KeyEvent(K, false);
 }
 
 void TX11Window::KeyEvent(XKeyEvent& K, bool Down) {
