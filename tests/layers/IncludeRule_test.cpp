@@ -9,7 +9,8 @@
 //   arpeggiator, notepad        the plug-ins, on everything below (their entry installs the X11
 //                               backend), never on each other
 //   tools/vsthost               a host of any maker's plug-ins: the VST declarations only
-// Nothing of ours includes the tests, the tools or the benchmarks.
+// Nothing of ours includes the tests, the tools or the benchmarks. The architecture page holds the
+// same table, which the tests here compare.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,48 @@ std::string Joined(const std::vector<std::string>& Lines) {
 TEST(IncludeRule, TheSourcesKeepIt) {
   const std::vector<std::string> violations = IncludeViolations(BRISKLOW_SOURCE_DIR);
   EXPECT_TRUE(violations.empty()) << "includes against the layers:" << Joined(violations);
+}
+
+// The names in backquotes in a cell of a table row.
+std::vector<std::string> QuotedNames(const std::string& Cell) {
+  static const std::regex quoted("`([^`]+)`");
+  std::vector<std::string> names;
+  for (std::sregex_iterator it(Cell.begin(), Cell.end(), quoted), end; it != end; ++it) names.push_back((*it)[1].str());
+  return names;
+}
+
+// The architecture page's table of the rule: each folder its row names, with the folders its
+// second column allows.
+std::vector<TLayer> LayersOnThePage(const fs::path& Page) {
+  std::ifstream in(Page);
+  std::vector<TLayer> layers;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("| folder | may include")) {
+      inTable = true;
+      continue;
+    }
+    if (!inTable || line.starts_with("|---")) continue;
+    if (!line.starts_with("|")) break;
+    const size_t second = line.find('|', 1), third = line.find('|', second + 1);
+    std::vector<std::string> mayInclude = QuotedNames(line.substr(second, third - second));
+    std::ranges::sort(mayInclude);
+    for (const std::string& folder : QuotedNames(line.substr(1, second - 1))) layers.push_back({folder, mayInclude});
+  }
+  return layers;
+}
+
+TEST(IncludeRule, TheArchitecturePageSaysTheSame) {
+  const std::vector<TLayer> page = LayersOnThePage(fs::path(BRISKLOW_SOURCE_DIR) / "docs/architecture.md");
+  ASSERT_FALSE(page.empty()) << "the page has no table of the rule";
+  EXPECT_EQ(page.size(), Layers().size()) << "a folder is missing from the page or the table here";
+  for (const TLayer& layer : Layers()) {
+    std::vector<std::string> mayInclude = layer.MayInclude;
+    std::ranges::sort(mayInclude);
+    const auto row = std::ranges::find(page, layer.Folder, &TLayer::Folder);
+    ASSERT_NE(row, page.end()) << layer.Folder << " has no row on the page";
+    EXPECT_EQ(row->MayInclude, mayInclude) << "the page's row of " << layer.Folder;
+  }
 }
 
 // One source file with one include line in a small tree of the real folders: whether the rule
