@@ -37,8 +37,9 @@ struct TSkinColors {
   TColor KnobText = clNone;
   // The ground of panels and knobs.
   TStyleShade PanelGround = {scPanel};
-  // Dark panels have a black outer frame and a light one barely lighter than their frame; the
-  // others both a shade of it.
+  // A panel's frame is its ground darkened by 40 per cent; the frame's dark edge is black on dark
+  // panels (25 per cent darker than the frame on the others), its light edge 2 per cent lighter
+  // (40 per cent).
   bool DarkPanels = false;
   // The ground of opaque labels.
   TStyleShade LabelGround;
