@@ -8,15 +8,6 @@
 
 namespace {
 
-struct TDropdownSkin {
-  TColor Color, Border;
-};
-constexpr TDropdownSkin kSkins[SkinCount] = {
-    {HexColor(0x353535), HexColor(0x616161)}, {HexColor(0x272727), HexColor(0x575757)},
-    {HexColor(0xFDFDFD), HexColor(0x000000)}, {HexColor(0xD2E0FF), HexColor(0x000000)},
-    {HexColor(0xEDEDED), HexColor(0x545454)},
-};
-
 // The arrow's strip at the right of the face, at 96 pixels per inch.
 constexpr int kArrowZoneWidth = 12;
 
@@ -116,9 +107,9 @@ void TbkDropdownMenu::Loaded() {
   if (TStyleManager::IsCustomStyleActive()) {
     FColorText = StyleServices().GetStyleFontColor(sfButtonTextNormal);
     FColorTextDisabled = StyleServices().GetStyleFontColor(sfEditBoxTextDisabled);
-    if (const TDropdownSkin* skin = ActiveSkinRow(kSkins)) {
-      FColor = skin->Color;
-      FColorBorder = skin->Border;
+    if (const TSkinColors* skin = ActiveSkinColors()) {
+      FColor = skin->Face;
+      FColorBorder = skin->DropdownFrame;
     }
   }
   if (OnGetChoices) {

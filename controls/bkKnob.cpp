@@ -153,12 +153,9 @@ void TbkKnob::PopupOpen() {
 
 void TbkKnob::Loaded() {
   TbkNumberControl<TCustomControl>::Loaded();
-  if (ActiveSkin() != skinOther) {
-    const TCustomStyleServices& style = StyleServices();
-    const TColor panel = style.GetStyleColor(scPanel);
-    const TbkSkin skin = ActiveSkin();
-    SetColor(skin == skinVudaro ? DarkenColor(panel, 15) : panel);
-    Font().SetColor(skin == skinSilver ? HexColor(0x333333) : style.GetStyleFontColor(sfTextLabelNormal));
+  if (const TSkinColors* skin = ActiveSkinColors()) {
+    SetColor(StyleShadeColor(skin->PanelGround));
+    Font().SetColor(skin->KnobText != clNone ? skin->KnobText : StyleServices().GetStyleFontColor(sfTextLabelNormal));
   }
   TextLabel->SetColor(Color());
   RefreshLabelCaption();

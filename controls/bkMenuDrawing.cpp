@@ -1,5 +1,6 @@
 #include "controls/bkMenuDrawing.h"
 
+#include "controls/bkSkinColors.h"
 #include "platform/ui/Styles.h"
 
 void DrawStaleMenuItem(TCanvas& Canvas, TMenuItemViewer& Viewer, bool& Offscreen) {
@@ -9,8 +10,8 @@ void DrawStaleMenuItem(TCanvas& Canvas, TMenuItemViewer& Viewer, bool& Offscreen
     Offscreen = true;
     return;
   }
-  const TCustomStyleServices& style = StyleServices();
-  Canvas.Brush() = TBrush{style.GetStyleColor(style.Name() == "Amakrits" ? scPanel : scGrid), bsSolid};
+  const TSkinColors* skin = ActiveSkinColors();
+  Canvas.Brush() = TBrush{StyleServices().GetStyleColor(skin ? skin->MenuItemBacking : scGrid), bsSolid};
   Canvas.FillRect(Viewer.BoundsRect);
 }
 

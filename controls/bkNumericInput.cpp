@@ -7,21 +7,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Styles.h"
 
-namespace {
-
-struct TNumericInputSkin {
-  TColor Color, Border, Highlight;
-};
-constexpr TNumericInputSkin kSkins[SkinCount] = {
-    {HexColor(0x353535), HexColor(0x616161), HexColor(0x618D23)},
-    {HexColor(0x272727), HexColor(0x454545), HexColor(0x58CABA)},
-    {HexColor(0xFDFDFD), HexColor(0x939393), HexColor(0xC9DFEF)},
-    {HexColor(0xD2E0FF), HexColor(0x939393), HexColor(0xFAD56E)},
-    {HexColor(0xEDEDED), HexColor(0x939393), HexColor(0xCFD4DC)},
-};
-
-}  // namespace
-
 TbkNumericInput::TbkNumericInput(TComponent* AOwner) : TbkNumberControl<TCustomControl>(AOwner) {
   SetBounds(Left(), Top(), 42, 21);
   Font().SetColor(clWindowText);
@@ -176,9 +161,9 @@ void TbkNumericInput::PopupOpen() {
 
 void TbkNumericInput::Loaded() {
   TbkNumberControl<TCustomControl>::Loaded();
-  if (const TNumericInputSkin* skin = ActiveSkinRow(kSkins)) {
-    FColor = skin->Color;
-    FColorBorder = skin->Border;
+  if (const TSkinColors* skin = ActiveSkinColors()) {
+    FColor = skin->Face;
+    FColorBorder = skin->Frame;
     FColorHighlight = skin->Highlight;
     FColorText = StyleServices().GetStyleFontColor(sfEditBoxTextNormal);
     FColorTextDisabled = StyleServices().GetStyleFontColor(sfEditBoxTextDisabled);

@@ -1,6 +1,7 @@
 #include "controls/bkPanel.h"
 
 #include "controls/bkCommonDraw.h"
+#include "controls/bkSkinColors.h"
 #include "platform/ui/Styles.h"
 
 TbkPanel::TbkPanel(TComponent* AOwner) : TbkDpiFont<TCustomPanel>(AOwner) {
@@ -70,23 +71,11 @@ void TbkPanel::Paint() {
 
 void TbkPanel::Loaded() {
   TbkDpiFont<TCustomPanel>::Loaded();
-  if (!TStyleManager::IsCustomStyleActive()) return;
-  const TCustomStyleServices& style = StyleServices();
-  const std::string& name = style.Name();
-  const TColor panel = style.GetStyleColor(scPanel);
-  const TColor labelFont = style.GetStyleFontColor(sfTextLabelNormal);
-  if (name == "Vudaro" || name == "Amakrits") {
-    SetColor(name == "Vudaro" ? DarkenColor(panel, 15) : panel);
-    SetBorderColor(DarkenColor(Color(), 40));
-    SetBorderColorDark(clBlack);
-    SetBorderColorLight(LightenColor(FBorderColor, 2));
-  } else if (name == "Light" || name == "Luna" || name == "Silver") {
-    SetColor(panel);
-    SetBorderColor(DarkenColor(Color(), 40));
-    SetBorderColorDark(DarkenColor(FBorderColor, 25));
-    SetBorderColorLight(LightenColor(FBorderColor, 40));
-  } else {
-    return;
-  }
-  Font().SetColor(labelFont);
+  const TSkinColors* skin = ActiveSkinColors();
+  if (!skin) return;
+  SetColor(StyleShadeColor(skin->PanelGround));
+  SetBorderColor(DarkenColor(Color(), 40));
+  SetBorderColorDark(skin->DarkPanels ? clBlack : DarkenColor(FBorderColor, 25));
+  SetBorderColorLight(LightenColor(FBorderColor, skin->DarkPanels ? 2 : 40));
+  Font().SetColor(StyleServices().GetStyleFontColor(sfTextLabelNormal));
 }

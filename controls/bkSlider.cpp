@@ -11,18 +11,6 @@
 
 namespace {
 
-struct TSliderSkin {
-  TColor Border, Color, Font, Alt, Value;
-};
-// Vudaro's border is its style's colour, taken at load.
-constexpr TSliderSkin kSkins[SkinCount] = {
-    {clNone, HexColor(0x353535), HexColor(0xECECEC), HexColor(0x618D23), HexColor(0x2C708E)},
-    {HexColor(0x454545), HexColor(0x272727), HexColor(0xECECEC), HexColor(0x58CABA), HexColor(0x369E8E)},
-    {HexColor(0x939393), HexColor(0xFDFDFD), HexColor(0x333333), HexColor(0xC9DFEF), HexColor(0xA2C7E4)},
-    {HexColor(0x939393), HexColor(0xD2E0FF), HexColor(0x333333), HexColor(0xFAD56E), HexColor(0xF8C12A)},
-    {HexColor(0x939393), HexColor(0xEDEDED), HexColor(0x333333), HexColor(0xCFD4DC), HexColor(0xBCC3D0)},
-};
-
 template <class T>
 bool Store(T& Field, T Value) {
   if (Field == Value) return false;
@@ -233,12 +221,12 @@ void TbkSlider::PopupOpen() {
 
 void TbkSlider::Loaded() {
   TbkNumberControl<TCustomControl>::Loaded();
-  if (const TSliderSkin* skin = ActiveSkinRow(kSkins)) {
-    SetBorderColor(skin->Border != clNone ? skin->Border
-                                          : StyleServices().GetStyleColor(scCategoryButtonsGradientBase));
-    SetColor(skin->Color);
-    Font().SetColor(skin->Font);
-    SetAltColor(skin->Alt);
+  if (const TSkinColors* skin = ActiveSkinColors()) {
+    SetBorderColor(skin->SliderFrameOfStyle ? StyleServices().GetStyleColor(scCategoryButtonsGradientBase)
+                                            : skin->Frame);
+    SetColor(skin->Face);
+    Font().SetColor(skin->SliderText);
+    SetAltColor(skin->Highlight);
     SetColorValue(skin->Value);
   }
   if (FShowPopup)

@@ -7,21 +7,6 @@
 #include "core/bkCommon.h"
 #include "platform/ui/Styles.h"
 
-namespace {
-
-struct TToggleSkin {
-  TColor Border, Off, On;
-};
-constexpr TToggleSkin kSkins[SkinCount] = {
-    {HexColor(0x616161), HexColor(0x353535), HexColor(0x2C708E)},
-    {HexColor(0x454545), HexColor(0x272727), HexColor(0x369E8E)},
-    {HexColor(0x939393), HexColor(0xFDFDFD), HexColor(0xA2C7E4)},
-    {HexColor(0x939393), HexColor(0xD2E0FF), HexColor(0xF8C12A)},
-    {HexColor(0x939393), HexColor(0xEDEDED), HexColor(0xBCC3D0)},
-};
-
-}  // namespace
-
 TbkToggle::TbkToggle(TComponent* AOwner) : TbkBoundControl<TCustomControl>(AOwner) {
   SetBounds(Left(), Top(), 100, 32);
   Font().SetColor(clWindowText);
@@ -63,10 +48,10 @@ void TbkToggle::Loaded() {
   // style's window colour is white where the panels are grey).
   SetParentColor(true);
   Font().SetColor(style.GetStyleFontColor(sfTextLabelNormal));
-  if (const TToggleSkin* skin = ActiveSkinRow(kSkins)) {
-    FColorBorder = skin->Border;
-    FColorOff = skin->Off;
-    FColorOn = skin->On;
+  if (const TSkinColors* skin = ActiveSkinColors()) {
+    FColorBorder = skin->Frame;
+    FColorOff = skin->Face;
+    FColorOn = skin->Value;
   }
 }
 

@@ -208,7 +208,8 @@ class TVSTPluginBase : public TVSTModule {
   static int DefaultScaling(int PixelsPerInch);
   // The ini key of this host's scaling.
   std::string ScalingKey() const { return "Scaling_" + HostName(); }
-  // The visual style of a skin number ("Vudaro" outside 1..4) and its menu caption.
+  // The visual style of a skin number and its menu caption (core/bkSkins.h; the default skin's for
+  // a number that names none).
   static std::string SkinStyleName(int Skin);
   static std::string SkinCaption(int Skin);
   // Stores the file name and finds the user guide: the installation folder, the data folder, the

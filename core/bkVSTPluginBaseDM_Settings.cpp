@@ -5,6 +5,7 @@
 
 #include "core/bkCommon.h"
 #include "core/bkMidiCommon.h"
+#include "core/bkSkins.h"
 #include "core/bkUserInterface.h"
 #include "core/bkVSTPluginBaseDM.h"
 #include "platform/os/AsciiText.h"
@@ -49,7 +50,7 @@ void TVSTPluginBase::ReadSettings() {
   }
   ClampInt(FLowestOctave, -2, 0);
   if (!InIntArray(FScaling, {0, 96, 120, 144, 168, 192})) FScaling = 96;
-  ClampInt(FSkin, 0, 4);
+  ClampInt(FSkin, 0, SkinCount - 1);
   LowestOctaveOffset.store(int8_t(FLowestOctave));
 }
 
@@ -101,17 +102,9 @@ int TVSTPluginBase::DefaultScaling(int PixelsPerInch) {
   return 192;
 }
 
-std::string TVSTPluginBase::SkinStyleName(int Skin) {
-  switch (Skin) {
-    case 1: return "Amakrits";
-    case 2: return "Light";
-    case 3: return "Luna";
-    case 4: return "Silver";
-    default: return "Vudaro";
-  }
-}
+std::string TVSTPluginBase::SkinStyleName(int Skin) { return SkinOf(Skin).StyleName; }
 
-std::string TVSTPluginBase::SkinCaption(int Skin) { return Skin == 1 ? "Dark" : SkinStyleName(Skin); }
+std::string TVSTPluginBase::SkinCaption(int Skin) { return SkinOf(Skin).Caption; }
 
 void TVSTPluginBase::ApplySkin() {
   IUserInterface& UI = UserInterface();

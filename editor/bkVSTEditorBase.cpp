@@ -1,5 +1,6 @@
 #include "editor/bkVSTEditorBase.h"
 
+#include "controls/bkSkinColors.h"
 #include "controls/bkVSTEditControlInterface.h"
 #include "core/bkCommon.h"
 #include "core/bkMidiCC.h"
@@ -82,8 +83,8 @@ void TVSTEditorBase::FormCreate(TObject*) {
 
 void TVSTEditorBase::FormShow(TObject*) {
   if (TStyleManager::IsCustomStyleActive()) {
-    const TCustomStyleServices& style = StyleServices();
-    SetColor(style.GetStyleColor(style.Name() == "Light" ? scSplitter : scBorder));
+    const TSkinColors* skin = ActiveSkinColors();
+    SetColor(StyleServices().GetStyleColor(skin ? skin->EditorGround : scBorder));
   }
   UpdateValueAllControls();
   Timer_FormActivated->SetEnabled(true);

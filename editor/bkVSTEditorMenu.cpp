@@ -8,6 +8,7 @@
 #include "core/bkCommon.h"
 #include "core/bkMidiCC.h"
 #include "core/bkMidiLearn.h"
+#include "core/bkSkins.h"
 #include "editor/bkMsgBox.h"
 #include "platform/os/AsciiText.h"
 #include "platform/ui/Screen.h"
@@ -146,10 +147,9 @@ void TVSTEditorMenu::CreateMainMenu() {
 
   MainMain_Skin = AddItem(nullptr, "MainMain_Skin", "Skin");
   const auto skinClick = handler(&TVSTEditorMenu::MainMain_Skin_VudaroClick);
-  const char* skinNames[] = {"Vudaro", "Black", "Light", "Luna", "Silver"};
-  for (int skin = 0; skin < 5; ++skin)
-    AddItem(MainMain_Skin, std::string("MainMain_Skin_") + skinNames[skin], TVSTPluginBase::SkinCaption(skin), skinClick,
-            skin);
+  for (int skin = 0; skin < SkinCount; ++skin)
+    AddItem(MainMain_Skin, std::string("MainMain_Skin_") + Skins[skin].ItemName, TVSTPluginBase::SkinCaption(skin),
+            skinClick, skin);
 
   AddItem(nullptr, "MainMenu_Sep05", "-");
   MainMenu_OpenUserGuide = AddItem(nullptr, "MainMenu_OpenUserGuide", "Open User Guide",

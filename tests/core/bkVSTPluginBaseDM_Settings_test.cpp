@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/bkMidiCommon.h"
+#include "core/bkSkins.h"
 #include "platform/os/IniFile.h"
 #include "tests/core/PresetsTestPlugin.h"
 #include "tests/support/BadFiles.h"
@@ -22,6 +23,16 @@ class Settings : public TPluginTest {
   }
   int ReadKey(const std::string& Key) { return TIniFile(SettingsFile()).ReadInteger("Config", Key, -999); }
 };
+
+TEST_F(Settings, TheStoredSkinIsClampedToTheRegisteredSkins) {
+  TTestPlugin& P = Create();
+  const std::pair<int, int> Cases[] = {{SkinCount - 1, SkinCount - 1}, {SkinCount, SkinCount - 1}, {-1, 0}};
+  for (const auto& [Stored, Read] : Cases) {
+    WriteSettingsText("[Config]\nScaling_reaper=96\nSkin=" + std::to_string(Stored) + "\n");
+    P.ReadSettings();
+    EXPECT_EQ(P.Skin(), Read) << Stored;
+  }
+}
 
 TEST_F(Settings, MissingScalingTakesTheMonitorsStepAndWritesAllThreeKeys) {
   DefaultUserInterface().SetPrimaryMonitorPixelsPerInch(144);

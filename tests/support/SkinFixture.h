@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "controls/bkCommonDraw.h"
+#include "core/bkSkins.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Styles.h"
 #include "tests/support/ScratchFolder.h"
@@ -52,3 +54,4 @@ class SkinTest : public ::testing::Test {
 
 // The skins a user can choose.
 inline constexpr const char* SkinNames[] = {"Vudaro", "Amakrits", "Light", "Luna", "Silver"};
+static_assert(std::size(SkinNames) == SkinCount, "the pictures and colours of every registered skin are tested");
