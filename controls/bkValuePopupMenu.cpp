@@ -1,5 +1,6 @@
 #include "controls/bkValuePopupMenu.h"
 
+#include "platform/os/Utf8.h"
 #include "platform/ui/Controls.h"
 
 namespace {
@@ -18,12 +19,7 @@ void FreeItems(TMenuItem* Parent) {
 
 }  // namespace
 
-int CharacterCount(const std::string& Text) {
-  int n = 0;
-  for (unsigned char c : Text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
+int CharacterCount(const std::string& Text) { return Utf8Length(Text); }
 
 std::string PadWithFigureSpaces(const std::string& Text, int Width) {
   std::string padded;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/os/Utf8.h"
+
 namespace {
 
 // Truncation toward zero into 32 bits without undefined behaviour for NaN or huge values.
@@ -173,20 +175,13 @@ std::string SingleToStrSigned(float Value, bool PlusSign) {
 
 namespace {
 
-std::size_t SequenceLength(unsigned char Lead) {
-  if (Lead >= 0xF0) return 4;
-  if (Lead >= 0xE0) return 3;
-  if (Lead >= 0xC0) return 2;
-  return 1;
-}
-
 // Byte offset of every code point, plus the end.
 std::vector<std::size_t> CodePointOffsets(const std::string& S) {
   std::vector<std::size_t> Offsets;
   std::size_t I = 0;
   while (I < S.size()) {
     Offsets.push_back(I);
-    I = std::min(S.size(), I + SequenceLength(static_cast<unsigned char>(S[I])));
+    I = Utf8NextOffset(S, I);
   }
   Offsets.push_back(S.size());
   return Offsets;
@@ -202,16 +197,22 @@ std::string CopyChars(const std::string& S, long long Start, long long Count) {
   return S.substr(Off[Start - 1], Off[Last] - Off[Start - 1]);
 }
 
+// One value for each code point. A broken character stands for its bytes (at most four), the first
+// in the top bits: as that one is above 0x7F, the value lies above every code point, and searching
+// and comparing never take a broken character for a character, nor for another broken one.
 std::u32string Decode(const std::string& S) {
   std::u32string R;
-  std::size_t I = 0;
-  while (I < S.size()) {
-    unsigned char C = static_cast<unsigned char>(S[I]);
-    std::size_t Len = std::min(S.size() - I, SequenceLength(C));
-    char32_t CP = Len == 1 ? C : (C & (0x7F >> Len));
-    for (std::size_t K = 1; K < Len; ++K) CP = (CP << 6) | (static_cast<unsigned char>(S[I + K]) & 0x3F);
-    R.push_back(CP);
-    I += Len;
+  for (std::size_t I = 0; I < S.size();) {
+    const std::size_t Next = Utf8NextOffset(S, I);
+    const TUtf8Char C = Utf8DecodeAt(S, I);
+    char32_t Value = C.CodePoint;
+    if (!C.Valid) {
+      Value = 0;
+      for (std::size_t K = I; K < Next; ++K) Value = Value << 8 | static_cast<unsigned char>(S[K]);
+      Value <<= 8 * (4 - (Next - I));
+    }
+    R.push_back(Value);
+    I = Next;
   }
   return R;
 }
@@ -227,7 +228,7 @@ char32_t FoldCase(char32_t C) {
 
 }  // namespace
 
-int CharCount(const std::string& S) { return static_cast<int>(CodePointOffsets(S).size() - 1); }
+int CharCount(const std::string& S) { return Utf8Length(S); }
 
 std::string RepeatString(int Count, const std::string& S) {
   std::string R;

@@ -7,96 +7,18 @@
 
 namespace {
 
-constexpr char32_t ReplacementCharacter = 0xFFFD;
-
-void AppendUtf8(std::string& Out, char32_t CodePoint) {
-  if (CodePoint < 0x80) {
-    Out += char(CodePoint);
-  } else if (CodePoint < 0x800) {
-    Out += char(0xC0 | (CodePoint >> 6));
-    Out += char(0x80 | (CodePoint & 0x3F));
-  } else if (CodePoint < 0x10000) {
-    Out += char(0xE0 | (CodePoint >> 12));
-    Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-    Out += char(0x80 | (CodePoint & 0x3F));
-  } else {
-    Out += char(0xF0 | (CodePoint >> 18));
-    Out += char(0x80 | ((CodePoint >> 12) & 0x3F));
-    Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
-    Out += char(0x80 | (CodePoint & 0x3F));
-  }
-}
-
-// Calls Emit(CodePoint, WellFormed) for each code point of Text; every maximal ill-formed
-// subsequence (overlong forms, surrogates, values above U+10FFFF, cut sequences) becomes one U+FFFD,
-// emitted as not well-formed.
-template <typename TEmit>
-void DecodeUtf8(std::string_view Text, TEmit Emit) {
-  const auto* Bytes = reinterpret_cast<const uint8_t*>(Text.data());
-  const std::size_t Count = Text.size();
-  std::size_t i = 0;
-  while (i < Count) {
-    const uint8_t Lead = Bytes[i];
-    if (Lead < 0x80) {
-      Emit(char32_t(Lead), true);
-      ++i;
-      continue;
-    }
-    std::size_t Length;
-    char32_t CodePoint;
-    uint8_t Low = 0x80, High = 0xBF;  // the range the second byte must fall in
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Length = 2;
-      CodePoint = Lead & 0x1F;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Length = 3;
-      CodePoint = Lead & 0x0F;
-      if (Lead == 0xE0) Low = 0xA0;
-      if (Lead == 0xED) High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Length = 4;
-      CodePoint = Lead & 0x07;
-      if (Lead == 0xF0) Low = 0x90;
-      if (Lead == 0xF4) High = 0x8F;
-    } else {
-      Emit(ReplacementCharacter, false);
-      ++i;
-      continue;
-    }
-    std::size_t j = 1;
-    for (; j < Length && i + j < Count; ++j) {
-      const uint8_t Next = Bytes[i + j];
-      if (Next < (j == 1 ? Low : 0x80) || Next > (j == 1 ? High : 0xBF)) break;
-      CodePoint = (CodePoint << 6) | (Next & 0x3F);
-    }
-    Emit(j == Length ? CodePoint : ReplacementCharacter, j == Length);
-    i += j;
-  }
-}
-
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined read as U+FFFD.
 constexpr char16_t Cp1252High[32] = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-// Where the run of ASCII bytes from From ends; eight bytes at a time, as notes are mostly ASCII.
-std::size_t AsciiRunEnd(const uint8_t* Bytes, std::size_t From, std::size_t Count) {
-  std::size_t i = From;
-  for (uint64_t word = 0; i + 8 <= Count; i += 8) {
-    std::memcpy(&word, Bytes + i, 8);
-    if (word & 0x8080808080808080u) break;
-  }
-  while (i < Count && Bytes[i] < 0x80) ++i;
-  return i;
-}
-
 std::string SingleByteToUtf8(const uint8_t* Bytes, std::size_t Count) {
   std::string Result;
   Result.reserve(Count);
   for (std::size_t i = 0; i < Count;) {
     // Runs of ASCII, as most notes are, go over whole.
-    const std::size_t run = AsciiRunEnd(Bytes, i, Count);
+    const std::size_t run = AsciiRunEnd(std::string_view(reinterpret_cast<const char*>(Bytes), Count), i);
     Result.append(reinterpret_cast<const char*>(Bytes + i), run - i);
     if (run == Count) break;
     const uint8_t b = Bytes[run];
@@ -117,7 +39,7 @@ std::string Utf16ToUtf8(const uint8_t* Bytes, std::size_t Units) {
       AppendUtf8(Result, 0x10000 + ((u - 0xD800) << 10) + (Unit(i + 1) - 0xDC00));
       ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
-      AppendUtf8(Result, ReplacementCharacter);
+      AppendUtf8(Result, Utf8ReplacementCharacter);
     } else {
       AppendUtf8(Result, u);
     }
@@ -130,21 +52,6 @@ constexpr int ExtendedBias = 16383;
 
 }  // namespace
 
-std::string Utf8Sanitized(std::string_view Text) {
-  std::string Result;
-  Result.reserve(Text.size());
-  // ASCII runs go over whole; a sequence never holds an ASCII byte, so the rest decodes run by run.
-  const auto* bytes = reinterpret_cast<const uint8_t*>(Text.data());
-  for (std::size_t i = 0; i < Text.size();) {
-    const std::size_t run = AsciiRunEnd(bytes, i, Text.size());
-    Result.append(Text.data() + i, run - i);
-    std::size_t end = run;
-    while (end < Text.size() && bytes[end] >= 0x80) ++end;
-    DecodeUtf8(Text.substr(run, end - run), [&Result](char32_t c, bool) { AppendUtf8(Result, c); });
-    i = end;
-  }
-  return Result;
-}
 
 TExtended80 DoubleToExtended(double Value) {
   const uint64_t Bits = std::bit_cast<uint64_t>(Value);
@@ -263,21 +170,17 @@ struct TStringMeasure {
 
 TStringMeasure Measure(std::string_view Value) {
   TStringMeasure m;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(Value.data());
   for (std::size_t i = 0; i < Value.size();) {
-    const std::size_t run = AsciiRunEnd(bytes, i, Value.size());
+    const std::size_t run = AsciiRunEnd(Value, i);
     m.Utf8Bytes += run - i;
     m.Units += run - i;
     if (run == Value.size()) break;
-    std::size_t end = run;
-    while (end < Value.size() && bytes[end] >= 0x80) ++end;
-    DecodeUtf8(Value.substr(run, end - run), [&m](char32_t c, bool WellFormed) {
-      m.Ascii = false;
-      m.WellFormed = m.WellFormed && WellFormed;
-      m.Utf8Bytes += c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-      m.Units += c < 0x10000 ? 1 : 2;
-    });
-    i = end;
+    const TUtf8Char c = Utf8DecodeAt(Value, run);
+    m.Ascii = false;
+    m.WellFormed = m.WellFormed && c.Valid;
+    m.Utf8Bytes += c.CodePoint < 0x800 ? 2 : c.CodePoint < 0x10000 ? 3 : 4;
+    m.Units += c.CodePoint < 0x10000 ? 1 : 2;
+    i = run + c.Length;
   }
   return m;
 }
@@ -301,14 +204,16 @@ void TWriter::WriteString(std::string_view Value) {
       buffer[n++] = uint8_t(u);
       buffer[n++] = uint8_t(u >> 8);
     };
-    DecodeUtf8(Value, [&](char32_t c, bool) {
-      if (c >= 0x10000) {
-        unit(0xD800 + ((c - 0x10000) >> 10));
-        unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    for (std::size_t i = 0; i < Value.size();) {
+      const TUtf8Char c = Utf8DecodeAt(Value, i);
+      if (c.CodePoint >= 0x10000) {
+        unit(0xD800 + ((c.CodePoint - 0x10000) >> 10));
+        unit(0xDC00 + ((c.CodePoint - 0x10000) & 0x3FF));
       } else {
-        unit(c);
+        unit(c.CodePoint);
       }
-    });
+      i += c.Length;
+    }
     WriteBytes(buffer, n);
     return;
   }

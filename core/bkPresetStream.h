@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "platform/os/MemoryStream.h"
+#include "platform/os/Utf8.h"
 
-// Text with every ill-formed UTF-8 sequence replaced by one U+FFFD, as the reader takes strings
-// (file names, which may hold any bytes, are shown so too).
-std::string Utf8Sanitized(std::string_view Text);
+// The reader takes strings made valid as Utf8Sanitized makes them (file names, which may hold any
+// bytes, are shown so too).
 
 // The tags of the encoding (ordinal = byte in the stream).
 enum TValueType : uint8_t {

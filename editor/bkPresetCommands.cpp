@@ -11,7 +11,6 @@
 #include "core/BinClipboard.h"
 #include "core/bkCommon.h"
 #include "core/bkMemoryStreamChunk.h"
-#include "core/bkPresetStream.h"
 #include "core/bkPluginEditor.h"
 #include "core/bkUserInterface.h"
 #include "core/bkVSTPluginBaseDM.h"
@@ -19,6 +18,7 @@
 #include "editor/bkMsgBox.h"
 #include "editor/bkPresetsForm.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Utf8.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 

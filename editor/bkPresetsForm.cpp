@@ -6,10 +6,10 @@
 
 #include "controls/bkCommonDraw.h"
 #include "core/bkCommon.h"
-#include "core/bkPresetStream.h"
 #include "editor/bkInputDlg.h"
 #include "editor/bkMsgBox.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Utf8.h"
 #include "platform/ui/Screen.h"
 
 namespace {

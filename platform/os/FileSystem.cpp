@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/os/AsciiText.h"
+#include "platform/os/Utf8.h"
 
 std::string IncludeTrailingPathDelimiter(const std::string& Path) {
   if (Path.empty() || Path.back() == PathDelim) return Path;
@@ -56,14 +57,6 @@ bool ForceDirectories(const std::string& Path) {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts with Lead (1 for stray continuation bytes).
-std::size_t CodePointLength(unsigned char Lead) {
-  if (Lead >= 0xF0) return 4;
-  if (Lead >= 0xE0) return 3;
-  if (Lead >= 0xC0) return 2;
-  return 1;
-}
-
 bool Match(const std::string& N, std::size_t NI, const std::string& M, std::size_t MI) {
   // Iterative wildcard match with one back-tracking point for the last "*".
   std::size_t StarM = std::string::npos, StarN = 0;
@@ -74,7 +67,7 @@ bool Match(const std::string& N, std::size_t NI, const std::string& M, std::size
       continue;
     }
     if (MI < M.size() && M[MI] == '?') {
-      NI += CodePointLength(static_cast<unsigned char>(N[NI]));
+      NI = Utf8NextOffset(N, NI);
       ++MI;
       continue;
     }
@@ -85,7 +78,7 @@ bool Match(const std::string& N, std::size_t NI, const std::string& M, std::size
     }
     if (StarM == std::string::npos) return false;
     MI = StarM + 1;
-    StarN += CodePointLength(static_cast<unsigned char>(N[StarN]));
+    StarN = Utf8NextOffset(N, StarN);
     NI = StarN;
   }
   while (MI < M.size() && M[MI] == '*') ++MI;

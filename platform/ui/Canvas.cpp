@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/os/Utf8.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/FontMap.h"
 #include "platform/ui/Styles.h"
@@ -71,9 +72,7 @@ PangoLayout* CreateLayout(cairo_t* Cr, const TFont& Font, const std::string& Tex
       if (Text[i] == '&' && i + 1 < Text.size()) {
         ++i;
         if (Text[i] != '&') {
-          size_t len = 1;
-          const unsigned char c = static_cast<unsigned char>(Text[i]);
-          if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+          const size_t len = Utf8NextOffset(Text, i) - i;
           PangoAttribute* u = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
           u->start_index = static_cast<guint>(shown.size());
           u->end_index = static_cast<guint>(shown.size() + len);

@@ -72,9 +72,7 @@ size_t TTextLines::BlockEnd(size_t From, size_t To) const {
   // cut shorter: pango's time to break a word grows with the square of its length.
   for (size_t i = From + BlockBytes; i > From + UnbrokenBytes; --i)
     if (t[i - 1] == ' ') return i;
-  size_t end = From + UnbrokenBytes;
-  while (end > From + 1 && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) --end;
-  return end;
+  return Utf8BoundaryAtOrBefore(t, From + UnbrokenBytes);
 }
 
 void TTextLines::Cut(size_t From, size_t To, bool Last, std::vector<TBlock>& Out) const {

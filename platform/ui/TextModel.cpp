@@ -3,102 +3,9 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 // ---------------------------------------------------------------------------------------------
-// Code points
-
-namespace {
-// Length in bytes of the code point that starts with byte B (1 for a stray continuation byte).
-size_t SequenceLength(unsigned char B) {
-  if (B >= 0xF0 && B <= 0xF7) return 4;
-  if (B >= 0xE0) return B <= 0xEF ? 3 : 1;
-  if (B >= 0xC0) return 2;
-  return 1;
-}
-
-bool IsContinuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
-}  // namespace
-
-size_t Utf8NextOffset(const std::string& S, size_t At) {
-  if (At >= S.size()) return S.size();
-  const size_t n = SequenceLength(static_cast<unsigned char>(S[At]));
-  // A truncated sequence ends where it breaks, so nothing after it is swallowed.
-  for (size_t k = 1; k < n; ++k)
-    if (At + k >= S.size() || !IsContinuation(S[At + k])) return At + k;
-  return At + n;
-}
-
-size_t Utf8PrevOffset(const std::string& S, size_t At) {
-  At = std::min(At, S.size());
-  if (At == 0) return 0;
-  size_t i = At - 1;
-  while (i > 0 && At - i < 4 && IsContinuation(S[i])) --i;
-  // Inside broken sequences the lead byte found may end before At: walk up to the last stop.
-  while (Utf8NextOffset(S, i) < At) i = Utf8NextOffset(S, i);
-  return i;
-}
-
-namespace {
-// Eight ASCII bytes from At: eight code points, stepped over at once (long notes are mostly ASCII).
-bool EightAscii(const std::string& S, size_t At) {
-  uint64_t word = 0;
-  std::memcpy(&word, S.data() + At, 8);
-  return (word & 0x8080808080808080u) == 0;
-}
-
-// The code points that start before byte Offset.
-int CodePointsBefore(const std::string& S, size_t Offset) {
-  const size_t end = std::min(Offset, S.size());
-  int n = 0;
-  for (size_t i = 0; i < end;) {
-    if (i + 8 <= end && EightAscii(S, i)) {
-      i += 8;
-      n += 8;
-    } else {
-      i = Utf8NextOffset(S, i);
-      ++n;
-    }
-  }
-  return n;
-}
-}  // namespace
-
-int Utf8Length(const std::string& S) { return CodePointsBefore(S, S.size()); }
-
-size_t Utf8Offset(const std::string& S, int Index) {
-  size_t i = 0;
-  for (int k = 0; k < Index && i < S.size();) {
-    if (Index - k >= 8 && i + 8 <= S.size() && EightAscii(S, i)) {
-      i += 8;
-      k += 8;
-    } else {
-      i = Utf8NextOffset(S, i);
-      ++k;
-    }
-  }
-  return i;
-}
-
-std::string Utf8Left(const std::string& S, int Count) { return S.substr(0, Utf8Offset(S, std::max(0, Count))); }
-
-std::vector<std::string> Utf8Split(const std::string& S) {
-  std::vector<std::string> v;
-  for (size_t i = 0; i < S.size();) {
-    const size_t next = Utf8NextOffset(S, i);
-    v.push_back(S.substr(i, next - i));
-    i = next;
-  }
-  return v;
-}
-
-char32_t Utf8CodePointAt(const std::string& S, size_t At) {
-  if (At >= S.size()) return 0;
-  const size_t end = Utf8NextOffset(S, At);
-  const gunichar c = g_utf8_get_char_validated(S.data() + At, static_cast<gssize>(end - At));
-  return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? U'\uFFFD' : char32_t(c);
-}
+// Letter case
 
 std::string Utf8CaseFold(const std::string& S) {
   gchar* f = g_utf8_casefold(S.data(), gssize(S.size()));
@@ -185,13 +92,13 @@ void TTextModel::SetSelLength(int Value) {
   Select(begin, end);
 }
 
-int TTextModel::CharIndexOfOffset(size_t Offset) const { return CodePointsBefore(Text(), Offset); }
+int TTextModel::CharIndexOfOffset(size_t Offset) const { return Utf8Length(std::string_view(Text()).substr(0, Offset)); }
 
 size_t TTextModel::OffsetOfCharIndex(int Index) const { return Utf8Offset(Text(), Index); }
 
 size_t TTextModel::Stop(size_t Offset) const {
   size_t o = std::min(Offset, Text().size());
-  if (o < Text().size() && IsContinuation(Text()[o])) o = Utf8PrevOffset(Text(), o + 1);
+  o = Utf8BoundaryAtOrBefore(Text(), o);
   if (o > 0 && o < Text().size() && Text()[o - 1] == '\r' && Text()[o] == '\n') --o;
   return o;
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/Utf8.h"
+
 class TTextModel {
  public:
   // Where the text is moves when a shared text is first edited, and by SharedText.
@@ -119,19 +121,5 @@ class TTextModel {
   bool FOpenRun = false;
 };
 
-// ---- code points of UTF-8 text (a broken sequence counts as one code point up to where it breaks) ----
-// The byte offset of the code point after the one that starts at At.
-size_t Utf8NextOffset(const std::string& S, size_t At);
-// The byte offset where the code point before At starts.
-size_t Utf8PrevOffset(const std::string& S, size_t At);
-int Utf8Length(const std::string& S);
-// Byte offset of code point Index (clamped to the text).
-size_t Utf8Offset(const std::string& S, int Index);
-// The first Count code points.
-std::string Utf8Left(const std::string& S, int Count);
-// Splits S into its code points.
-std::vector<std::string> Utf8Split(const std::string& S);
-// The code point that starts at At (U+FFFD for a broken sequence).
-char32_t Utf8CodePointAt(const std::string& S, size_t At);
 // S folded for comparisons that ignore letter case, in every script.
 std::string Utf8CaseFold(const std::string& S);

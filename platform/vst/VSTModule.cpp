@@ -6,6 +6,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/os/ScopeExit.h"
+#include "platform/os/Utf8.h"
+
 namespace {
 
 // Copies Text into a host buffer of Size bytes (terminator included), never cutting a UTF-8 code
@@ -13,9 +16,7 @@ namespace {
 void CopyText(void* Ptr, const std::string& Text, size_t Size) {
   if (Ptr == nullptr || Size == 0) return;
   char* out = static_cast<char*>(Ptr);
-  size_t n = std::min(Text.size(), Size - 1);
-  if (n < Text.size())
-    while (n > 0 && (static_cast<unsigned char>(Text[n]) & 0xC0) == 0x80) --n;
+  const size_t n = Utf8BoundaryAtOrBefore(Text, Size - 1);
   std::memcpy(out, Text.data(), n);
   out[n] = '\0';
 }
@@ -212,13 +213,10 @@ bool TVSTModule::EditOpen(void* ParentWindow) {
   if (!form) return false;
   TVSTEditorForm* gui = form.get();
   FEditorForm = std::move(form);
-  try {
-    VSTModuleEditOpen(gui, ParentWindow);
-    FEditorForm->ShowInParentWindow(ParentWindow);
-  } catch (...) {
-    EditClose();
-    throw;
-  }
+  TScopeExit closeOnFailure([this] { EditClose(); });
+  VSTModuleEditOpen(gui, ParentWindow);
+  FEditorForm->ShowInParentWindow(ParentWindow);
+  closeOnFailure.Dismiss();
   return true;
 }
 

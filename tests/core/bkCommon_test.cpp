@@ -185,6 +185,8 @@ TEST(bkCommon, ReplaceAll) {
       {"text", "", "x", false, "text"},
       {"\xC3\x89t\xC3\xA9", "\xC3\xA9", "e", true, "ete"},  // É and é
       {"", "a", "b", false, ""},
+      {"\xC3" "A", "A", "b", false, "\xC3" "b"},   // a broken character does not swallow the next
+      {"\xC1\x81", "A", "b", false, "\xC1\x81"},  // an overlong form is no letter
   };
   for (const Case& C : Cases) EXPECT_EQ(ReplaceAll(C.S, C.Old, C.New, C.IgnoreCase), C.Expected) << C.S;
 }
@@ -195,6 +197,11 @@ TEST(bkCommon, SameTextIgnoresLetterCaseOnly) {
   EXPECT_FALSE(SameText("Bass", "Bass "));
   EXPECT_FALSE(SameText("abab", "ab"));
   EXPECT_TRUE(SameText("", ""));
+  // Broken characters are equal only to the same bytes, never to a character.
+  EXPECT_TRUE(SameText("\xC3" "A", "\xC3" "a"));
+  EXPECT_FALSE(SameText("\xC3", "\xC4"));
+  EXPECT_FALSE(SameText("\xC3", "\x03"));
+  EXPECT_FALSE(SameText("\xC1\x81", "A"));
 }
 
 // ---- Files ----

@@ -1,6 +1,7 @@
 // The include rule between the source folders: each layer builds on the ones below it and reaches
 // nothing above it or beside it.
-//   platform/vst, platform/os   the VST declarations and the system services
+//   platform/os                 the system services, on nothing of ours
+//   platform/vst                the VST declarations and the module layer, on the system services
 //   platform/ui                 the window layer, on the system services; its backends (x11) below
 //                               it are reached only through the backend seam, save by a plug-in
 //                               that installs one
@@ -34,7 +35,7 @@ struct TLayer {
 
 const std::vector<TLayer>& Layers() {
   static const std::vector<TLayer> layers = {
-      {"platform/vst", {}},
+      {"platform/vst", {"platform/os"}},
       {"platform/os", {}},
       {"platform/ui", {"platform/os"}},
       {"platform/ui/x11", {"platform/ui", "platform/os"}},
@@ -157,7 +158,8 @@ TEST(IncludeRule, TellsTheIncludesThatReachUpOrSideways) {
   const TCase cases[] = {
       {"core/a.cpp", R"(#include "controls/bkPanel.h")", true},                // upward
       {"platform/os/a.cpp", R"(#include "core/bkCommon.h")", true},            // upward out of the platform
-      {"platform/vst/a.h", R"(#include "platform/os/FileSystem.h")", true},    // sideways in the platform
+      {"platform/vst/a.h", R"(#include "platform/ui/Forms.h")", true},         // sideways in the platform
+      {"platform/os/a.cpp", R"(#include "platform/vst/VSTModule.h")", true},   // upward in the platform
       {"core/a.cpp", R"(#include "platform/ui/Forms.h")", true},               // the core knows no window
       {"controls/a.cpp", R"(#include "platform/ui/x11/X11Backend.h")", true},  // the backend, past its seam
       {"platform/ui/a.cpp", R"(#include "platform/ui/x11/X11Backend.h")", true},
@@ -174,12 +176,13 @@ TEST(IncludeRule, TellsTheIncludesThatReachUpOrSideways) {
       {"controls/a.cpp", R"(#include "core/bkCommon.h")", false},
       {"core/a.cpp", R"(#include "platform/os/FileSystem.h")", false},
       {"platform/ui/a.cpp", R"(#include "platform/os/FileSystem.h")", false},
+      {"platform/vst/a.cpp", R"(#include "platform/os/FileSystem.h")", false},
       {"platform/ui/x11/a.cpp", R"(#include "platform/ui/Forms.h")", false},
       {"core/a.cpp", R"(#include "bkCommon.h")", false},                       // its own folder
       {"core/a.cpp", R"(// #include "controls/bkPanel.h")", false},
       {"core/a.cpp", R"(#include <string>)", false},
   };
-  const char* targets[] = {"controls/bkPanel.h", "core/bkCommon.h", "platform/os/FileSystem.h",
+  const char* targets[] = {"controls/bkPanel.h", "core/bkCommon.h", "platform/os/FileSystem.h", "platform/vst/VSTModule.h",
                            "platform/ui/Forms.h", "platform/ui/x11/X11Backend.h", "notepad/bkPlugin.h",
                            "arpeggiator/bkPlugin.h", "editor/bkBaseForm.h", "tests/support/ScratchFolder.h"};
   for (const TCase& c : cases) {

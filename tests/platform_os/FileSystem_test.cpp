@@ -21,6 +21,7 @@ TEST(FileSystem, MatchesMask) {
       {"abcbd", "a*b?", true},                   {"", "*", true},
       {"x", "", false},                          {"a.b.c", "*.*", true},
       {"abc", "*b", false},
+      {"x\xC3.txt", "x?.txt", true},           // a broken character does not swallow the dot
   };
   for (const Case& C : Cases) EXPECT_EQ(MatchesMask(C.Name, C.Mask), C.Expected) << C.Name << " ~ " << C.Mask;
 }

@@ -290,6 +290,14 @@ TEST_F(VSTModuleTest, ParameterTextsAreBoundedAndNeverCutACodePoint) {
   EXPECT_EQ(display, std::string("a very long display text of more than thirty-two bytes").substr(0, 31));
   EXPECT_EQ(FBuffer[32], '#');  // nothing written past the bound
   EXPECT_EQ(Text(effGetParamDisplay, 1), "\xE2\x88\x92" "300 with a minus");
+  // A character across the bound is left out whole; the stray bytes of broken text are characters
+  // of their own, cut like any other.
+  std::string shown;
+  Module().ParameterProperty(1).OnCustomParameterDisplay = [&shown](int, std::string& Text) { Text = shown; };
+  shown = std::string(30, 'a') + "\xE2\x88\x92";
+  EXPECT_EQ(Text(effGetParamDisplay, 1), std::string(30, 'a'));
+  shown = std::string(29, 'a') + std::string(8, '\x80');
+  EXPECT_EQ(Text(effGetParamDisplay, 1), std::string(29, 'a') + "\x80\x80");
 }
 
 TEST_F(VSTModuleTest, ParameterPropertiesCarryStepsAndLabels) {

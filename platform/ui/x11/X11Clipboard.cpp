@@ -11,8 +11,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "platform/os/Utf8.h"
 #include "platform/ui/x11/X11Internal.h"
-#include "platform/ui/x11/X11Keys.h"
 
 namespace {
 // A read runs inside a host's call on its user-interface thread, so it is bounded twice: an
@@ -33,25 +33,8 @@ uint64_t Ms() {
                       .count());
 }
 
-std::string Latin1FromUtf8(const std::vector<uint8_t>& U) {
-  std::string out;
-  for (size_t i = 0; i < U.size();) {
-    const uint8_t c = U[i];
-    uint32_t cp = c;
-    size_t n = 1;
-    if (c >= 0xC0 && c < 0xE0 && i + 1 < U.size()) cp = ((c & 0x1Fu) << 6) | (U[i + 1] & 0x3Fu), n = 2;
-    else if (c >= 0xE0 && c < 0xF0) cp = 0x100, n = 3;
-    else if (c >= 0xF0) cp = 0x100, n = 4;
-    out += cp < 0x100 ? char(cp) : '?';
-    i += n;
-  }
-  return out;
-}
-
-std::string Utf8FromLatin1(const std::vector<uint8_t>& L) {
-  std::string out;
-  for (uint8_t c : L) out += Utf8OfCodePoint(c);
-  return out;
+std::string_view TextOf(const std::vector<uint8_t>& Bytes) {
+  return std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
 }
 }  // namespace
 
@@ -117,7 +100,7 @@ void TX11Backend::ServeSelectionRequest(const XSelectionRequestEvent& R) {
         const Atom type = R.target == AtomOf("TEXT") ? utf8 : R.target;
         std::vector<uint8_t> bytes;
         if (R.target == XA_STRING) {
-          const std::string latin1 = Latin1FromUtf8(it->second);
+          const std::string latin1 = Latin1FromUtf8(TextOf(it->second));
           bytes.assign(latin1.begin(), latin1.end());
         }
         const std::vector<uint8_t>& data = R.target == XA_STRING ? bytes : it->second;
@@ -314,7 +297,7 @@ std::string TX11Backend::ClipboardText() {
       const TReadResult utf8Read = ReadSelection(utf8, data, type);
       if (utf8Read == rrDone && type == utf8) text.assign(data.begin(), data.end());
       else if (utf8Read != rrFailed && ReadSelection(XA_STRING, data, type) == rrDone && type == XA_STRING)
-        text = Utf8FromLatin1(data);
+        text = Utf8FromLatin1(TextOf(data));
     }
   }
   return text;

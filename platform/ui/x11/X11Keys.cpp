@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include "platform/os/Utf8.h"
 #include "platform/ui/UiTypes.h"
 
 int VirtualKeyOfKeysym(unsigned long K) {
@@ -51,27 +52,6 @@ int VirtualKeyOfKeysym(unsigned long K) {
     case XK_apostrophe: return 0xDE;
     default: return 0;
   }
-}
-
-std::string Utf8OfCodePoint(uint32_t C) {
-  std::string s;
-  if (C < 0x80) {
-    s += char(C);
-  } else if (C < 0x800) {
-    s += char(0xC0 | (C >> 6));
-    s += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    if (C >= 0xD800 && C <= 0xDFFF) return {};
-    s += char(0xE0 | (C >> 12));
-    s += char(0x80 | ((C >> 6) & 0x3F));
-    s += char(0x80 | (C & 0x3F));
-  } else if (C <= 0x10FFFF) {
-    s += char(0xF0 | (C >> 18));
-    s += char(0x80 | ((C >> 12) & 0x3F));
-    s += char(0x80 | ((C >> 6) & 0x3F));
-    s += char(0x80 | (C & 0x3F));
-  }
-  return s;
 }
 
 std::string TextOfKeysym(unsigned long K, const std::string& Looked, bool Ctrl) {

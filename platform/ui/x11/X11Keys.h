@@ -13,6 +13,3 @@ int VirtualKeyOfKeysym(unsigned long Keysym);
 // lookup gave (Looked, possibly empty or in Latin-1). Ctrl is whether Ctrl was held. Empty when the
 // key types nothing (arrows, Delete, function keys).
 std::string TextOfKeysym(unsigned long Keysym, const std::string& Looked, bool Ctrl);
-
-// A code point as UTF-8 (nothing for a surrogate or a value beyond U+10FFFF).
-std::string Utf8OfCodePoint(uint32_t CodePoint);
