@@ -105,6 +105,9 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
   first.Kill();
   plugin.Idle(20);
   plugin.Dispatch(vst::effEditClose);
+  // The killed server's number is free for the next server another test starts, which takes the
+  // lowest free one: the display named from here on is one no such server takes.
+  setenv("DISPLAY", ":65432", 1);
   EXPECT_EQ(plugin.Open(0x1234), 0) << "no server answers on that display";
   plugin.Idle(5);
 
