@@ -5,7 +5,9 @@
 //                               it are reached only through the backend seam, save by a plug-in
 //                               that installs one
 //   core                        the plug-in core, on the VST layer and the system services, no window
-//   controls, editor            the controls on the window layer and the core; the editor on both
+//   controls, editor            the controls on the window layer and the core, but not on the module
+//                               base, which holds the editor (they see a parameter through its
+//                               description); the editor on both, the module base and the VST layer
 //   arpeggiator, notepad        the plug-ins, on everything below (their entry installs the X11
 //                               backend), never on each other
 //   tools/vsthost               a host of any maker's plug-ins: the VST declarations only
@@ -29,6 +31,7 @@ namespace fs = std::filesystem;
 struct TLayer {
   std::string Folder;
   std::vector<std::string> MayInclude;  // beside the folder itself
+  std::vector<std::string> Never = {};  // files of those folders it still may not include
 };
 
 const std::vector<TLayer>& Layers() {
@@ -38,7 +41,9 @@ const std::vector<TLayer>& Layers() {
       {"platform/ui", {"platform/os"}},
       {"platform/ui/x11", {"platform/ui", "platform/os"}},
       {"core", {"platform/vst", "platform/os"}},
-      {"controls", {"core", "platform/vst", "platform/os", "platform/ui"}},
+      {"controls",
+       {"core", "platform/os", "platform/ui"},
+       {"core/bkVSTPluginBaseDM.h", "core/bkPluginEditor.h", "core/bkEditorHandOff.h"}},
       {"editor", {"controls", "core", "platform/vst", "platform/os", "platform/ui"}},
       {"arpeggiator",
        {"editor", "controls", "core", "platform/vst", "platform/os", "platform/ui", "platform/ui/x11"}},
@@ -84,7 +89,8 @@ std::vector<std::string> IncludeViolations(const fs::path& Root) {
             fs::weakly_canonical(target).lexically_relative(fs::weakly_canonical(Root)).generic_string();
         const TLayer* theirs = LayerOf(included);
         const bool allowed = theirs != nullptr &&
-                             (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) != own->MayInclude.end());
+                             (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) != own->MayInclude.end()) &&
+                             std::ranges::find(own->Never, included) == own->Never.end();
         if (!allowed) violations.push_back(file + ":" + std::to_string(number) + " includes " + included);
       }
     }
@@ -117,6 +123,9 @@ TEST(IncludeRule, TellsTheIncludesThatReachUpOrSideways) {
       {"platform/vst/a.h", R"(#include "platform/os/FileSystem.h")", true},    // sideways in the platform
       {"core/a.cpp", R"(#include "platform/ui/Forms.h")", true},               // the core knows no window
       {"controls/a.cpp", R"(#include "platform/ui/x11/X11Backend.h")", true},  // the backend, past its seam
+      {"controls/a.cpp", R"(#include "core/bkVSTPluginBaseDM.h")", true},      // the module base, above them
+      {"controls/a.h", R"(#include "platform/vst/VSTModule.h")", true},
+      {"editor/a.cpp", R"(#include "core/bkVSTPluginBaseDM.h")", false},
       {"platform/ui/a.cpp", R"(#include "platform/ui/x11/X11Backend.h")", true},
       {"arpeggiator/a.cpp", R"(#include "notepad/bkPlugin.h")", true},         // one plug-in on the other
       {"notepad/a.h", R"(#include "arpeggiator/bkPlugin.h")", true},
@@ -136,7 +145,8 @@ TEST(IncludeRule, TellsTheIncludesThatReachUpOrSideways) {
       {"core/a.cpp", R"(// #include "controls/bkPanel.h")", false},
       {"core/a.cpp", R"(#include <string>)", false},
   };
-  const char* targets[] = {"controls/bkPanel.h", "core/bkCommon.h", "platform/os/FileSystem.h",
+  const char* targets[] = {"controls/bkPanel.h", "core/bkCommon.h", "core/bkVSTPluginBaseDM.h",
+                           "platform/vst/VSTModule.h", "platform/os/FileSystem.h",
                            "platform/ui/Forms.h", "platform/ui/x11/X11Backend.h", "notepad/bkPlugin.h",
                            "arpeggiator/bkPlugin.h", "editor/bkBaseForm.h", "tests/support/ScratchFolder.h"};
   for (const TCase& c : cases) {
