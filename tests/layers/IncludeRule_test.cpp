@@ -88,9 +88,10 @@ std::vector<std::string> IncludeViolations(const fs::path& Root) {
         const std::string included =
             fs::weakly_canonical(target).lexically_relative(fs::weakly_canonical(Root)).generic_string();
         const TLayer* theirs = LayerOf(included);
-        const bool allowed = theirs != nullptr &&
-                             (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) != own->MayInclude.end()) &&
-                             std::ranges::find(own->Never, included) == own->Never.end();
+        const bool reachable =
+            theirs != nullptr &&
+            (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) != own->MayInclude.end());
+        const bool allowed = reachable && std::ranges::find(own->Never, included) == own->Never.end();
         if (!allowed) violations.push_back(file + ":" + std::to_string(number) + " includes " + included);
       }
     }
