@@ -82,25 +82,23 @@ TfrmEditor::TfrmEditor(TVSTPlugin& AVSTPlugin) : TVSTEditorMenu(AVSTPlugin), FPl
   GuiStitchedPNGList->SetName("GuiStitchedPNGList");
   for (int i = 0; i < DialStripCount; ++i) GuiStitchedPNGList->Add();
 
-  lblRate = AddLabel(panMain, "lblRate", "Rate", 10, 8, 156);
-  btnRate = AddDropdown("btnRate", "Rate", 30);
-  lblNoteType = AddLabel(panMain, "lblNoteType", "Type", 10, 61, 156);
-  btnType = AddDropdown("btnType", "Type", 83);
-  lblNoteOrder = AddLabel(panMain, "lblNoteOrder", "Note Order", 10, 119, 156);
-  btnNoteOrder = AddDropdown("btnNoteOrder", "Note Order", 141);
-  lblOctaveOrder = AddLabel(panMain, "lblOctaveOrder", "Octave Order", 10, 177, 156);
-  btnOctaveOrder = AddDropdown("btnOctaveOrder", "Octave Order", 199);
-  lblVelocityMode = AddLabel(panMain, "lblVelocityMode", "Velocity Mode", 10, 235, 156);
-  btnVelocityMode = AddDropdown("btnVelocityMode", "Velocity Mode", 257);
+  lblRate = AddLabel(panMain, "lblRate", ParameterName(dpRate), 10, 8, 156);
+  btnRate = AddDropdown("btnRate", dpRate, 30);
+  lblNoteType = AddLabel(panMain, "lblNoteType", ParameterName(dpType), 10, 61, 156);
+  btnType = AddDropdown("btnType", dpType, 83);
+  lblNoteOrder = AddLabel(panMain, "lblNoteOrder", ParameterName(dpNoteOrder), 10, 119, 156);
+  btnNoteOrder = AddDropdown("btnNoteOrder", dpNoteOrder, 141);
+  lblOctaveOrder = AddLabel(panMain, "lblOctaveOrder", ParameterName(dpOctaveOrder), 10, 177, 156);
+  btnOctaveOrder = AddDropdown("btnOctaveOrder", dpOctaveOrder, 199);
+  lblVelocityMode = AddLabel(panMain, "lblVelocityMode", ParameterName(dpVelocityMode), 10, 235, 156);
+  btnVelocityMode = AddDropdown("btnVelocityMode", dpVelocityMode, 257);
 
-  lblVelocityFixed = AddLabel(panMain, "lblVelocityFixed", "Velocity Fixed", 181, 235, 172);
+  lblVelocityFixed = AddLabel(panMain, "lblVelocityFixed", ParameterName(dpVelocityFixed), 181, 235, 172);
   sliderVelocityFixed = new TbkSlider(this);
   sliderVelocityFixed->SetName("sliderVelocityFixed");
   sliderVelocityFixed->SetParent(panMain);
   sliderVelocityFixed->SetBounds(181, 258, 172, 24);
-  sliderVelocityFixed->SetParameterName("Velocity Fixed");
-  sliderVelocityFixed->SetMinValue(0);
-  sliderVelocityFixed->SetMaxValue(127);
+  sliderVelocityFixed->SetParameterName(ParameterName(dpVelocityFixed));
   sliderVelocityFixed->SetShowText(true);
   sliderVelocityFixed->SetShowPopup(true);
   sliderVelocityFixed->SetAutoPopulatePopup(true);
@@ -117,8 +115,8 @@ TfrmEditor::TfrmEditor(TVSTPlugin& AVSTPlugin) : TVSTEditorMenu(AVSTPlugin), FPl
     EventGetPopupGroupMidi(Sender, Name, Value, GroupCaption);
   };
 
-  lblTranspose = AddLabel(panMain, "lblTranspose", "Transpose", 381, 235, 76);
-  inputTranspose = AddNumericInput("inputTranspose", "Transpose", -36, 36, 381);
+  lblTranspose = AddLabel(panMain, "lblTranspose", ParameterName(dpTranspose), 381, 235, 76);
+  inputTranspose = AddNumericInput("inputTranspose", dpTranspose, 381);
   inputTranspose->OnGetPopupGroup = [this](TObject* Sender, const std::string& Name, int Value,
                                            std::string& GroupCaption) {
     inputTransposeGetPopupGroup(Sender, Name, Value, GroupCaption);
@@ -129,11 +127,11 @@ TfrmEditor::TfrmEditor(TVSTPlugin& AVSTPlugin) : TVSTEditorMenu(AVSTPlugin), FPl
   inputTranspose->OnGetTextMenu = [this](TObject* Sender, const std::string& Name, float Value, std::string& Text) {
     inputTransposeGetTextMenu(Sender, Name, Value, Text);
   };
-  lblRest = AddLabel(panMain, "lblRest", "Rest", 459, 235, 60);
-  inputRest = AddNumericInput("inputRest", "Rest", 0, 16, 459);
+  lblRest = AddLabel(panMain, "lblRest", ParameterName(dpRest), 459, 235, 60);
+  inputRest = AddNumericInput("inputRest", dpRest, 459);
 
-  toggleRestart = AddToggle("toggleRestart", "Restart", 537, 73, 20);
-  toggleLatch = AddToggle("toggleLatch", "Latch", 620, 68, 21);
+  toggleRestart = AddToggle("toggleRestart", dpRestart, 537, 73, 20);
+  toggleLatch = AddToggle("toggleLatch", dpLatch, 620, 68, 21);
 
   panControls = new TbkPanel(this);
   panControls->SetName("panControls");
@@ -147,31 +145,29 @@ TfrmEditor::TfrmEditor(TVSTPlugin& AVSTPlugin) : TVSTEditorMenu(AVSTPlugin), FPl
   SetFormFont(panControls->Font(), -12);
   panControls->OnClick = [this](TObject* Sender) { panMainClick(Sender); };
 
-  dialSpeed = AddKnob("dialSpeed", "Speed", -300, 300, dsLargeCenter201, 1200, 0.2f, 13, KnobRow1Top);
-  lblSpeed = AddLabel(panControls, "lblSpeed", "Speed", 20, KnobRow1LabelTop, 60);
-  dialOctaves = AddKnob("dialOctaves", "Octaves", 1, 5, dsLarge5, 400, 3.0f, 89, KnobRow1Top);
-  lblOctaves = AddLabel(panControls, "lblOctaves", "Octaves", 88, KnobRow1LabelTop, 70);
-  dialOctavesRandom = AddKnob("dialOctavesRandom", "Octaves Random", 0, 4, dsLarge5, 600, 0.2f, 89, KnobRow2Top);
+  dialSpeed = AddKnob("dialSpeed", dpSpeed, dsLargeCenter201, 1200, 0.2f, 13, KnobRow1Top);
+  lblSpeed = AddLabel(panControls, "lblSpeed", ParameterName(dpSpeed), 20, KnobRow1LabelTop, 60);
+  dialOctaves = AddKnob("dialOctaves", dpOctaves, dsLarge5, 400, 3.0f, 89, KnobRow1Top);
+  lblOctaves = AddLabel(panControls, "lblOctaves", ParameterName(dpOctaves), 88, KnobRow1LabelTop, 70);
+  dialOctavesRandom = AddKnob("dialOctavesRandom", dpOctavesRandom, dsLarge5, 600, 0.2f, 89, KnobRow2Top);
   StaticText1 = AddLabel(panControls, "StaticText1", "Random", 87, KnobRow2LabelTop, 70);
-  dialVelocity = AddKnob("dialVelocity", "Velocity", -100, 100, dsLargeCenter201, 600, 0.2f, 165, KnobRow1Top);
-  lblVelocity = AddLabel(panControls, "lblVelocity", "Velocity", 163, KnobRow1LabelTop, 76);
-  dialVelocityRandom =
-      AddKnob("dialVelocityRandom", "Velocity Random", 0, 200, dsLarge101, 600, 0.2f, 165, KnobRow2Top);
+  dialVelocity = AddKnob("dialVelocity", dpVelocity, dsLargeCenter201, 600, 0.2f, 165, KnobRow1Top);
+  lblVelocity = AddLabel(panControls, "lblVelocity", ParameterName(dpVelocity), 163, KnobRow1LabelTop, 76);
+  dialVelocityRandom = AddKnob("dialVelocityRandom", dpVelocityRandom, dsLarge101, 600, 0.2f, 165, KnobRow2Top);
   lblVelocityRandom = AddLabel(panControls, "lblVelocityRandom", "Random", 163, KnobRow2LabelTop, 70);
-  dialGate = AddKnob("dialGate", "Gate", 0, 200, dsLargeCenter201, 600, 0.2f, 241, KnobRow1Top);
-  lblGate = AddLabel(panControls, "lblGate", "Gate", 249, KnobRow1LabelTop, 60);
-  dialGateRandom = AddKnob("dialGateRandom", "Gate Random", 0, 200, dsLarge101, 600, 0.2f, 241, KnobRow2Top);
+  dialGate = AddKnob("dialGate", dpGate, dsLargeCenter201, 600, 0.2f, 241, KnobRow1Top);
+  lblGate = AddLabel(panControls, "lblGate", ParameterName(dpGate), 249, KnobRow1LabelTop, 60);
+  dialGateRandom = AddKnob("dialGateRandom", dpGateRandom, dsLarge101, 600, 0.2f, 241, KnobRow2Top);
   lblGateRandom = AddLabel(panControls, "lblGateRandom", "Random", 239, KnobRow2LabelTop, 70);
-  dialShift = AddKnob("dialShift", "Shift", -50, 50, dsLargeCenter101, 600, 0.2f, 316, KnobRow1Top);
-  lblShift = AddLabel(panControls, "lblShift", "Shift", 324, KnobRow1LabelTop, 60);
-  dialShiftRandom = AddKnob("dialShiftRandom", "Shift Random", 0, 100, dsLarge101, 600, 0.2f, 316, KnobRow2Top);
+  dialShift = AddKnob("dialShift", dpShift, dsLargeCenter101, 600, 0.2f, 316, KnobRow1Top);
+  lblShift = AddLabel(panControls, "lblShift", ParameterName(dpShift), 324, KnobRow1LabelTop, 60);
+  dialShiftRandom = AddKnob("dialShiftRandom", dpShiftRandom, dsLarge101, 600, 0.2f, 316, KnobRow2Top);
   lblShiftRandom = AddLabel(panControls, "lblShiftRandom", "Random", 314, KnobRow2LabelTop, 70);
-  dialSwing = AddKnob("dialSwing", "Swing", 0, 100, dsLarge101, 600, 0.2f, 393, KnobRow1Top);
-  lblSwing = AddLabel(panControls, "lblSwing", "Swing", 397, KnobRow1LabelTop, 58);
-  dialSwingRandom = AddKnob("dialSwingRandom", "Swing Random", 0, 100, dsLarge101, 600, 0.2f, 393, KnobRow2Top);
+  dialSwing = AddKnob("dialSwing", dpSwing, dsLarge101, 600, 0.2f, 393, KnobRow1Top);
+  lblSwing = AddLabel(panControls, "lblSwing", ParameterName(dpSwing), 397, KnobRow1LabelTop, 58);
+  dialSwingRandom = AddKnob("dialSwingRandom", dpSwingRandom, dsLarge101, 600, 0.2f, 393, KnobRow2Top);
   lblSwingRandom = AddLabel(panControls, "lblSwingRandom", "Random", 391, KnobRow2LabelTop, 70);
-  dialNoteProbability =
-      AddKnob("dialNoteProbability", "Note Probability", 0, 100, dsLarge101, 600, 0.2f, 468, KnobRow1Top);
+  dialNoteProbability = AddKnob("dialNoteProbability", dpNoteProbability, dsLarge101, 600, 0.2f, 468, KnobRow1Top);
   lblNoteProb = AddLabel(panControls, "lblNoteProb", "Note Prob.", 457, KnobRow1LabelTop, 78);
 
   dialSpeed->OnEnterValue = [this](TObject* Sender, float Value, std::function<void(float)> SetValue) {
@@ -187,8 +183,12 @@ void TfrmEditor::SetFormFont(TFont& Font, int Height) {
   Font.SetStyle(fsBold);
 }
 
-TbkStaticText* TfrmEditor::AddLabel(TWinControl* Parent, const char* Name, const char* Caption, int Left, int Top,
-                                    int Width) {
+const std::string& TfrmEditor::ParameterName(TDicewalkParameter Parameter) const {
+  return FPlugin.ParameterData()->Items(Parameter).Name();
+}
+
+TbkStaticText* TfrmEditor::AddLabel(TWinControl* Parent, const char* Name, const std::string& Caption, int Left,
+                                    int Top, int Width) {
   auto* label = new TbkStaticText(this);
   label->SetName(Name);
   label->SetParent(Parent);
@@ -199,27 +199,25 @@ TbkStaticText* TfrmEditor::AddLabel(TWinControl* Parent, const char* Name, const
   return label;
 }
 
-TbkDropdownMenu* TfrmEditor::AddDropdown(const char* Name, const char* Parameter, int Top) {
+TbkDropdownMenu* TfrmEditor::AddDropdown(const char* Name, TDicewalkParameter Parameter, int Top) {
   auto* menu = new TbkDropdownMenu(this);
   menu->SetName(Name);
   menu->SetParent(panMain);
   menu->SetBounds(10, Top, 156, 25);
-  menu->SetParameterName(Parameter);
+  menu->SetParameterName(ParameterName(Parameter));
   menu->SetAutoCheckPopupByTag(true);
   SetFormFont(menu->Font(), -13);
   BindControlEvents(*menu);
   return menu;
 }
 
-TbkKnob* TfrmEditor::AddKnob(const char* Name, const char* Parameter, float Min, float Max, TDialStrip Strip,
-                             float ScrollRange, float WheelStep, int Left, int Top) {
+TbkKnob* TfrmEditor::AddKnob(const char* Name, TDicewalkParameter Parameter, TDialStrip Strip, float ScrollRange,
+                             float WheelStep, int Left, int Top) {
   auto* knob = new TbkKnob(this);
   knob->SetName(Name);
   knob->SetParent(panControls);
   knob->SetBounds(Left, Top, 48, 66);
-  knob->SetParameterName(Parameter);
-  knob->SetMin(Min);
-  knob->SetMax(Max);
+  knob->SetParameterName(ParameterName(Parameter));
   knob->SetImageList(GuiStitchedPNGList);
   knob->SetImageIndex(Strip);
   knob->SetScrollRange(ScrollRange);
@@ -233,15 +231,12 @@ TbkKnob* TfrmEditor::AddKnob(const char* Name, const char* Parameter, float Min,
   return knob;
 }
 
-TbkNumericInput* TfrmEditor::AddNumericInput(const char* Name, const char* Parameter, int MinValue, int MaxValue,
-                                             int Left) {
+TbkNumericInput* TfrmEditor::AddNumericInput(const char* Name, TDicewalkParameter Parameter, int Left) {
   auto* input = new TbkNumericInput(this);
   input->SetName(Name);
   input->SetParent(panMain);
   input->SetBounds(Left, 258, 50, 24);
-  input->SetParameterName(Parameter);
-  input->SetMinValue(MinValue);
-  input->SetMaxValue(MaxValue);
+  input->SetParameterName(ParameterName(Parameter));
   input->SetCenter(true);
   input->SetHighlight(false);
   input->SetBorderWidth(1);
@@ -252,13 +247,12 @@ TbkNumericInput* TfrmEditor::AddNumericInput(const char* Name, const char* Param
   return input;
 }
 
-TbkToggle* TfrmEditor::AddToggle(const char* Name, const char* Parameter, int Left, int Width, int Height) {
+TbkToggle* TfrmEditor::AddToggle(const char* Name, TDicewalkParameter Parameter, int Left, int Width, int Height) {
   auto* toggle = new TbkToggle(this);
   toggle->SetName(Name);
   toggle->SetParent(panMain);
   toggle->SetBounds(Left, 264, Width, Height);
-  toggle->SetParameterName(Parameter);
-  toggle->SetCaption(Parameter);
+  toggle->SetParameterName(ParameterName(Parameter));
   SetFormFont(toggle->Font(), -13);
   BindControlEvents(*toggle);
   return toggle;

@@ -1,6 +1,6 @@
 #pragma once
 // Dicewalk's editor window: on the menu editor (heading bar, main menu, MIDI learn, presets) it lays
-// out one control for each of the 22 parameters, bound by name: five drop-down menus for the
+// out one control for each of the 22 parameters, bound by parameter: five drop-down menus for the
 // choice lists, twelve knobs on a framed panel, a slider for the fixed velocity, two numeric
 // inputs for transpose and rest, two toggles. The knobs draw four dial strips that are loaded for
 // the window's density. The Speed knob asks for a speed factor instead of its raw value, the
@@ -19,6 +19,7 @@
 #include "platform/ui/StitchedImageList.h"
 
 class TVSTPlugin;
+enum TDicewalkParameter : int;  // bkPlugin.h
 
 // The image list items the knobs name, in the order the strips are loaded.
 enum TDialStrip { dsLarge101, dsLargeCenter101, dsLarge5, dsLargeCenter201, DialStripCount };
@@ -96,12 +97,17 @@ class TfrmEditor : public TVSTEditorMenu {
   void UpdateInfoPanel(const std::string& Text, TInfoPanelType InfoPanelType) override;
 
  private:
-  TbkStaticText* AddLabel(TWinControl* Parent, const char* Name, const char* Caption, int Left, int Top, int Width);
-  TbkDropdownMenu* AddDropdown(const char* Name, const char* Parameter, int Top);
-  TbkKnob* AddKnob(const char* Name, const char* Parameter, float Min, float Max, TDialStrip Strip,
-                   float ScrollRange, float WheelStep, int Left, int Top);
-  TbkNumericInput* AddNumericInput(const char* Name, const char* Parameter, int MinValue, int MaxValue, int Left);
-  TbkToggle* AddToggle(const char* Name, const char* Parameter, int Left, int Width, int Height);
+  // The controls are bound by parameter: what the parameter's description fixes (its name, range,
+  // flags, choices) they take from the module once the form is loaded; the form gives the design.
+  const std::string& ParameterName(TDicewalkParameter Parameter) const;
+  TbkStaticText* AddLabel(TWinControl* Parent, const char* Name, const std::string& Caption, int Left, int Top,
+                          int Width);
+  TbkDropdownMenu* AddDropdown(const char* Name, TDicewalkParameter Parameter, int Top);
+  // ScrollRange and WheelStep are the dial's feel, not the parameter's steps.
+  TbkKnob* AddKnob(const char* Name, TDicewalkParameter Parameter, TDialStrip Strip, float ScrollRange,
+                   float WheelStep, int Left, int Top);
+  TbkNumericInput* AddNumericInput(const char* Name, TDicewalkParameter Parameter, int Left);
+  TbkToggle* AddToggle(const char* Name, TDicewalkParameter Parameter, int Left, int Width, int Height);
   // The form's font rule: "Segoe UI" bold at that design height.
   static void SetFormFont(TFont& Font, int Height);
 

@@ -268,18 +268,16 @@ void TVSTPlugin::ApplyParameter(int Index, float Value) {
 
 namespace {
 
+// A value and its random spread above it, shown in the info panel as a range that ends at the
+// value's maximum; the panel writes the signs of its own rule.
 struct TRangeRow {
-  const char* Base;
-  const char* Spread;
-  int Max;
+  TDicewalkParameter Base, Spread;
   bool PlusSign;
-  const char* Suffix;
 };
 
 constexpr TRangeRow RangeRows[] = {
-    {"Octaves", "Octaves Random", 5, false, ""}, {"Velocity", "Velocity Random", 100, true, "%"},
-    {"Gate", "Gate Random", 200, true, "%"},     {"Shift", "Shift Random", 50, true, "%"},
-    {"Swing", "Swing Random", 100, true, "%"},
+    {dpOctaves, dpOctavesRandom, false}, {dpVelocity, dpVelocityRandom, true}, {dpGate, dpGateRandom, true},
+    {dpShift, dpShiftRandom, true},      {dpSwing, dpSwingRandom, true},
 };
 
 }  // namespace
@@ -306,13 +304,15 @@ std::string TVSTPlugin::GetParameterDisplayValue(const std::string& ParameterNam
   }
   if (ParameterDisplayType == pdtInfoPanel) {
     for (const TRangeRow& row : RangeRows) {
-      if (ParameterName != row.Base) continue;
+      const TVSTParameterDataItem& base = ParameterData()->Items(row.Base);
+      if (ParameterName != base.Name()) continue;
       int spread = ParameterData()->Items(row.Spread).AsInteger();
       if (spread == 0) break;
-      const int base = ParameterData()->Items(row.Base).AsInteger();
-      if (base + spread > row.Max) spread = row.Max - base;
-      return result + IntToStrSigned(base, row.PlusSign) + row.Suffix + " <=> " +
-             IntToStrSigned(base + spread, row.PlusSign) + row.Suffix;
+      const int value = base.AsInteger(), max = RoundSingleToInt(ParameterProperty(row.Base).Max);
+      if (value + spread > max) spread = max - value;
+      const char* suffix = base.Percent() ? "%" : "";
+      return result + IntToStrSigned(value, row.PlusSign) + suffix + " <=> " +
+             IntToStrSigned(value + spread, row.PlusSign) + suffix;
     }
   }
   return TVSTPluginBase::GetParameterDisplayValue(ParameterName, ParameterDisplayType);

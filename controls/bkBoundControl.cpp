@@ -2,7 +2,6 @@
 
 #include "controls/bkCommonDraw.h"
 #include "core/bkCommon.h"
-#include "core/bkVSTPluginBaseDM.h"
 
 bool RaiseDefaultValue(const TbkDefaultValueEvent& Event, TObject* Sender, TShiftState Shift,
                        const std::string& ParameterName) {
@@ -42,10 +41,4 @@ void ShowEnterValueDialog(TControl* Control, const std::string& Title, const std
          [alive = TComponentRef<TControl>(Control), OnConfirmed = std::move(OnConfirmed)](float Confirmed) {
            if (alive) OnConfirmed(Confirmed);
          });
-}
-
-void ReadParameterFlags(TVSTPluginBase* VSTPlugin, const std::string& Name, bool& Percent, bool& PositiveSign) {
-  const TVSTParameterDataItem& item = VSTPlugin->ParameterData()->Items(Name);
-  Percent = item.Percent();
-  PositiveSign = item.PositiveSign();
 }

@@ -13,8 +13,6 @@
 #include "controls/bkVSTEditControlInterface.h"
 #include "platform/ui/Controls.h"
 
-class TVSTPluginBase;
-
 // Asks a gate event (OnBeforeMouseDown, OnBeforeMouseWheel, or the dial's own) whether the press
 // or the wheel message may go on: True without a handler.
 template <class TEvent, class... TArgs>
@@ -67,10 +65,6 @@ class TbkPaintGuard {
   bool& FFlag;
 };
 
-// The Percent and PositiveSign flags of the module's parameter named Name (the look-up's error for
-// a name the module does not hold).
-void ReadParameterFlags(TVSTPluginBase* VSTPlugin, const std::string& Name, bool& Percent, bool& PositiveSign);
-
 template <class Base>
 class TbkBoundControl : public TbkDpiFont<Base>, public IVSTEditControlInterface {
  public:
@@ -100,8 +94,8 @@ class TbkBoundControl : public TbkDpiFont<Base>, public IVSTEditControlInterface
   std::string FParameterName;
 };
 
-// A bound control that writes its parameter's value as a number: it reads the parameter's per-cent
-// and plus-sign flags when the editor initialises it.
+// A bound control that writes its parameter's value as a number: it takes the parameter's per-cent
+// and plus-sign flags when the editor binds it, and its range through TakeRange.
 template <class Base>
 class TbkNumberControl : public TbkBoundControl<Base> {
  public:
@@ -112,11 +106,16 @@ class TbkNumberControl : public TbkBoundControl<Base> {
   bool Parameter_PositiveSign() const { return FParameter_PositiveSign; }
   void SetParameter_PositiveSign(bool Value) { FParameter_PositiveSign = Value; }
 
-  void Interface_InitControl(TVSTPluginBase* VSTPlugin) override {
-    ReadParameterFlags(VSTPlugin, this->FParameterName, FParameter_Percent, FParameter_PositiveSign);
+  void Interface_InitControl(const TParameterDescription& Parameter) override {
+    FParameter_Percent = Parameter.Percent;
+    FParameter_PositiveSign = Parameter.PositiveSign;
+    TakeRange(Parameter.Min, Parameter.Max);
   }
 
  protected:
+  // The parameter's range in its own units, for the kind's own range properties.
+  virtual void TakeRange(float Min, float Max) = 0;
+
   bool FParameter_Percent = false;
   bool FParameter_PositiveSign = false;
 };

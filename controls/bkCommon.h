@@ -9,7 +9,6 @@
 #include "platform/ui/UiTypes.h"
 
 class TbkPopupMenu;
-class TVSTParameterDataChoices;
 
 // Every press, before the control acts on it; Continue False refuses the press.
 using TbkBeforeMouseDownEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -38,9 +37,6 @@ using TbkPopulatePopupMenuGetMinMaxEvent = std::function<void(TObject* Sender, i
 // The popup menu opens, or closes.
 using TbkPopupPopupMenuEvent =
     std::function<void(TObject* Sender, const std::string& ParameterName, TbkPopupMenu* Popup)>;
-// The choices of a drop-down menu, once when it is loaded; the control does not own them.
-using TbkGetChoices = std::function<void(TObject* Sender, const std::string& ParameterName,
-                                         TVSTParameterDataChoices*& Choices)>;
 // Asks for a typed value in place of the knob's own dialog, starting from Value; the handler calls
 // SetValue with the value to take once the user confirmed one (never, to keep the value).
 using TbkGetEnterValue =
@@ -58,5 +54,4 @@ enum TbkBoundEvent : unsigned {
   beDefaultValue = 1u << 1,
   beBeforeMouseDown = 1u << 2,
   beBeforeMouseWheel = 1u << 3,
-  beGetChoices = 1u << 4,
 };

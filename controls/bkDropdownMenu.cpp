@@ -34,6 +34,12 @@ void TbkDropdownMenu::SetChoices(std::unique_ptr<TVSTParameterDataChoices> Value
   AddChoiceItems();
 }
 
+void TbkDropdownMenu::Interface_InitControl(const TParameterDescription& Parameter) {
+  if (FChoices || !Parameter.Choices) return;
+  FChoices = Parameter.Choices;
+  AddChoiceItems();
+}
+
 void TbkDropdownMenu::AddChoiceItems() {
   if (!FChoices) return;
   for (int i = 0; i < FChoices->Count(); ++i) {
@@ -111,10 +117,6 @@ void TbkDropdownMenu::Loaded() {
       FColor = skin->Face;
       FColorBorder = skin->DropdownFrame;
     }
-  }
-  if (OnGetChoices) {
-    OnGetChoices(this, FParameterName, FChoices);
-    AddChoiceItems();
   }
 }
 

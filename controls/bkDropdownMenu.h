@@ -19,9 +19,9 @@ class TbkDropdownMenu : public TbkBoundControl<TSpeedButton> {
 
   bool AutoCheckPopupByTag() const { return FAutoCheckPopupByTag; }
   void SetAutoCheckPopupByTag(bool Value) { FAutoCheckPopupByTag = Value; }
-  TVSTParameterDataChoices* Choices() const { return FChoices; }
+  const TVSTParameterDataChoices* Choices() const { return FChoices; }
   // Takes the list over and adds its choices to the menu; at most once, and not on a control
-  // that gets its choices through OnGetChoices.
+  // bound to a parameter, which shows its parameter's choices.
   void SetChoices(std::unique_ptr<TVSTParameterDataChoices> Value);
   int Value() const { return FValue; }
   // The caption follows when there are choices; no OnChange.
@@ -29,14 +29,14 @@ class TbkDropdownMenu : public TbkBoundControl<TSpeedButton> {
   TbkPopupMenu* Menu() const { return FMenu; }
 
   float Interface_GetValue() override { return static_cast<float>(FValue); }
-  void Interface_InitControl(TVSTPluginBase*) override {}
+  // The parameter's choices become the menu's (the module keeps them), unless the control has some.
+  void Interface_InitControl(const TParameterDescription& Parameter) override;
   void Interface_SetValue(float aValue) override;
 
   // The standard events the editor binds (OnChange and OnBeforeMouseDown come with every bound control).
-  static constexpr unsigned BoundEvents = beChange | beBeforeMouseDown | beDefaultValue | beGetChoices;
+  static constexpr unsigned BoundEvents = beChange | beBeforeMouseDown | beDefaultValue;
   TbkPopupPopupMenuEvent OnCloseMenu;
   TbkDefaultValueEvent OnDefaultValue;
-  TbkGetChoices OnGetChoices;
   TbkPopulatePopupMenuEvent OnPopulateMenu;
   TbkPopupPopupMenuEvent OnPopupMenu;
 
@@ -55,7 +55,7 @@ class TbkDropdownMenu : public TbkBoundControl<TSpeedButton> {
   void MenuOpen();
 
   bool FAutoCheckPopupByTag = true;
-  TVSTParameterDataChoices* FChoices = nullptr;
+  const TVSTParameterDataChoices* FChoices = nullptr;
   std::unique_ptr<TVSTParameterDataChoices> FOwnedChoices;
   int FValue = 0;
   bool ClickInherited = true;

@@ -75,6 +75,14 @@ void TbkKnob::SetMax(float Value) {
   KeepInRange();
 }
 
+void TbkKnob::TakeRange(float Min, float Max) {
+  // The dial moving into the parameter's range is no change of the user's.
+  NoChangeEvent = true;
+  const TScopeExit restore([this] { NoChangeEvent = false; });
+  SetMin(Min);
+  SetMax(Max);
+}
+
 void TbkKnob::KeepInRange() {
   const float clamped = std::clamp(FValue, Min(), std::max(Min(), Max()));
   if (clamped == FValue) return;

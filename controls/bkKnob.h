@@ -24,7 +24,8 @@ class TbkKnob : public TbkNumberControl<TCustomControl> {
 
   bool DelayedUpdate() const { return FDelayedUpdate; }
   void SetDelayedUpdate(bool Value) { FDelayedUpdate = Value; }
-  // The range, sensitivity and strip are the dial's.
+  // The range (the bound parameter's, once the editor binds the knob), sensitivity and strip are
+  // the dial's.
   int ImageIndex() const { return Knob->ImageIndex(); }
   void SetImageIndex(int Value);
   TStitchedImageList* ImageList() const { return Knob->ImageList(); }
@@ -72,6 +73,7 @@ class TbkKnob : public TbkNumberControl<TCustomControl> {
   void Paint() override;
   void Resize() override;
   void FontChanged() override;
+  void TakeRange(float Min, float Max) override;
 
  private:
   void KnobValueChanged();

@@ -45,6 +45,11 @@ void TbkNumericInput::SetMinValue(int Value) {
   PopupMenuPopulated = false;
 }
 
+void TbkNumericInput::TakeRange(float Min, float Max) {
+  SetMinValue(RoundToInt(Min));
+  SetMaxValue(RoundToInt(Max));
+}
+
 void TbkNumericInput::SetValue(float Value) {
   ClampSingle(Value, static_cast<float>(FMinValue), static_cast<float>(FMaxValue));
   if (Value == FValue) return;

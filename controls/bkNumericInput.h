@@ -25,6 +25,7 @@ class TbkNumericInput : public TbkNumberControl<TCustomControl>, public IMidiLea
   void SetCenter(bool Value) { FCenter = Value; Invalidate(); }
   bool Highlight() const { return FHighlight; }
   void SetHighlight(bool Value) override;
+  // The bound parameter's range once the editor binds the control.
   int MaxValue() const { return FMaxValue; }
   void SetMaxValue(int Value);
   int MinValue() const { return FMinValue; }
@@ -72,6 +73,8 @@ class TbkNumericInput : public TbkNumberControl<TCustomControl>, public IMidiLea
  protected:
   void Loaded() override;
   void Paint() override;
+  // The parameter's range, in whole numbers.
+  void TakeRange(float Min, float Max) override;
 
  private:
   void PopupOpen();

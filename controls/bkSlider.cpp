@@ -68,6 +68,11 @@ void TbkSlider::SetMinValue(int Value) {
   Invalidate();
 }
 
+void TbkSlider::TakeRange(float Min, float Max) {
+  SetMinValue(RoundToInt(Min));
+  SetMaxValue(RoundToInt(Max));
+}
+
 void TbkSlider::SetValue(float Value) {
   ClampSingle(Value, static_cast<float>(FMinValue), static_cast<float>(FMaxValue));
   if (Value == FValue) return;

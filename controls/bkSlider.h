@@ -44,6 +44,7 @@ class TbkSlider : public TbkNumberControl<TCustomControl>, public IVSTEditContro
   void SetBorderWidth(int Value);
   TColor ColorValue() const { return FColorValue; }
   void SetColorValue(TColor Value);
+  // The bound parameter's range once the editor binds the control.
   int MaxValue() const { return FMaxValue; }
   void SetMaxValue(int Value);
   int MinValue() const { return FMinValue; }
@@ -99,6 +100,8 @@ class TbkSlider : public TbkNumberControl<TCustomControl>, public IVSTEditContro
  protected:
   void Loaded() override;
   void Paint() override;
+  // The parameter's range, in whole numbers.
+  void TakeRange(float Min, float Max) override;
 
  private:
   // Whether the random range is bound: Alt gestures do nothing without it.

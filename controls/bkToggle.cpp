@@ -18,6 +18,10 @@ void TbkToggle::SetCaption(const std::string& Value) {
   Invalidate();
 }
 
+void TbkToggle::Interface_InitControl(const TParameterDescription& Parameter) {
+  if (Caption().empty()) SetCaption(Parameter.Name);
+}
+
 void TbkToggle::SetChecked(bool Value) {
   if (Value == FChecked) return;
   FChecked = Value;

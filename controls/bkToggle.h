@@ -27,7 +27,8 @@ class TbkToggle : public TbkBoundControl<TCustomControl> {
   void SetColorOff(TColor Value) { FColorOff = Value; Invalidate(); }
 
   float Interface_GetValue() override { return FChecked ? 1.0f : 0.0f; }
-  void Interface_InitControl(TVSTPluginBase*) override {}
+  // A bound toggle whose form gave it no caption shows its parameter's name.
+  void Interface_InitControl(const TParameterDescription& Parameter) override;
   void Interface_SetValue(float aValue) override;
 
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-class TVSTPluginBase;
+#include "core/bkParameterDescription.h"
 
 class IVSTEditControlInterface {
  public:
@@ -14,8 +14,9 @@ class IVSTEditControlInterface {
   virtual std::string Interface_GetParameterName() = 0;
   // The control's current value, in the parameter's own units.
   virtual float Interface_GetValue() = 0;
-  // Lets the control read display settings of its parameter from the module.
-  virtual void Interface_InitControl(TVSTPluginBase* VSTPlugin) = 0;
+  // Once the form is loaded: the control takes what its parameter's description fixes (its range,
+  // how its value is written, its choices, a caption the form left empty).
+  virtual void Interface_InitControl(const TParameterDescription& Parameter) = 0;
   // Shows a value that came from the parameter; never raises the control's OnChange.
   virtual void Interface_SetValue(float aValue) = 0;
 

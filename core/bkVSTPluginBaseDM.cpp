@@ -254,6 +254,15 @@ void TVSTPluginBase::BindParameterEvents(TVSTParameterProperty& Property) {
   };
 }
 
+TParameterDescription TVSTPluginBase::ParameterDescription(const std::string& Name) const {
+  const TVSTParameterDataItem& item = FParameterData->Items(Name);
+  // A parameter without a host property of its own has the range of an undescribed one.
+  static const TVSTParameterProperty undescribed;
+  const TVSTParameterProperty& property =
+      item.Index() < ParameterPropertyCount() ? ParameterProperty(item.Index()) : undescribed;
+  return {item.Name(), property.Min, property.Max, item.Percent(), item.PositiveSign(), &item.Choices()};
+}
+
 std::string TVSTPluginBase::GetParameterDisplayValue(const std::string& ParameterName,
                                                      TParameterDisplayType ParameterDisplayType) {
   const TVSTParameterDataItem& item = FParameterData->Items(ParameterName);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/bkEditorHandOff.h"
+#include "core/bkParameterDescription.h"
 #include "core/bkPluginBrainBase.h"
 #include "core/bkPluginEditor.h"
 #include "core/bkVSTParameterData.h"
@@ -121,6 +122,10 @@ class TVSTPluginBase : public TVSTModule {
   void EventCustomParameterDisplay(int Index, std::string& PreDefined);
   // Binds a parameter property's host events to the two handlers above.
   void BindParameterEvents(TVSTParameterProperty& Property);
+  // The description a control bound to the parameter named Name takes: the data item's name and
+  // flags, the range of the host property at its index, its choices (the look-up's error for a
+  // name the module does not hold).
+  TParameterDescription ParameterDescription(const std::string& Name) const;
 
   // ---- Editor hand-off (DoUpdateValueControlList, DoUpdateValueControlAll, DoUpdateInfoPanelText,
   // CCTime) ----

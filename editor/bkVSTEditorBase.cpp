@@ -167,7 +167,8 @@ IVSTEditControlInterfaceAlt* TVSTEditorBase::FindControlAlt(const std::string& P
 void TVSTEditorBase::InitControls() {
   for (TComponent* c : ComponentList())
     if (auto* control = dynamic_cast<IVSTEditControlInterface*>(c))
-      if (!control->Interface_GetParameterName().empty()) control->Interface_InitControl(&FVSTPlugin);
+      if (const std::string name = control->Interface_GetParameterName(); !name.empty())
+        control->Interface_InitControl(FVSTPlugin.ParameterDescription(name));
 }
 
 // ---- Control to parameter ----
@@ -262,10 +263,6 @@ void TVSTEditorBase::EventBeforeMouseWheel(TObject*, TShiftState Shift, int, TPo
 
 void TVSTEditorBase::EventGetTextKnob(TObject*, const std::string& ParameterName, float Value, std::string& Text) {
   Text = GetTextKnob(ParameterName, Value);
-}
-
-void TVSTEditorBase::EventGetChoices(TObject*, const std::string& ParameterName, TVSTParameterDataChoices*& Choices) {
-  Choices = &FVSTPlugin.ParameterData()->Items(ParameterName).Choices();
 }
 
 void TVSTEditorBase::EventGetPopupGroupMidi(TObject*, const std::string&, int Value, std::string& GroupCaption) {

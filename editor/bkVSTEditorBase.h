@@ -6,8 +6,10 @@
 // Controls are bound to parameters by name alone: each bindable control carries the name of the
 // parameter it edits (the control contract), the form's description connects the controls' events
 // to the Event... handlers below (BindControlEvents does it in one call), and the editor finds a
-// control by walking the components the form owns, in creation order, every time. Everything the
-// editor changes lives in the module; the editor keeps no parameter state of its own.
+// control by walking the components the form owns, in creation order, every time. Once the form is
+// loaded, each bound control takes its parameter's description from the module (its range, display
+// flags, choices, the caption a toggle was not given): the form states only what is design.
+// Everything the editor changes lives in the module; the editor keeps no parameter state of its own.
 //
 // The editor also keeps the window at the module's Scaling (a fixed density, or the monitor's when
 // Auto), tells the module when it is ready for work handed over from the host's threads
@@ -31,7 +33,6 @@
 
 class IVSTEditControlInterface;
 class IVSTEditControlInterfaceAlt;
-class TVSTParameterDataChoices;
 
 class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPluginEditor {
  public:
@@ -108,11 +109,10 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
   void EventBeforeMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos,
                              const std::string& ParameterName, bool& Continue);
   void EventGetTextKnob(TObject* Sender, const std::string& ParameterName, float Value, std::string& Text);
-  void EventGetChoices(TObject* Sender, const std::string& ParameterName, TVSTParameterDataChoices*& Choices);
   void EventGetPopupGroupMidi(TObject* Sender, const std::string& ParameterName, int Value, std::string& GroupCaption);
 
   // Connects the standard events a control kind lists in its BoundEvents (of OnChange,
-  // OnDefaultValue, OnBeforeMouseDown, OnBeforeMouseWheel, OnGetChoices) to the handlers above, as a
+  // OnDefaultValue, OnBeforeMouseDown, OnBeforeMouseWheel) to the handlers above, as a
   // form description binds them by name. Product-specific events (a knob's OnGetText, a popup group)
   // are bound by the product.
   template <class TControlType>
@@ -136,6 +136,7 @@ class TVSTEditorBase : public TBaseForm, public TVSTEditorForm, public IVSTPlugi
   // The first owned component, in creation order, whose contract carries the name; null when none.
   IVSTEditControlInterface* FindControl(const std::string& ParameterName) const;
   IVSTEditControlInterfaceAlt* FindControlAlt(const std::string& ParameterName) const;
+  // Hands every bound control its parameter's description (the module's), once the form is loaded.
   void InitControls();
   // The reset gesture: the parameter back to its default, shown and sent on.
   void SetDefaultValue(const std::string& ParameterName);
@@ -162,8 +163,6 @@ void TVSTEditorBase::BindControlEvents(TControlType& Control) {
                 "BoundEvents and the control's OnBeforeMouseDown disagree");
   static_assert(((events & beBeforeMouseWheel) != 0) == requires { Control.OnBeforeMouseWheel = nullptr; },
                 "BoundEvents and the control's OnBeforeMouseWheel disagree");
-  static_assert(((events & beGetChoices) != 0) == requires { Control.OnGetChoices = nullptr; },
-                "BoundEvents and the control's OnGetChoices disagree");
   if constexpr ((events & beChange) != 0)
     Control.OnChange = [this](TObject* Sender, const std::string& ParameterName) { EventChange(Sender, ParameterName); };
   if constexpr ((events & beDefaultValue) != 0)
@@ -180,7 +179,4 @@ void TVSTEditorBase::BindControlEvents(TControlType& Control) {
                                         const std::string& ParameterName, bool& Continue) {
       EventBeforeMouseWheel(Sender, Shift, WheelDelta, MousePos, ParameterName, Continue);
     };
-  if constexpr ((events & beGetChoices) != 0)
-    Control.OnGetChoices = [this](TObject* Sender, const std::string& ParameterName,
-                                  TVSTParameterDataChoices*& Choices) { EventGetChoices(Sender, ParameterName, Choices); };
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "arpeggiator/bkEditor.h"
 #include "arpeggiator/bkPlugin.h"
@@ -86,8 +87,17 @@ TEST_F(DicewalkEditorTest, EveryControlFollowsItsParameterAndSetsItAsAutomation)
     SCOPED_TRACE(item.Name());
     EXPECT_EQ(contract->Interface_GetParameterName(), item.Name());
 
-    // The host sets the parameter to the end of its range away from the default: the control follows.
+    // The control's range, and a toggle's caption, are its parameter's.
     const TVSTParameterProperty& p = Module().ParameterProperty(row.Index);
+    const auto range = [](float Min, float Max) { return std::pair(Min, Max); };
+    if (auto* knob = dynamic_cast<TbkKnob*>(control)) EXPECT_EQ(range(knob->Min(), knob->Max()), range(p.Min, p.Max));
+    if (auto* slider = dynamic_cast<TbkSlider*>(control))
+      EXPECT_EQ(range(slider->MinValue(), slider->MaxValue()), range(p.Min, p.Max));
+    if (auto* input = dynamic_cast<TbkNumericInput*>(control))
+      EXPECT_EQ(range(input->MinValue(), input->MaxValue()), range(p.Min, p.Max));
+    if (auto* toggle = dynamic_cast<TbkToggle*>(control)) EXPECT_EQ(toggle->Caption(), item.Name());
+
+    // The host sets the parameter to the end of its range away from the default: the control follows.
     const float target = item.Value() == p.Max ? p.Min : p.Max;
     Effect->setParameter(Effect, row.Index, Normalised(row.Index, target));
     Idle();

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The parameter's own choices, as the editor hands them over through OnGetChoices.
+// The parameter's own choices, as the editor hands them over with the parameter's description.
 struct TRateChoices {
   TVSTParameterDataChoices List;
   TRateChoices() {
@@ -27,9 +27,10 @@ struct TDropdownForm : TTestForm {
     Dropdown->SetParent(this);
     Dropdown->SetBounds(10, 10, 156, 25);
     Dropdown->SetParameterName("Rate");
-    Dropdown->OnGetChoices = [&Rates](TObject*, const std::string& Name, TVSTParameterDataChoices*& Choices) {
-      if (Name == "Rate") Choices = &Rates.List;
-    };
+    TParameterDescription rate;
+    rate.Name = "Rate";
+    rate.Choices = &Rates.List;
+    Dropdown->Interface_InitControl(rate);
   }
 };
 

@@ -69,6 +69,7 @@ class TStandInControl : public TCustomControl, public IVSTEditControlInterface, 
   std::string ParameterName, ParameterNameAlt;
   float Value = 0, ValueAlt = 0, Step = 1;
   int InitCount = 0, SetCount = 0, SetAltCount = 0;
+  TParameterDescription Described;  // what the last binding handed over
   static constexpr unsigned BoundEvents = beChange | beDefaultValue | beBeforeMouseDown | beBeforeMouseWheel;
   TbkChangeEvent OnChange;
   TbkDefaultValueEvent OnDefaultValue;
@@ -77,7 +78,10 @@ class TStandInControl : public TCustomControl, public IVSTEditControlInterface, 
 
   std::string Interface_GetParameterName() override { return ParameterName; }
   float Interface_GetValue() override { return Value; }
-  void Interface_InitControl(TVSTPluginBase*) override { ++InitCount; }
+  void Interface_InitControl(const TParameterDescription& Parameter) override {
+    ++InitCount;
+    Described = Parameter;
+  }
   void Interface_SetValue(float aValue) override {
     ++SetCount;
     Value = aValue;

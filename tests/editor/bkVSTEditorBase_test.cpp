@@ -100,6 +100,10 @@ TEST_F(EditorBaseTest, ParameterToControlFindsTheFirstControlOfANameAndTheSecond
   EXPECT_EQ(form.Depth->Value, 3);
   EXPECT_EQ(form.Knob->InitCount, 1);
   EXPECT_EQ(form.Spread->InitCount, 0);  // no parameter of its own: not initialised
+  // Bound, a control is handed its parameter's description from the module.
+  EXPECT_EQ(form.Depth->Described.Name, "Depth");
+  EXPECT_EQ(form.Depth->Described.Max, 10);
+  EXPECT_EQ(form.Depth->Described.Choices, &Parameter("Depth").Choices());
   EXPECT_EQ(form.Spread->SetAltCount, 0);
 
   Parameter("Knob").SetValue(9);

@@ -6,7 +6,9 @@
 //                               it are reached only through the backend seam, save by a plug-in
 //                               that installs one
 //   core                        the plug-in core, on the VST layer and the system services, no window
-//   controls, editor            the controls on the window layer and the core; the editor on both
+//   controls, editor            the controls on the window layer and the core, but not on the module
+//                               base, which holds the editor (they see a parameter through its
+//                               description); the editor on both, the module base and the VST layer
 //   arpeggiator, notepad        the plug-ins, on everything below (their entry installs the X11
 //                               backend), never on each other
 //   tools/vsthost               a host of any maker's plug-ins: the VST declarations only
@@ -31,6 +33,7 @@ namespace fs = std::filesystem;
 struct TLayer {
   std::string Folder;
   std::vector<std::string> MayInclude;  // beside the folder itself
+  std::vector<std::string> Never = {};  // files of those folders it still may not include
 };
 
 const std::vector<TLayer>& Layers() {
@@ -40,7 +43,9 @@ const std::vector<TLayer>& Layers() {
       {"platform/ui", {"platform/os"}},
       {"platform/ui/x11", {"platform/ui", "platform/os"}},
       {"core", {"platform/vst", "platform/os"}},
-      {"controls", {"core", "platform/vst", "platform/os", "platform/ui"}},
+      {"controls",
+       {"core", "platform/os", "platform/ui"},
+       {"core/bkVSTPluginBaseDM.h", "core/bkPluginEditor.h", "core/bkEditorHandOff.h"}},
       {"editor", {"controls", "core", "platform/vst", "platform/os", "platform/ui"}},
       {"arpeggiator",
        {"editor", "controls", "core", "platform/vst", "platform/os", "platform/ui", "platform/ui/x11"}},
@@ -85,8 +90,10 @@ std::vector<std::string> IncludeViolations(const fs::path& Root) {
         const std::string included =
             fs::weakly_canonical(target).lexically_relative(fs::weakly_canonical(Root)).generic_string();
         const TLayer* theirs = LayerOf(included);
-        const bool allowed = theirs != nullptr &&
-                             (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) != own->MayInclude.end());
+        const bool reachable =
+            theirs != nullptr &&
+            (theirs == own || std::ranges::find(own->MayInclude, theirs->Folder) != own->MayInclude.end());
+        const bool allowed = reachable && std::ranges::find(own->Never, included) == own->Never.end();
         if (!allowed) violations.push_back(file + ":" + std::to_string(number) + " includes " + included);
       }
     }
@@ -114,7 +121,7 @@ std::vector<std::string> QuotedNames(const std::string& Cell) {
 }
 
 // The architecture page's table of the rule: each folder its row names, with the folders its
-// second column allows.
+// second column allows and the files its third bars.
 std::vector<TLayer> LayersOnThePage(const fs::path& Page) {
   std::ifstream in(Page);
   std::vector<TLayer> layers;
@@ -126,10 +133,13 @@ std::vector<TLayer> LayersOnThePage(const fs::path& Page) {
     }
     if (!inTable || line.starts_with("|---")) continue;
     if (!line.starts_with("|")) break;
-    const size_t second = line.find('|', 1), third = line.find('|', second + 1);
+    const size_t second = line.find('|', 1), third = line.find('|', second + 1), fourth = line.find('|', third + 1);
     std::vector<std::string> mayInclude = QuotedNames(line.substr(second, third - second));
+    std::vector<std::string> never = QuotedNames(line.substr(third, fourth - third));
     std::ranges::sort(mayInclude);
-    for (const std::string& folder : QuotedNames(line.substr(1, second - 1))) layers.push_back({folder, mayInclude});
+    std::ranges::sort(never);
+    for (const std::string& folder : QuotedNames(line.substr(1, second - 1)))
+      layers.push_back({folder, mayInclude, never});
   }
   return layers;
 }
@@ -139,11 +149,13 @@ TEST(IncludeRule, TheArchitecturePageSaysTheSame) {
   ASSERT_FALSE(page.empty()) << "the page has no table of the rule";
   EXPECT_EQ(page.size(), Layers().size()) << "a folder is missing from the page or the table here";
   for (const TLayer& layer : Layers()) {
-    std::vector<std::string> mayInclude = layer.MayInclude;
+    std::vector<std::string> mayInclude = layer.MayInclude, never = layer.Never;
     std::ranges::sort(mayInclude);
+    std::ranges::sort(never);
     const auto row = std::ranges::find(page, layer.Folder, &TLayer::Folder);
     ASSERT_NE(row, page.end()) << layer.Folder << " has no row on the page";
-    EXPECT_EQ(row->MayInclude, mayInclude) << "the page's row of " << layer.Folder;
+    EXPECT_EQ(row->MayInclude, mayInclude) << "the folders the page's row of " << layer.Folder << " allows";
+    EXPECT_EQ(row->Never, never) << "the files the page's row of " << layer.Folder << " bars";
   }
 }
 
@@ -162,6 +174,9 @@ TEST(IncludeRule, TellsTheIncludesThatReachUpOrSideways) {
       {"platform/os/a.cpp", R"(#include "platform/vst/VSTModule.h")", true},   // upward in the platform
       {"core/a.cpp", R"(#include "platform/ui/Forms.h")", true},               // the core knows no window
       {"controls/a.cpp", R"(#include "platform/ui/x11/X11Backend.h")", true},  // the backend, past its seam
+      {"controls/a.cpp", R"(#include "core/bkVSTPluginBaseDM.h")", true},      // the module base, above them
+      {"controls/a.h", R"(#include "platform/vst/VSTModule.h")", true},
+      {"editor/a.cpp", R"(#include "core/bkVSTPluginBaseDM.h")", false},
       {"platform/ui/a.cpp", R"(#include "platform/ui/x11/X11Backend.h")", true},
       {"arpeggiator/a.cpp", R"(#include "notepad/bkPlugin.h")", true},         // one plug-in on the other
       {"notepad/a.h", R"(#include "arpeggiator/bkPlugin.h")", true},
@@ -182,7 +197,8 @@ TEST(IncludeRule, TellsTheIncludesThatReachUpOrSideways) {
       {"core/a.cpp", R"(// #include "controls/bkPanel.h")", false},
       {"core/a.cpp", R"(#include <string>)", false},
   };
-  const char* targets[] = {"controls/bkPanel.h", "core/bkCommon.h", "platform/os/FileSystem.h", "platform/vst/VSTModule.h",
+  const char* targets[] = {"controls/bkPanel.h", "core/bkCommon.h", "core/bkVSTPluginBaseDM.h",
+                           "platform/vst/VSTModule.h", "platform/os/FileSystem.h",
                            "platform/ui/Forms.h", "platform/ui/x11/X11Backend.h", "notepad/bkPlugin.h",
                            "arpeggiator/bkPlugin.h", "editor/bkBaseForm.h", "tests/support/ScratchFolder.h"};
   for (const TCase& c : cases) {

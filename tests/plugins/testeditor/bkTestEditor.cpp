@@ -38,8 +38,6 @@ TfrmTestEditor::TfrmTestEditor(TTestEditorPlugin& AVSTPlugin) : TVSTEditorMenu(A
   knbGate->SetBounds(24, 24, 48, 66);
   knbGate->SetParameterName("Gate");
   knbGate->SetImageList(Strips);
-  knbGate->SetMin(0);
-  knbGate->SetMax(200);
   knbGate->SetShowLabel(true);
   knbGate->Font().SetHeight(-11);
   BindControlEvents(*knbGate);
@@ -54,8 +52,6 @@ TfrmTestEditor::TfrmTestEditor(TTestEditorPlugin& AVSTPlugin) : TVSTEditorMenu(A
   sldSwing->SetParameterName("Swing");
   sldSwing->SetParameterNameAlt("Swing Range");
   sldSwing->SetUseAltValue(true);
-  sldSwing->SetMinValue(0);
-  sldSwing->SetMaxValue(100);
   sldSwing->SetShowPopup(true);
   BindControlEvents(*sldSwing);
 
@@ -64,8 +60,6 @@ TfrmTestEditor::TfrmTestEditor(TTestEditorPlugin& AVSTPlugin) : TVSTEditorMenu(A
   nmiOctave->SetParent(panMain);
   nmiOctave->SetBounds(320, 40, 50, 24);
   nmiOctave->SetParameterName("Octave");
-  nmiOctave->SetMinValue(-2);
-  nmiOctave->SetMaxValue(2);
   BindControlEvents(*nmiOctave);
 
   tglLatch = new TbkToggle(this);
@@ -73,7 +67,6 @@ TfrmTestEditor::TfrmTestEditor(TTestEditorPlugin& AVSTPlugin) : TVSTEditorMenu(A
   tglLatch->SetParent(panMain);
   tglLatch->SetBounds(390, 42, 80, 20);
   tglLatch->SetParameterName("Latch");
-  tglLatch->SetCaption("Latch");
   BindControlEvents(*tglLatch);
 
   ddmMode = new TbkDropdownMenu(this);
