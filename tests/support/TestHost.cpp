@@ -98,18 +98,19 @@ void TTestHost::QueueMidi(int Status, int Data1, int Data2, int Delta) {
 
 void TTestHost::ProcessBlock(int32_t Frames) {
   if (Frames <= 0) Frames = BlockSize;
-  const auto channels = [](std::vector<std::vector<float>>& Buffers, int Count, int32_t Frames) {
+  // The channels are made once and grow only for a longer block: a steady run allocates nothing.
+  const auto channels = [Frames](std::vector<std::vector<float>>& Buffers, std::vector<float*>& Pointers, int Count) {
     Buffers.resize(size_t(std::max(Count, 0)));
-    for (auto& b : Buffers)
+    Pointers.clear();
+    for (auto& b : Buffers) {
       if (b.size() < size_t(Frames)) b.resize(size_t(Frames));
+      Pointers.push_back(b.data());
+    }
   };
-  channels(FInputs, FEffect->numInputs, Frames);
-  channels(FOutputs, std::max(FEffect->numOutputs, 2), Frames);
-  std::vector<float*> inputs, outputs;
-  for (auto& b : FInputs) inputs.push_back(b.data());
-  for (auto& b : FOutputs) outputs.push_back(b.data());
+  channels(FInputs, FInputPointers, FEffect->numInputs);
+  channels(FOutputs, FOutputPointers, std::max(FEffect->numOutputs, 2));
 
-  FBlockFrames = Frames;
+  FBlockFrames.store(Frames, std::memory_order_relaxed);
   if (!FQueued.empty()) {
     // A VstEvents with room for every pointer: the count, the reserved word, then the pointers.
     FEventsStorage.assign(2 + FQueued.size(), 0);
@@ -122,11 +123,12 @@ void TTestHost::ProcessBlock(int32_t Frames) {
     FQueued.clear();
   }
   if (OnProcessingCall) OnProcessingCall(true);
-  FEffect->processReplacing(FEffect, inputs.empty() ? nullptr : inputs.data(), outputs.data(), Frames);
+  FEffect->processReplacing(FEffect, FInputPointers.empty() ? nullptr : FInputPointers.data(), FOutputPointers.data(),
+                            Frames);
   if (OnProcessingCall) OnProcessingCall(false);
-  FBlockFrames = -1;
+  FBlockFrames.store(-1, std::memory_order_relaxed);
 
-  FClock += Frames;
+  FClock.fetch_add(Frames, std::memory_order_relaxed);
   if ((Time.flags & vst::kVstTransportPlaying) && Time.sampleRate > 0) {
     Time.samplePos += Frames;
     Time.ppqPos += Frames * Time.tempo / 60.0 / Time.sampleRate;
@@ -145,7 +147,11 @@ void TTestHost::Play(bool On) {
 
 intptr_t TTestHost::Callback(vst::VstEffectRecord* Effect, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr,
                              float Opt) {
-  TTestHost* host = Effect != nullptr && Effect->user != nullptr ? static_cast<TTestHost*>(Effect->user) : Creating;
+  // While an entry call runs on this thread its host answers: the effect record is not the host's
+  // yet (a plug-in may even pass none).
+  TTestHost* host = Creating != nullptr ? Creating
+                    : Effect != nullptr ? static_cast<TTestHost*>(Effect->user)
+                                        : nullptr;
   if (host == nullptr) return 0;
   return host->Receive({Effect, Opcode, Index, Value, Ptr, Opt});
 }
@@ -159,7 +165,7 @@ intptr_t TTestHost::CopyText(const std::string& Text, void* Ptr, size_t Size) {
 }
 
 intptr_t TTestHost::Receive(const TRequest& R) {
-  FCalls[size_t(std::clamp<int32_t>(R.Opcode, 0, int32_t(FCalls.size()) - 1))].fetch_add(1);
+  FCalls[size_t(std::clamp<int32_t>(R.Opcode, 0, int32_t(FCalls.size()) - 1))].fetch_add(1, std::memory_order_relaxed);
   if (Answer)
     if (std::optional<intptr_t> answer = Answer(R)) return *answer;
   switch (R.Opcode) {
@@ -174,7 +180,7 @@ intptr_t TTestHost::Receive(const TRequest& R) {
     case vst::audioMasterGetBlockSize:
       return BlockSize;
     case vst::audioMasterGetTime:
-      FTimeFilter = int32_t(R.Value);
+      FTimeFilter.store(int32_t(R.Value), std::memory_order_relaxed);
       return GivesTime ? reinterpret_cast<intptr_t>(&Time) : 0;
     case vst::audioMasterCanDo: {
       if (R.Ptr == nullptr) return 0;
@@ -207,14 +213,14 @@ intptr_t TTestHost::Receive(const TRequest& R) {
 }
 
 void TTestHost::ReceiveMidi(const vst::VstEvents& Events) {
-  FMidiSent.fetch_add(std::max(Events.numEvents, 0));
-  const int32_t frames = FBlockFrames.load();
+  FMidiSent.fetch_add(std::max(Events.numEvents, 0), std::memory_order_relaxed);
+  const int32_t frames = FBlockFrames.load(std::memory_order_relaxed);
   int outside = 0;
   for (int i = 0; i < Events.numEvents; ++i) {
     const int32_t delta = Events.events[i]->deltaFrames;
     if (frames >= 0 && (delta < 0 || delta >= frames)) ++outside;
   }
-  FOutsideBlock.fetch_add(outside);
+  if (outside > 0) FOutsideBlock.fetch_add(outside, std::memory_order_relaxed);
   if (!Keeps) return;
   TRecordGuard guard(FRecordsBusy);
   FMidiBatches.push_back(Events.numEvents);

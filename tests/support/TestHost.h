@@ -183,6 +183,7 @@ class TTestHost {
   std::vector<vst::VstMidiEvent> FQueued;
   std::vector<intptr_t> FEventsStorage;  // a VstEvents with room for every queued pointer
   std::vector<std::vector<float>> FInputs, FOutputs;
+  std::vector<float*> FInputPointers, FOutputPointers;
   std::atomic<int64_t> FClock{0};
   std::atomic<int32_t> FBlockFrames{-1};  // of the block under way; -1 outside ProcessBlock
 };
