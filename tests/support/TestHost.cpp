@@ -70,8 +70,6 @@ intptr_t TTestHost::Dispatch(int32_t Opcode, int32_t Index, intptr_t Value, void
 
 void TTestHost::SetParameter(int Index, float Normalized) { FEffect->setParameter(FEffect, Index, Normalized); }
 
-float TTestHost::GetParameter(int Index) { return FEffect->getParameter(FEffect, Index); }
-
 std::vector<uint8_t> TTestHost::GetChunk(vst::VstEffectRecord* Plugin, bool Program) {
   void* data = nullptr;
   const intptr_t size = Plugin->dispatcher(Plugin, vst::effGetChunk, Program ? 1 : 0, 0, &data, 0.0f);

@@ -98,7 +98,6 @@ class TTestHost {
   // ---- A host's calls into Effect ----
   intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr, float Opt = 0.0f);
   void SetParameter(int Index, float Normalized);
-  float GetParameter(int Index);
   // The chunk of the program (Program) or of the bank; empty when the plug-in gives none. Also of
   // any plug-in.
   std::vector<uint8_t> GetChunk(bool Program) { return GetChunk(FEffect, Program); }
@@ -118,7 +117,6 @@ class TTestHost {
   void ProcessBlock(int32_t Frames = 0);
   void ProcessBlocks(int Count);
   void Play(bool On);
-  int64_t Clock() const { return FClock.load(); }
 
   // ---- What the plug-ins sent ----
   int Calls(int32_t Opcode) const;
