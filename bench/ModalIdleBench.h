@@ -23,15 +23,11 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/x11/X11Backend.h"
-#include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestHost.h"
 
 namespace modal_idle {
 
 using TClock = std::chrono::steady_clock;
-
-inline intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? 2400 : 0;
-}
 
 // The kinds of a product: a name and what opens it on the open editor.
 template <class TEditor>
@@ -47,11 +43,12 @@ void IdleWithKindOpen(benchmark::State& State, const TKinds<TEditor>& Kinds, voi
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   InstallEditorServices();
-  vst::VstEffectRecord* effect = VSTModuleMain<TPlugin>(&HostCallback);
-  effect->dispatcher(effect, vst::effEditOpen, 0, 0, Parent, 0);
-  auto* editor = dynamic_cast<TEditor*>(TVSTModule::FromEffect(effect)->EditorForm());
+  TTestHost host;
+  host.Create<TPlugin>();
+  host.EditOpen(Parent);
+  auto* editor = dynamic_cast<TEditor*>(host.Module<TVSTModule>().EditorForm());
   for (int i = 0; i < 30; ++i) {  // shown, settled and active, as a host idles it every 10 ms
-    effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0);
+    host.EditIdle();
     Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -61,15 +58,14 @@ void IdleWithKindOpen(benchmark::State& State, const TKinds<TEditor>& Kinds, voi
   for (auto _ : State) {
     editor->InvalidateForm();
     const auto start = TClock::now();
-    effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0);
+    host.EditIdle();
     Pump();
     maxMs = std::max(maxMs, std::chrono::duration<double, std::milli>(TClock::now() - start).count());
   }
   if (!TForm::ModalFormOpen()) State.SkipWithError("it closed while idling");
   State.counters["max_ms"] = maxMs;
-  effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0);
+  host.EditClose();
   if (TForm::ModalFormOpen()) State.SkipWithError("effEditClose left it open");
-  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
 }
 
 template <class TPlugin, class TEditor>

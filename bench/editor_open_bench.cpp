@@ -26,15 +26,11 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/x11/X11Backend.h"
-#include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? 2400 : 0;
-}
 
 // The editor, telling when it was first painted.
 class TTimedEditor : public TfrmEditor {
@@ -49,48 +45,47 @@ class TTimedEditor : public TfrmEditor {
   }
 };
 
-// A module in a home of its own, at a fixed scaling.
-vst::VstEffectRecord* CreateModule(int PPI) {
+// A module made in Host, in a home of its own, at a fixed scaling.
+void CreateModule(TTestHost& Host, int PPI) {
   const std::filesystem::path home = std::filesystem::temp_directory_path() / "editor_open_bench";
   std::filesystem::create_directories(home / "Documents");
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  vst::VstEffectRecord* effect = VSTModuleMain<TVSTPlugin>(&HostCallback);
-  auto& module = *static_cast<TVSTPlugin*>(TVSTModule::FromEffect(effect));
+  Host.Create<TVSTPlugin>();
+  auto& module = Host.Module<TVSTPlugin>();
   module.SetEditorFormClass(EditorFormClassOf<TTimedEditor, TVSTPlugin>());
   module.ReadSettings();
   module.SetScaling(PPI);
-  return effect;
 }
 
 // Opens (idling until the first frame is painted, Pump after each idle) and closes, timing both.
 template <class TPump>
-void OpenAndClose(benchmark::State& State, vst::VstEffectRecord* Effect, void* Parent, TPump Pump) {
+void OpenAndClose(benchmark::State& State, TTestHost& Host, void* Parent, TPump Pump) {
   double openMs = 0;
   for (auto _ : State) {
     TTimedEditor::Painted = false;
     const auto start = TClock::now();
-    Effect->dispatcher(Effect, vst::effEditOpen, 0, 0, Parent, 0);
+    Host.EditOpen(Parent);
     for (int i = 0; i < 2000 && !TTimedEditor::Painted; ++i) {
-      Effect->dispatcher(Effect, vst::effEditIdle, 0, 0, nullptr, 0);
+      Host.EditIdle();
       Pump();
     }
     openMs += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
     if (!TTimedEditor::Painted) State.SkipWithError("the editor was never painted");
-    Effect->dispatcher(Effect, vst::effEditClose, 0, 0, nullptr, 0);
+    Host.EditClose();
   }
   State.counters["open_to_paint_ms"] = benchmark::Counter(openMs / double(State.iterations()));
 }
 
 void BM_EditorOpenCloseHeadless(benchmark::State& State) {
   THeadlessBackend& h = InstallHeadlessBackend();
-  vst::VstEffectRecord* effect = CreateModule(int(State.range(0)));
-  OpenAndClose(State, effect, reinterpret_cast<void*>(uintptr_t(0x77)), [&h] { h.PaintDue(); });
-  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+  TTestHost host;
+  CreateModule(host, int(State.range(0)));
+  OpenAndClose(State, host, reinterpret_cast<void*>(uintptr_t(0x77)), [&h] { h.PaintDue(); });
 }
 BENCHMARK(BM_EditorOpenCloseHeadless)->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond);
 
-// Runs Measure(Effect, Parent, Pump) on the X server inside a host's window, a top-level form of
+// Runs Measure(Parent, Pump) on the X server inside a host's window, a top-level form of
 // the layer's own; false without an X display. Once the X11 backend is installed it stays.
 template <class TMeasure>
 bool InHostWindow(TMeasure Measure) {
@@ -107,9 +102,9 @@ bool InHostWindow(TMeasure Measure) {
 // The last case that opens in this process, as X11 stays installed.
 void BM_EditorOpenCloseX11(benchmark::State& State) {
   const bool shown = InHostWindow([&State](void* Parent, auto Pump) {
-    vst::VstEffectRecord* effect = CreateModule(int(State.range(0)));
-    OpenAndClose(State, effect, Parent, Pump);
-    effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+    TTestHost host;
+    CreateModule(host, int(State.range(0)));
+    OpenAndClose(State, host, Parent, Pump);
   });
   if (!shown) State.SkipWithError("no X display");
 }
@@ -126,10 +121,10 @@ void BM_ChildFirstOpen(benchmark::State& State) {
   const std::string mode = std::getenv(FirstOpenMode);
   double ms = 0;
   auto measure = [&](void* Parent, auto Pump) {
-    vst::VstEffectRecord* effect = CreateModule(144);
-    OpenAndClose(State, effect, Parent, Pump);
+    TTestHost host;
+    CreateModule(host, 144);
+    OpenAndClose(State, host, Parent, Pump);
     ms = State.counters["open_to_paint_ms"];
-    effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
   };
   if (mode == "x11") {
     if (!InHostWindow(measure)) return;

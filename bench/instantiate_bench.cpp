@@ -11,17 +11,13 @@
 #include <map>
 #include <string>
 
-#include "platform/vst/VstInterface.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
 const char* const PeerLibrary = "/usr/lib/vst/Kars-vst.so";
 
-using TEntry = vst::VstEffectRecord* (*)(vst::VstHostCallback);
-
-intptr_t Host(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? 2400 : 0;
-}
+using TEntry = TTestHost::TEntry;
 
 // Our plug-ins make their data folders at creation: in a home of this run's own, not the user's.
 void UseScratchHome() {
@@ -55,14 +51,14 @@ void BM_CreateOpenClose(benchmark::State& State, const char* Library) {
     State.SkipWithError((std::string("cannot load ") + Library).c_str());
     return;
   }
+  TTestHost host;
   for (auto _ : State) {
-    vst::VstEffectRecord* effect = entry(&Host);
-    if (effect == nullptr) {
+    if (host.Create(entry) == nullptr) {
       State.SkipWithError("no effect record");
       return;
     }
-    effect->dispatcher(effect, vst::effOpen, 0, 0, nullptr, 0.0f);
-    effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0.0f);
+    host.Dispatch(vst::effOpen);
+    host.Close();
   }
 }
 

@@ -30,7 +30,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Memo.h"
-#include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
@@ -64,10 +64,6 @@ size_t ResidentBytes() {
   return resident * size_t(sysconf(_SC_PAGESIZE));
 }
 
-intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
 class TTimedEditor : public TfrmEditor {
  public:
   using TfrmEditor::TfrmEditor;
@@ -87,31 +83,30 @@ void BM_EditorFirstPaint(benchmark::State& State) {
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   const size_t before = ResidentBytes();
-  vst::VstEffectRecord* effect = VSTModuleMain<TVSTPlugin>(&HostCallback);
-  static_cast<TVSTPlugin*>(TVSTModule::FromEffect(effect))
-      ->SetEditorFormClass(EditorFormClassOf<TTimedEditor, TVSTPlugin>());
+  TTestHost host;
+  host.Create<TVSTPlugin>();
+  host.Module<TVSTPlugin>().SetEditorFormClass(EditorFormClassOf<TTimedEditor, TVSTPlugin>());
   const size_t textBytes = size_t(State.range(0)) << 10;
   {
     std::string chunk = NotesChunk(Notes(textBytes));
-    effect->dispatcher(effect, vst::effSetChunk, 1, intptr_t(chunk.size()), chunk.data(), 0);
+    host.Dispatch(vst::effSetChunk, 1, intptr_t(chunk.size()), chunk.data());
   }
   double openMs = 0, resident = 0;
   for (auto _ : State) {
     TTimedEditor::Painted = false;
     const auto start = TClock::now();
-    effect->dispatcher(effect, vst::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(0x77)), 0);
+    host.EditOpen(reinterpret_cast<void*>(uintptr_t(0x77)));
     for (int i = 0; i < 2000 && !TTimedEditor::Painted; ++i) {
-      effect->dispatcher(effect, vst::effEditIdle, 0, 0, nullptr, 0);
+      host.EditIdle();
       h.PaintDue();
     }
     openMs += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
     resident = std::max(resident, double(ResidentBytes()) - double(before));
     if (!TTimedEditor::Painted) State.SkipWithError("the editor was never painted");
-    effect->dispatcher(effect, vst::effEditClose, 0, 0, nullptr, 0);
+    host.EditClose();
   }
   State.counters["open_to_paint_ms"] = benchmark::Counter(openMs / double(State.iterations()));
   State.counters["rss_per_text"] = benchmark::Counter(resident / double(textBytes));
-  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
 }
 BENCHMARK(BM_EditorFirstPaint)->Arg(100)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -178,15 +173,15 @@ void BM_FirstKeystroke(benchmark::State& State) {
 BENCHMARK(BM_FirstKeystroke)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
 
 void BM_NotesRewrite(benchmark::State& State) {
-  vst::VstEffectRecord* effect = VSTModuleMain<TVSTPlugin>(&HostCallback);
-  auto* plugin = static_cast<TVSTPlugin*>(TVSTModule::FromEffect(effect));
+  TTestHost host;
+  host.Create<TVSTPlugin>();
+  auto* plugin = &host.Module<TVSTPlugin>();
   std::string notes = Notes(size_t(State.range(0)) << 10);
   uint64_t generation = plugin->NotesGeneration();
   for (auto _ : State) {
     notes[notes.size() / 2] ^= 1;  // a keystroke's change
     if (!plugin->TrySetNotes(notes, generation)) State.SkipWithError("the chunk was not written");
   }
-  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
 }
 BENCHMARK(BM_NotesRewrite)->Arg(100)->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
 

@@ -78,7 +78,7 @@ TEST_F(DicewalkModalTest, ClosingTheModuleAndADialogOverAFreedEditorRunNothing) 
   bool ran = false;
   ShowMsgBox(&form, "Text", "Caption", 36, [&](int) { ran = true; });
   InputNumberDialog(&form, "T", "P", 1, 0, 0, 10, [&](bool, float) { ran = true; });
-  Dispatch(vst::effClose);  // the host removes the plug-in with both open
+  Host.Close(Effect);  // the host removes the plug-in with both open
   Effect = nullptr;
   EXPECT_FALSE(TForm::ModalFormOpen());
   H->HoldModalForms(false);
@@ -88,7 +88,7 @@ TEST_F(DicewalkModalTest, ClosingTheModuleAndADialogOverAFreedEditorRunNothing) 
 
 TEST_F(DicewalkModalTest, ADialogInOneEditorLeavesAnotherEditorOfTheHostFree) {
   TfrmEditor& first = Open();
-  vst::VstEffectRecord* other = VSTModuleMain<TVSTPlugin>(&TEditorTestHost::Callback);
+  vst::VstEffectRecord* other = Host.Create<TVSTPlugin>();
   ASSERT_EQ(other->dispatcher(other, vst::effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(0x78)), 0), 1);
   auto& second = *dynamic_cast<TfrmEditor*>(TVSTModule::FromEffect(other)->EditorForm());
   Wait(100);
@@ -113,7 +113,7 @@ TEST_F(DicewalkModalTest, ADialogInOneEditorLeavesAnotherEditorOfTheHostFree) {
   H->MouseMove(first, g.X, g.Y - 60);
   H->MouseUp(first, mbLeft, g.X, g.Y - 60);
   EXPECT_EQ(first.dialGate->Value(), gate);
-  other->dispatcher(other, vst::effClose, 0, 0, nullptr, 0);
+  Host.Close(other);
   EXPECT_TRUE(TForm::ModalFormOpen()) << "the first editor's dialog stays";
   Dispatch(vst::effEditClose);
   EXPECT_FALSE(TForm::ModalFormOpen());
@@ -158,7 +158,7 @@ TEST_F(DicewalkModalTest, AfterADialogFromAControlTheNextPressDragMovesOnlyTheCo
       if (close == cOK) EXPECT_EQ(after, 7.0f);
       // A press and drag on another control: that one moves, and nothing else.
       H->AdvanceTime(1000);
-      TEditorTestHost::Automated.clear();
+      Host.Clear();
       const TPoint d = Centre(form, *form.dialSwing->Dial());
       const float swing = form.dialSwing->Value();
       const int dy = swing > 50 ? 60 : -60;  // up raises the value
@@ -167,8 +167,8 @@ TEST_F(DicewalkModalTest, AfterADialogFromAControlTheNextPressDragMovesOnlyTheCo
       H->MouseUp(form, mbLeft, d.X, d.Y + dy);
       EXPECT_NE(form.dialSwing->Value(), swing) << "the press went elsewhere";
       EXPECT_EQ(Parameter(Module().ParameterProperty(opener.Index).DisplayName).Value(), after);
-      ASSERT_FALSE(TEditorTestHost::Automated.empty());
-      for (const auto& a : TEditorTestHost::Automated) EXPECT_EQ(a.first, dpSwing);
+      ASSERT_FALSE(Host.Automations().empty());
+      for (const auto& a : Host.Automations()) EXPECT_EQ(a.first, dpSwing);
       Dispatch(vst::effEditClose);
     }
 }

@@ -105,7 +105,7 @@ TEST_F(DicewalkEditorTest, EveryControlFollowsItsParameterAndSetsItAsAutomation)
 
     // The user moves the control: the parameter takes its value, and the host hears of it.
     H->AdvanceTime(3000);  // clear of the last double-click
-    TEditorTestHost::Automated.clear();
+    Host.Clear();
     const TPoint c = Centre(form, *control);
     const int away = target == p.Max ? 1 : -1;  // the direction back into the range
     switch (row.Gesture) {
@@ -134,9 +134,9 @@ TEST_F(DicewalkEditorTest, EveryControlFollowsItsParameterAndSetsItAsAutomation)
     }
     EXPECT_NE(item.Value(), target);
     EXPECT_EQ(RoundToInt(item.Value()), RoundToInt(contract->Interface_GetValue()));
-    ASSERT_FALSE(TEditorTestHost::Automated.empty());
-    EXPECT_EQ(TEditorTestHost::Automated.back().first, row.Index);
-    EXPECT_NEAR(TEditorTestHost::Automated.back().second, Normalised(row.Index, item.Value()), 1e-5);
+    ASSERT_FALSE(Host.Automations().empty());
+    EXPECT_EQ(Host.Automations().back().first, row.Index);
+    EXPECT_NEAR(Host.Automations().back().second, Normalised(row.Index, item.Value()), 1e-5);
   }
 }
 

@@ -23,7 +23,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/x11/X11Backend.h"
-#include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestHost.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SendMidi.h"
@@ -31,27 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct THost {
-  static inline std::vector<std::pair<int, float>> Automated;
-  // Begin, automate and end per parameter, in the order they came: "b", "a", "e".
-  static inline std::map<int, std::string> Edits;
-  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t, void*, float Opt) {
-    if (Opcode == vst::audioMasterVersion) return 2400;
-    if (Opcode == vst::audioMasterAutomate) {
-      Automated.emplace_back(Index, Opt);
-      Edits[Index] += "a";
-    }
-    if (Opcode == vst::audioMasterBeginEdit) Edits[Index] += "b";
-    if (Opcode == vst::audioMasterEndEdit) Edits[Index] += "e";
-    return 0;
-  }
-  static bool SawAutomation(int Index) {
-    for (const auto& a : Automated)
-      if (a.first == Index) return true;
-    return false;
-  }
-};
 
 std::string At(TPoint P) { return std::to_string(P.X) + " " + std::to_string(P.Y); }
 TPoint CentreOnScreen(const TControl& Control) {
@@ -80,17 +59,18 @@ bool ClickMenuEntry(const std::string& Caption) {
   return true;
 }
 
-// One Dicewalk instance with its editor open in a window of the host's.
+// One Dicewalk instance in the host, with its editor open in a window of the host's.
 struct TInstance {
+  TTestHost& Host;
   vst::VstEffectRecord* Effect = nullptr;
   std::unique_ptr<THostWindow> Window;
 
-  TInstance(int X, int Y) {
-    Effect = VSTModuleMain<TVSTPlugin>(&THost::Callback);
+  TInstance(TTestHost& InHost, int X, int Y) : Host(InHost) {
+    Effect = Host.Create<TVSTPlugin>();
     Window = std::make_unique<THostWindow>(X, Y, 760, 360);
   }
   ~TInstance() {
-    if (Effect) Effect->dispatcher(Effect, vst::effClose, 0, 0, nullptr, 0);
+    if (Effect) Host.Close(Effect);
   }
   TVSTPlugin& Module() { return *static_cast<TVSTPlugin*>(TVSTModule::FromEffect(Effect)); }
   TfrmEditor& Editor() { return *dynamic_cast<TfrmEditor*>(Module().EditorForm()); }
@@ -115,9 +95,8 @@ class X11DicewalkEditor : public ::testing::Test {
     InstallEditorServices();
     Application().NoteUserInterfaceThread();
     fs::create_directories(FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name()) / "Documents");
-    THost::Automated.clear();
     Errors = X11ErrorCount();
-    A = std::make_unique<TInstance>(40, 40);
+    A = std::make_unique<TInstance>(Host, 40, 40);
     ASSERT_TRUE(A->Window->Connected());
     ASSERT_TRUE(A->Open());
     IdleFor(300);  // shown, active, mapped
@@ -162,6 +141,13 @@ class X11DicewalkEditor : public ::testing::Test {
     return done;
   }
 
+  bool SawAutomation(int Index) const {
+    for (const auto& a : Host.Automations())
+      if (a.first == Index) return true;
+    return false;
+  }
+
+  TTestHost Host;  // both instances' host: it records what either sends
   std::unique_ptr<TInstance> A, B;
   unsigned long Errors = 0;
 };
@@ -178,13 +164,13 @@ TEST_F(X11DicewalkEditor, AKnobDraggedAndAWheelStepChangeGateAndTheHostSeesIt) {
   const float dragged = form.dialGate->Value();
   EXPECT_GT(dragged, before + 1);
   EXPECT_EQ(RoundToInt(A->Module().ParameterData()->Items("Gate").Value()), RoundToInt(dragged));
-  EXPECT_TRUE(THost::SawAutomation(dpGate));
-  EXPECT_NEAR(THost::Automated.back().second, A->Value(dpGate), 1e-6);
+  EXPECT_TRUE(SawAutomation(dpGate));
+  EXPECT_NEAR(Host.Automations().back().second, A->Value(dpGate), 1e-6);
 
-  THost::Automated.clear();
+  Host.Clear();
   ASSERT_TRUE(RunSteps({[&] { Xdo("mousemove " + At(Point(dial.X, dial.Y)) + " click 4"); return true; }}));
   EXPECT_GT(form.dialGate->Value(), dragged);
-  EXPECT_TRUE(THost::SawAutomation(dpGate));
+  EXPECT_TRUE(SawAutomation(dpGate));
   EXPECT_EQ(form.dialGate->ValueLabel()->Caption(), A->Module().GetParameterDisplayValue("Gate", pdtControl));
 }
 
@@ -197,7 +183,7 @@ TEST_F(X11DicewalkEditor, ADropDownChoiceChangesNoteOrderAndTheToggleChangesLatc
   }));
   EXPECT_EQ(form.btnNoteOrder->Caption(), "Down");
   EXPECT_EQ(A->Module().GetParameterDisplayValue("Note Order", pdtHost), "Down");
-  EXPECT_TRUE(THost::SawAutomation(dpNoteOrder));
+  EXPECT_TRUE(SawAutomation(dpNoteOrder));
   EXPECT_TRUE(form.toggleLatch->Checked());
   EXPECT_EQ(A->Value(dpLatch), 1.0f);
   ASSERT_TRUE(RunSteps({[&] { Xdo("click 1"); return true; }}));
@@ -249,12 +235,12 @@ TEST_F(X11DicewalkEditor, EveryGestureIsOneEditForTheHostAndAControllerNone) {
   });
   for (TGesture& g : gestures) {
     const float before = A->Value(g.Index);
-    THost::Edits.clear();
+    Host.Clear();
     ASSERT_TRUE(RunSteps(g.Steps)) << g.What;
     IdleFor(TEditGestures::WheelPauseMs + 100);
     // One begin, the gesture's automation, one end; no other parameter touched.
-    EXPECT_TRUE(std::regex_match(THost::Edits[g.Index], std::regex("ba+e"))) << g.What << ": " << THost::Edits[g.Index];
-    EXPECT_EQ(THost::Edits.size(), 1u) << g.What;
+    EXPECT_TRUE(std::regex_match(Host.Edits()[g.Index], std::regex("ba+e"))) << g.What << ": " << Host.Edits()[g.Index];
+    EXPECT_EQ(Host.Edits().size(), 1u) << g.What;
     EXPECT_NE(A->Value(g.Index), before) << g.What;
   }
   EXPECT_NE(swingAfterOneNotch, swingBefore);
@@ -263,12 +249,12 @@ TEST_F(X11DicewalkEditor, EveryGestureIsOneEditForTheHostAndAControllerNone) {
             RoundToInt(A->Module().ParameterData()->Items("Gate").DefaultValue()));
 
   // A controller moving a control is no gesture of the user's.
-  THost::Edits.clear();
+  Host.Clear();
   A->Module().MidiCCList()->Add(dpSwing, "Swing", 20);
   A->SendMidi(0xB0, 20, 0);
   IdleFor(300);
   EXPECT_EQ(form.dialSwing->Value(), 0);
-  EXPECT_TRUE(THost::Edits.empty());
+  EXPECT_TRUE(Host.Edits().empty());
 }
 
 TEST_F(X11DicewalkEditor, AControllerLearntFromTheMainMenuMovesTheKnob) {
@@ -289,7 +275,7 @@ TEST_F(X11DicewalkEditor, AControllerLearntFromTheMainMenuMovesTheKnob) {
 TEST_F(X11DicewalkEditor, CopyPresetInOneInstanceAndPastePresetInAnother) {
   A->Effect->setParameter(A->Effect, dpGate, 0.25f);
   A->Effect->setParameter(A->Effect, dpRate, 0.7f);
-  B = std::make_unique<TInstance>(40, 420);
+  B = std::make_unique<TInstance>(Host, 40, 420);
   ASSERT_TRUE(B->Open());
   IdleFor(300);
   TfrmEditor& a = A->Editor();
@@ -357,7 +343,7 @@ TEST_F(X11DicewalkEditor, AfterTheEnterValueDialogOfAControlTheNextDragMovesOnly
       })) << "the dialog did not open or close";
       const float after = A->Value(opener.Index);
       if (std::string(close) != "OK") EXPECT_NEAR(after, before, 1e-4);
-      THost::Automated.clear();
+      Host.Clear();
       const TPoint swing = CentreOnScreen(*form.dialSwing->Dial());
       const int dy = form.dialSwing->Value() > 50 ? 30 : -30;
       ASSERT_TRUE(RunSteps({
@@ -366,15 +352,15 @@ TEST_F(X11DicewalkEditor, AfterTheEnterValueDialogOfAControlTheNextDragMovesOnly
           [&] { Xdo("mouseup 1"); return true; },
       }));
       EXPECT_NEAR(A->Value(opener.Index), after, 1e-4) << "the dialog's control moved with the drag";
-      ASSERT_FALSE(THost::Automated.empty()) << "the drag reached nothing";
-      for (const auto& a : THost::Automated) EXPECT_EQ(a.first, dpSwing);
+      ASSERT_FALSE(Host.Automations().empty()) << "the drag reached nothing";
+      for (const auto& a : Host.Automations()) EXPECT_EQ(a.first, dpSwing);
     }
 }
 
 // Two editors of the host idled from its one thread: a dialog open in one, the other takes a
 // drag and repaints; the host's effEditClose then takes the dialog off the screen.
 TEST_F(X11DicewalkEditor, ADialogInOneEditorLeavesTheOtherFreeAndGoesWithItsEditor) {
-  B = std::make_unique<TInstance>(40, 440);
+  B = std::make_unique<TInstance>(Host, 40, 440);
   ASSERT_TRUE(B->Open());
   IdleFor(300);
   A->Editor().MidiSetCC("Gate");
@@ -392,7 +378,7 @@ TEST_F(X11DicewalkEditor, ADialogInOneEditorLeavesTheOtherFreeAndGoesWithItsEdit
       [&] { Xdo("mouseup 1"); return true; },
   }));
   EXPECT_NE(other.dialSwing->Value(), before) << "the other editor took no press";
-  EXPECT_TRUE(THost::SawAutomation(dpSwing));
+  EXPECT_TRUE(SawAutomation(dpSwing));
   // Its window shows the new value: the dial's pixels on the screen changed with it.
   EXPECT_NE(B->Window->Pixels(corner.X, corner.Y, face.Width(), face.Height()), pictureBefore);
   ASSERT_NE(ShownForm<TfrmInputDlgNumeric>(), nullptr) << "the dialog stays open meanwhile";

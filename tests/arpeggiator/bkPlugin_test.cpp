@@ -25,11 +25,11 @@
 #include "core/bkPresetStream.h"
 #include "core/bkRandom.h"
 #include "core/bkUserInterface.h"
-#include "platform/vst/VSTModuleMain.h"
 #include "platform/os/Process.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/ChildProcessCount.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 #include "tests/support/WaitCount.h"
 
 namespace {
@@ -46,140 +46,51 @@ class TClockedPlugin : public TVSTPlugin {
   int64_t LatchClockMs() const override { return Now.load(); }
 };
 
-struct TOutEvent {
-  int64_t Time;  // samples since the host started
-  int Status, Data1, Data2;
-};
-
-// The host: a transport that advances while playing, MIDI out recorded at absolute times.
-class TDicewalkHost {
+// The host: a transport that advances while playing, MIDI out recorded at absolute times; when a
+// test counts, only the plug-in's processing calls count.
+class TDicewalkHost : public TTestHost {
  public:
-  explicit TDicewalkHost(uint32_t BlockSize = 512) : FBlock(BlockSize), FOut(2, std::vector<float>(BlockSize)) {
-    Current = this;
-    Effect = VSTModuleMain<TClockedPlugin>(&Callback);
-    if (!Effect) return;
-    Plugin = static_cast<TClockedPlugin*>(TVSTModule::FromEffect(Effect));
-    Dispatch(vst::effOpen);
-    Dispatch(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    Dispatch(vst::effSetBlockSize, 0, BlockSize);
-    Dispatch(vst::effMainsChanged, 0, 1);
+  explicit TDicewalkHost(uint32_t Block = 512) {
+    Product = "Test Host";
+    BlockSize = int32_t(Block);
+    GivesTime = true;
+    OnProcessingCall = [](bool Entering) {
+      AllocationCount::Counting = Entering && CountPluginCalls;
+      WaitCount::Counting = Entering && CountPluginCalls;
+    };
+    if (!Create<TClockedPlugin>()) return;
+    Plugin = &Module<TClockedPlugin>();
+    Open();
     Time.sampleRate = 44100;
     Time.tempo = 120;
     Time.timeSigNumerator = 4;
     Time.timeSigDenominator = 4;
   }
-  ~TDicewalkHost() {
-    if (Effect) Dispatch(vst::effClose);
-    Current = nullptr;
-  }
-
-  intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr, float Opt = 0.0f) {
-    return Effect->dispatcher(Effect, Opcode, Index, Value, Ptr, Opt);
-  }
-
-  void Play(bool On) { Time.flags = On ? (Time.flags | vst::kVstTransportPlaying) : (Time.flags & ~vst::kVstTransportPlaying); }
 
   // Events go with the next block (offset 0).
-  void Midi(int Status, int Data1, int Data2) {
-    FPending.push_back(vst::VstMidiEvent{});
-    vst::VstMidiEvent& e = FPending.back();
-    e.type = vst::kVstMidiType;
-    e.byteSize = sizeof(vst::VstMidiEvent);
-    e.midiData[0] = char(Status);
-    e.midiData[1] = char(Data1);
-    e.midiData[2] = char(Data2);
-  }
-  void NoteOn(int Key, int Velocity = 100) { Midi(0x90, Key, Velocity); }
-  void NoteOff(int Key) { Midi(0x80, Key, 0); }
-
-  void Blocks(int Count) {
-    for (int i = 0; i < Count; ++i) Block();
-  }
-  void Block() {
-    if (!FPending.empty()) {
-      FEventPtrs.clear();
-      for (auto& e : FPending) FEventPtrs.push_back(reinterpret_cast<vst::VstEvent*>(&e));
-      // VstEvents with room for every pointer.
-      std::vector<intptr_t> storage(2 + FEventPtrs.size());
-      auto* events = reinterpret_cast<vst::VstEvents*>(storage.data());
-      events->numEvents = int32_t(FEventPtrs.size());
-      for (size_t i = 0; i < FEventPtrs.size(); ++i) events->events[i] = FEventPtrs[i];
-      AllocationCount::Counting = CountPluginCalls;
-      WaitCount::Counting = CountPluginCalls;
-      Dispatch(vst::effProcessEvents, 0, 0, events);
-      WaitCount::Counting = false;
-      AllocationCount::Counting = false;
-      FPending.clear();
-    }
-    float* outs[2] = {FOut[0].data(), FOut[1].data()};
-    AllocationCount::Counting = CountPluginCalls;
-    WaitCount::Counting = CountPluginCalls;
-    Effect->processReplacing(Effect, nullptr, outs, int32_t(FBlock));
-    WaitCount::Counting = false;
-    AllocationCount::Counting = false;
-    HostTime += FBlock;
-    if (Time.flags & vst::kVstTransportPlaying) {
-      Time.samplePos += FBlock;
-      Time.ppqPos += FBlock * Time.tempo / 60.0 / Time.sampleRate;
-    }
-  }
+  void NoteOn(int Key, int Velocity = 100) { QueueMidi(0x90, Key, Velocity); }
+  void NoteOff(int Key) { QueueMidi(0x80, Key, 0); }
 
   // Note-ons minus note-offs per key, over everything sent.
   bool AllNotesEnded() const {
     int sounding[16][128] = {};
-    for (const TOutEvent& e : Out) {
-      if ((e.Status & 0xF0) == 0x90 && e.Data2 > 0) ++sounding[e.Status & 15][e.Data1];
-      else if ((e.Status & 0xF0) == 0x80 || (e.Status & 0xF0) == 0x90) --sounding[e.Status & 15][e.Data1];
+    for (const TSentMidi& e : Midi()) {
+      if ((e.Status() & 0xF0) == 0x90 && e.Data2() > 0) ++sounding[e.Status() & 15][e.Data1()];
+      else if ((e.Status() & 0xF0) == 0x80 || (e.Status() & 0xF0) == 0x90) --sounding[e.Status() & 15][e.Data1()];
     }
     for (auto& ch : sounding)
       for (int n : ch)
         if (n != 0) return false;
     return true;
   }
-  std::vector<TOutEvent> NoteOns() const {
-    std::vector<TOutEvent> r;
-    for (const TOutEvent& e : Out)
-      if ((e.Status & 0xF0) == 0x90 && e.Data2 > 0) r.push_back(e);
+  std::vector<TSentMidi> NoteOns() const {
+    std::vector<TSentMidi> r;
+    for (const TSentMidi& e : Midi())
+      if ((e.Status() & 0xF0) == 0x90 && e.Data2() > 0) r.push_back(e);
     return r;
   }
 
-  vst::VstEffectRecord* Effect = nullptr;
   TClockedPlugin* Plugin = nullptr;
-  vst::VstTimeInfo Time{};
-  int64_t HostTime = 0;
-  std::vector<TOutEvent> Out;
-  bool OutOfBlock = false;
-  std::atomic<bool> GiveTime{true};
-
- private:
-  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void* Ptr, float) {
-    TDicewalkHost* host = Current;
-    if (host == nullptr) return 0;
-    switch (Opcode) {
-      case vst::audioMasterVersion: return 2400;
-      case vst::audioMasterGetProductString:
-        std::strcpy(static_cast<char*>(Ptr), "Test Host");
-        return 1;
-      case vst::audioMasterGetTime:
-        return host->GiveTime ? reinterpret_cast<intptr_t>(&host->Time) : 0;
-      case vst::audioMasterProcessEvents: {
-        const auto* events = static_cast<const vst::VstEvents*>(Ptr);
-        for (int i = 0; i < events->numEvents; ++i) {
-          const auto* m = reinterpret_cast<const vst::VstMidiEvent*>(events->events[i]);
-          if (m->deltaFrames < 0 || m->deltaFrames >= int32_t(host->FBlock)) host->OutOfBlock = true;
-          host->Out.push_back({host->HostTime + m->deltaFrames, uint8_t(m->midiData[0]), m->midiData[1], m->midiData[2]});
-        }
-        return 1;
-      }
-      default: return 0;
-    }
-  }
-
-  static inline TDicewalkHost* Current = nullptr;
-  uint32_t FBlock;
-  std::vector<std::vector<float>> FOut;
-  std::vector<vst::VstMidiEvent> FPending;
-  std::vector<vst::VstEvent*> FEventPtrs;
 };
 
 class DicewalkTest : public ::testing::Test {
@@ -187,7 +98,7 @@ class DicewalkTest : public ::testing::Test {
   void SetUp() override {
     FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name());
     Host = std::make_unique<TDicewalkHost>();
-    ASSERT_NE(Host->Effect, nullptr);
+    ASSERT_NE(Host->Effect(), nullptr);
   }
   TVSTPlugin& Plugin() { return *Host->Plugin; }
   TVSTParameterDataItem& Param(const std::string& Name) { return Plugin().ParameterData()->Items(Name); }
@@ -242,7 +153,7 @@ TEST_F(DicewalkTest, DisplayTexts) {
 }
 
 TEST_F(DicewalkTest, HostSeesTheParameterTable) {
-  ASSERT_EQ(Host->Effect->numParams, 22);
+  ASSERT_EQ(Host->Effect()->numParams, 22);
   const char* names[] = {"Rate", "Type", "Note Order", "Octaves", "Octave Order", "Gate", "Velocity Mode",
                          "Velocity Fixed", "Velocity", "Note Probability", "Shift", "Swing", "Latch", "Restart",
                          "Transpose", "Gate Random", "Velocity Random", "Shift Random", "Swing Random", "Rest",
@@ -252,9 +163,9 @@ TEST_F(DicewalkTest, HostSeesTheParameterTable) {
     EXPECT_EQ(Plugin().ParameterData()->Items(i).Name(), names[i]);
   }
   // Host values are 0..1 over each range: Speed's middle is 0, Velocity Fixed's top 127.
-  Host->Effect->setParameter(Host->Effect, 21, 1.0f);
+  Host->SetParameter(21, 1.0f);
   EXPECT_FLOAT_EQ(Param("Speed").Value(), 300.0f);
-  Host->Effect->setParameter(Host->Effect, 7, 1.0f);
+  Host->SetParameter(7, 1.0f);
   EXPECT_FLOAT_EQ(Param("Velocity Fixed").Value(), 127.0f);
   EXPECT_EQ(Plugin().ParameterProperty(12).ShortLabel, "Latch");
   EXPECT_EQ(Plugin().UrlCheckVersion(), "https://www.brisklow.com/dicewalk/checkupdate.php?ver=1.36");
@@ -306,7 +217,7 @@ TEST_F(DicewalkTest, ChangesBeyondTheQueueStillArrive) {
   }
   Param("Octaves").SetValue(3);
   Param("Transpose").SetValue(-7);
-  Host->Block();
+  Host->ProcessBlock();
   EXPECT_EQ(Plugin().Arp().Octaves(), 3);
   EXPECT_EQ(Plugin().Arp().Transpose(), -7);
 }
@@ -408,7 +319,7 @@ TEST_F(DicewalkTest, OlderPresetSectionsLoad) {
 TEST_F(DicewalkTest, ChunkRoundTripOfEveryParameterAndACCAssignment) {
   for (int i = 0; i < 22; ++i) {
     TVSTParameterDataItem& item = Plugin().ParameterData()->Items(i);
-    Host->Effect->setParameter(Host->Effect, i, i % 2 || i == dpLatch ? 0.9f : 0.2f);
+    Host->SetParameter(i, i % 2 || i == dpLatch ? 0.9f : 0.2f);
     ASSERT_NE(item.Value(), item.DefaultValue()) << item.Name();
   }
   Plugin().MidiCCList()->Add(Plugin().ParameterData()->FindByName("Gate"), "Gate", 74);
@@ -427,12 +338,12 @@ TEST_F(DicewalkTest, ChunkRoundTripOfEveryParameterAndACCAssignment) {
   EXPECT_EQ(Plugin().MidiCCList()->Items(0)->ParameterName(), "Gate");
   EXPECT_EQ(Plugin().MidiCCList()->Items(0)->CC(), 74);
   // The engine follows at the next block.
-  Host->Block();
+  Host->ProcessBlock();
   EXPECT_EQ(Plugin().Arp().Gate(), RoundToInt(expected[dpGate]));
 }
 
 TEST_F(DicewalkTest, BadChunksNeverCrashAndLeaveTheDefaults) {
-  for (int i = 0; i < 22; ++i) Host->Effect->setParameter(Host->Effect, i, 0.9f);
+  for (int i = 0; i < 22; ++i) Host->SetParameter(i, 0.9f);
   void* data = nullptr;
   const intptr_t size = Host->Dispatch(vst::effGetChunk, 1, 0, &data);
   const std::vector<uint8_t> good(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
@@ -444,9 +355,9 @@ TEST_F(DicewalkTest, BadChunksNeverCrashAndLeaveTheDefaults) {
     return true;
   };
   auto setChunk = [&](std::vector<uint8_t> bytes) {
-    Host->Effect->setParameter(Host->Effect, 3, 1.0f);
+    Host->SetParameter(3, 1.0f);
     Host->Dispatch(vst::effSetChunk, 1, intptr_t(bytes.size()), bytes.data());
-    Host->Block();
+    Host->ProcessBlock();
   };
 
   // Under 9 bytes: ignored, the state stays.
@@ -515,7 +426,7 @@ TEST(DicewalkStartUp, CreationStartsNoProgram) {
   const int created = ChildProcessCount::Started.load();
   {
     TDicewalkHost host;
-    ASSERT_NE(host.Effect, nullptr);
+    ASSERT_NE(host.Effect(), nullptr);
     presets = host.Plugin->PresetFolder();
   }
   EXPECT_EQ(ChildProcessCount::Started.load() - created, 0);
@@ -542,32 +453,32 @@ TEST_F(DicewalkTest, LatchKeepsAChordUntilTheNextOneStarts) {
     for (int key : {60, 64, 67}) {
       TClockedPlugin::Now += 100;
       Host->NoteOn(key);
-      Host->Block();
+      Host->ProcessBlock();
     }
     for (int key : {60, 64, 67}) Host->NoteOff(key);
-    Host->Block();
+    Host->ProcessBlock();
     EXPECT_EQ(inputs(), (std::vector<int>{60, 64, 67}));
     TClockedPlugin::Now += c.Pause;
     Host->NoteOn(62);
-    Host->Block();
+    Host->ProcessBlock();
     EXPECT_EQ(inputs(), c.Expected) << "pause " << c.Pause;
     Host->NoteOff(62);
-    Host->Block();
+    Host->ProcessBlock();
   }
   // A key still held is never dropped by a new chord.
   Set("Latch", 0);
   Set("Latch", 1);
   Host->NoteOn(48);
-  Host->Block();
+  Host->ProcessBlock();
   TClockedPlugin::Now += 1000;
   Host->NoteOn(55);
-  Host->Block();
+  Host->ProcessBlock();
   EXPECT_EQ(inputs(), (std::vector<int>{48, 55}));
   EXPECT_EQ(Plugin().InputNotesText(), Plugin().Arp().InputNoteList().Text());
   EXPECT_NE(Plugin().InputNotesText().find(" - "), std::string::npos);
   // Latch off empties the input list (and what other threads are shown of it).
-  Host->Effect->setParameter(Host->Effect, dpLatch, 0.0f);
-  Host->Block();
+  Host->SetParameter(dpLatch, 0.0f);
+  Host->ProcessBlock();
   EXPECT_TRUE(inputs().empty());
   EXPECT_EQ(Plugin().InputNotesText(), "");
   EXPECT_TRUE(Plugin().TakeUpdateInfoPanel());
@@ -576,7 +487,7 @@ TEST_F(DicewalkTest, LatchKeepsAChordUntilTheNextOneStarts) {
 
 TEST_F(DicewalkTest, RepeatedNoteOnsAreBounded) {
   for (int i = 0; i < 3 * TVSTPlugin::MaxInputNotes; ++i) Host->NoteOn(60);
-  Host->Block();
+  Host->ProcessBlock();
   EXPECT_EQ(Plugin().Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
 }
 
@@ -593,15 +504,15 @@ struct TNoteFaults {
 
   long Total() const { return OnWhileSounding + ZeroLength + Stuck + BackInTime; }
 
-  void Count(const std::vector<TOutEvent>& Out) {
+  void Count(const std::vector<TTestHost::TSentMidi>& Out) {
     int sounding[16][128] = {};
     int64_t lastOn[16][128] = {};
     int64_t last = INT64_MIN;
-    for (const TOutEvent& e : Out) {
+    for (const TTestHost::TSentMidi& e : Out) {
       if (e.Time < last) ++BackInTime;
       last = e.Time;
-      const int kind = e.Status & 0xF0, channel = e.Status & 0x0F, key = e.Data1 & 0x7F;
-      if (kind == 0x90 && e.Data2 > 0) {
+      const int kind = e.Status() & 0xF0, channel = e.Status() & 0x0F, key = e.Data1() & 0x7F;
+      if (kind == 0x90 && e.Data2() > 0) {
         if (sounding[channel][key] > 0) ++OnWhileSounding;
         ++sounding[channel][key];
         lastOn[channel][key] = e.Time;
@@ -639,7 +550,7 @@ void RandomRun(uint32_t Seed, TRunKind Kind, TNoteFaults& Faults) {
   host.Time.tempo = 60 + pick(180);
   SetRandSeed(Seed);
 
-  const auto param = [&](int Index, float Value) { host.Effect->setParameter(host.Effect, Index, Value); };
+  const auto param = [&](int Index, float Value) { host.SetParameter(Index, Value); };
   // The kind's own parameters stay as the kind wants them.
   const auto setAny = [&](int Index) {
     if (Index == dpLatch) return;
@@ -671,13 +582,13 @@ void RandomRun(uint32_t Seed, TRunKind Kind, TNoteFaults& Faults) {
   std::vector<std::pair<int, int>> held;  // channel, key
   const auto press = [&] {
     const int channel = pick(3) == 0 ? 1 : 0, key = 36 + pick(49);
-    host.Midi(0x90 | channel, key, 1 + pick(127));
+    host.QueueMidi(0x90 | channel, key, 1 + pick(127));
     held.emplace_back(channel, key);
   };
   const auto release = [&] {
     if (held.empty()) return;
     const size_t i = size_t(pick(int(held.size())));
-    host.Midi(0x80 | held[i].first, held[i].second, 0);
+    host.QueueMidi(0x80 | held[i].first, held[i].second, 0);
     held.erase(held.begin() + long(i));
   };
   host.Play(true);
@@ -698,7 +609,7 @@ void RandomRun(uint32_t Seed, TRunKind Kind, TNoteFaults& Faults) {
       host.Time.ppqPos = std::max(0.0, host.Time.ppqPos - pick(8));
       host.Time.samplePos = BeatsToSamples(host.Time.ppqPos, host.Time.tempo, rate);
     }
-    host.Block();
+    host.ProcessBlock();
     if (loop && host.Time.ppqPos >= host.Time.cycleEndPos) {
       const double back = host.Time.cycleEndPos - host.Time.cycleStartPos;
       host.Time.ppqPos -= back;
@@ -708,10 +619,10 @@ void RandomRun(uint32_t Seed, TRunKind Kind, TNoteFaults& Faults) {
   param(dpLatch, 0.0f);
   while (!held.empty()) release();
   host.Play(true);
-  host.Blocks(2);
+  host.ProcessBlocks(2);
   host.Play(false);
-  host.Blocks(2);
-  Faults.Count(host.Out);
+  host.ProcessBlocks(2);
+  Faults.Count(host.Midi());
 }
 
 // Seeded runs of everything at once: whatever the parameters, keys, transport and timing, every
@@ -761,7 +672,7 @@ TEST_F(DicewalkTest, EditorIdleShowsTheInputNotesOncePerChange) {
   auto* editor = dynamic_cast<TInfoPanelEditor*>(Plugin().EditorForm());
   ASSERT_NE(editor, nullptr);
   Host->NoteOn(60);
-  Host->Block();
+  Host->ProcessBlock();
   Host->Dispatch(vst::effEditIdle);
   Host->Dispatch(vst::effEditIdle);
   // An empty standard text: the editor shows the input notes in its place.
@@ -769,7 +680,7 @@ TEST_F(DicewalkTest, EditorIdleShowsTheInputNotesOncePerChange) {
   // While the editor is not active yet, the update waits for it.
   editor->Active = false;
   Host->NoteOff(60);
-  Host->Block();
+  Host->ProcessBlock();
   Host->Dispatch(vst::effEditIdle);
   EXPECT_EQ(editor->Infos.size(), 1u);
   editor->Active = true;
@@ -781,10 +692,10 @@ TEST_F(DicewalkTest, EditorIdleShowsTheInputNotesOncePerChange) {
 // ---- Processing ----
 
 TEST_F(DicewalkTest, NoTimeInfoNoNotes) {
-  Host->GiveTime = false;
+  Host->GivesTime = false;
   Host->NoteOn(60);
   Host->Play(true);
-  Host->Blocks(100);
+  Host->ProcessBlocks(100);
   EXPECT_TRUE(Host->NoteOns().empty());
 }
 
@@ -798,19 +709,19 @@ TEST_F(DicewalkTest, ParameterChangesFromAnotherThreadWhilePlaying) {
       const int index = int(random() % 22);
       // Latch stays off so that the keys' releases end the arpeggio below.
       if (index == dpLatch) continue;
-      Host->Effect->setParameter(Host->Effect, index, float(random() % 1000) / 999.0f);
+      Host->SetParameter(index, float(random() % 1000) / 999.0f);
       // About as often as a host sends automation: a few changes per block.
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   });
-  Host->Blocks(1000);
+  Host->ProcessBlocks(1000);
   done = true;
   automation.join();
   EXPECT_FALSE(Host->NoteOns().empty());
   Host->Play(false);
-  Host->Blocks(2);
+  Host->ProcessBlocks(2);
   EXPECT_TRUE(Host->AllNotesEnded());
-  EXPECT_FALSE(Host->OutOfBlock);
+  EXPECT_EQ(Host->MidiOutsideTheirBlock(), 0);
 }
 
 // One way of playing that the steady-state counts run over: what the host sets up and plays
@@ -831,15 +742,15 @@ std::vector<TSteadyCase> SteadyStateCases() {
     cases.push_back({"shortest steps, block " + std::to_string(block), block,
                      [](TDicewalkHost& host) {
                        for (int key : {48, 52, 55, 59, 62, 65, 69, 72}) host.NoteOn(key);
-                       host.Effect->setParameter(host.Effect, dpRate, 0.0f);
-                       host.Effect->setParameter(host.Effect, dpSpeed, 1.0f);
-                       host.Effect->setParameter(host.Effect, dpNoteOrder, 0.6f);
-                       host.Effect->setParameter(host.Effect, dpOctavesRandom, 1.0f);
-                       host.Effect->setParameter(host.Effect, dpVelocityRandom, 0.5f);
-                       host.Blocks(200);
+                       host.SetParameter(dpRate, 0.0f);
+                       host.SetParameter(dpSpeed, 1.0f);
+                       host.SetParameter(dpNoteOrder, 0.6f);
+                       host.SetParameter(dpOctavesRandom, 1.0f);
+                       host.SetParameter(dpVelocityRandom, 0.5f);
+                       host.ProcessBlocks(200);
                      },
                      [](TDicewalkHost& host) {
-                       host.Blocks(300);
+                       host.ProcessBlocks(300);
                        // MIDI learn, the editor's side between the blocks: the teach ramp for a
                        // while, a controller assigned, learned and moved, and a note and an octave
                        // learned, more often than the learned CCs can wait for the editor.
@@ -847,41 +758,41 @@ std::vector<TSteadyCase> SteadyStateCases() {
                        learn.Init();
                        learn.SetStatus(mlsTeachCC);
                        learn.SetTeachCC(1);
-                       host.Blocks(50);
+                       host.ProcessBlocks(50);
                        learn.Init();
                        host.Plugin->MidiCCList()->Add(dpGate, "Gate", 7);
                        for (int i = 0; i < TMidiCCList::MaxLearned + 4; ++i) {
                          learn.SetStatus(mlsLearnCC);
                          learn.SetLearnParameter(i % 2 ? "Gate" : "Swing");
-                         host.Midi(0xB0, 20 + i % 3, 64);
-                         host.Midi(0xB0, 7, i % 128);
-                         host.Block();
-                         host.Midi(0xB0, 20 + i % 3, i % 128);
-                         host.Block();
+                         host.QueueMidi(0xB0, 20 + i % 3, 64);
+                         host.QueueMidi(0xB0, 7, i % 128);
+                         host.ProcessBlock();
+                         host.QueueMidi(0xB0, 20 + i % 3, i % 128);
+                         host.ProcessBlock();
                        }
                        for (TMidiLearnStatus status : {mlsNote, mlsOctave}) {
                          learn.SetStatus(status);
                          host.NoteOn(61);
-                         host.Block();
+                         host.ProcessBlock();
                          learn.Init();
                        }
                        // Keys and controllers on the audio thread too.
                        host.NoteOff(52);
-                       host.Midi(0xB0, 1, 64);
-                       host.Block();
+                       host.QueueMidi(0xB0, 1, 64);
+                       host.ProcessBlock();
                        host.NoteOn(52);
-                       host.Block();
-                       host.Blocks(300);
+                       host.ProcessBlock();
+                       host.ProcessBlocks(300);
                        // A repeated note-on adds a second input note.
                        for (int channel : {0, 1}) {
-                         for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
-                         host.Block();
+                         for (int key = 0; key < 128; ++key) host.QueueMidi(0x90 | channel, key, 100);
+                         host.ProcessBlock();
                        }
                        EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
-                       host.Blocks(100);
+                       host.ProcessBlocks(100);
                        for (int channel : {0, 1})
-                         for (int key = 0; key < 128; ++key) host.Midi(0x80 | channel, key, 0);
-                       host.Blocks(100);
+                         for (int key = 0; key < 128; ++key) host.QueueMidi(0x80 | channel, key, 0);
+                       host.ProcessBlocks(100);
                      }});
   }
   // Every pair of note order and octave order over five octaves, its sequences built on the audio
@@ -891,20 +802,20 @@ std::vector<TSteadyCase> SteadyStateCases() {
     for (int octaveOrder = 0; octaveOrder < 8; ++octaveOrder) {
       cases.push_back({"note order " + std::to_string(order) + ", octave order " + std::to_string(octaveOrder), 512,
                        [=](TDicewalkHost& host) {
-                         host.Effect->setParameter(host.Effect, dpRate, 0.0f);
-                         host.Effect->setParameter(host.Effect, dpOctaves, 1.0f);
-                         host.Effect->setParameter(host.Effect, dpNoteOrder, float(order) / 17);
-                         host.Effect->setParameter(host.Effect, dpOctaveOrder, float(octaveOrder) / 7);
+                         host.SetParameter(dpRate, 0.0f);
+                         host.SetParameter(dpOctaves, 1.0f);
+                         host.SetParameter(dpNoteOrder, float(order) / 17);
+                         host.SetParameter(dpOctaveOrder, float(octaveOrder) / 7);
                          host.NoteOn(60);
-                         host.Blocks(20);
+                         host.ProcessBlocks(20);
                        },
                        [](TDicewalkHost& host) {
                          for (int channel : {0, 1})
-                           for (int key = 0; key < 128; ++key) host.Midi(0x90 | channel, key, 100);
-                         host.Block();
+                           for (int key = 0; key < 128; ++key) host.QueueMidi(0x90 | channel, key, 100);
+                         host.ProcessBlock();
                          EXPECT_EQ(host.Plugin->Arp().InputNoteList().Count(), TVSTPlugin::MaxInputNotes);
                          host.NoteOff(60);
-                         host.Blocks(400);
+                         host.ProcessBlocks(400);
                        }});
     }
   }
@@ -939,7 +850,7 @@ TEST(DicewalkSteadyState, ProcessingAllocatesNothing) {
     TDicewalkHost host(steady.Block);
     host.Play(true);
     steady.Prepare(host);
-    host.Out.reserve(host.Out.size() + 400000);
+    host.Reserve(400000);
     const long before = AllocationCount::Allocations.load();
     const long waitsBefore = WaitCount::Waits.load();
     CountPluginCalls = true;

@@ -1,6 +1,6 @@
 #pragma once
 // A small plug-in module for the tests of presets, chunks and settings: three parameters, an
-// optional section of its own in the preset stream, a fake host in a fresh home folder.
+// optional section of its own in the preset stream, a test host in a fresh home folder.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "core/bkPresetStream.h"
 #include "core/bkUserInterface.h"
 #include "core/bkVSTPluginBaseDM.h"
-#include "platform/vst/VSTModuleMain.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace presets_test {
 
@@ -28,26 +28,6 @@ inline Bytes Cat(Bytes A, const Bytes& B) {
   A.insert(A.end(), B.begin(), B.end());
   return A;
 }
-
-// What the fake host saw, and the product string it gives.
-struct THost {
-  static inline std::string Product = "reaper";
-  static inline std::vector<std::pair<int, float>> Automated;
-  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t, void* Ptr, float Opt) {
-    switch (Opcode) {
-      case vst::audioMasterVersion:
-        return 2400;
-      case vst::audioMasterGetProductString:
-        std::snprintf(static_cast<char*>(Ptr), 64, "%s", Product.c_str());
-        return 1;
-      case vst::audioMasterAutomate:
-        Automated.emplace_back(Index, Opt);
-        return 1;
-      default:
-        return 0;
-    }
-  }
-};
 
 class TTestPlugin : public TVSTPluginBase {
  public:
@@ -106,17 +86,9 @@ class TTestPlugin : public TVSTPluginBase {
   void Set(const char* Name, float Value) { ParameterData()->Items(std::string(Name)).SetValue(Value); }
   bool AtDefaults() { return Value("Gate") == 50.0f && Value("Rate") == 3.0f && Value("Latch") == 0.0f; }
 
-  // The host's get-chunk; empty when the call answered 0.
-  Bytes GetChunk(int Index) {
-    void* Data = nullptr;
-    const intptr_t Size = Effect()->dispatcher(Effect(), vst::effGetChunk, Index, 0, &Data, 0.0f);
-    if (Size <= 0 || Data == nullptr) return {};
-    return Bytes(static_cast<uint8_t*>(Data), static_cast<uint8_t*>(Data) + Size);
-  }
-  intptr_t SetChunk(int Index, const Bytes& Data) {
-    return Effect()->dispatcher(Effect(), vst::effSetChunk, Index, intptr_t(Data.size()),
-                                const_cast<uint8_t*>(Data.data()), 0.0f);
-  }
+  // The host's get-chunk (1 the program, 0 the bank); empty when the call answered 0.
+  Bytes GetChunk(int Index) { return TTestHost::GetChunk(Effect(), Index == 1); }
+  intptr_t SetChunk(int Index, const Bytes& Data) { return TTestHost::SetChunk(Effect(), Index == 1, Data); }
 };
 
 // A fresh home (documents, configuration) per test, so the data folder is the test's own.
@@ -127,22 +99,17 @@ class TPluginTest : public ::testing::Test {
     std::filesystem::create_directories(Home / "Documents");
     setenv("XDG_CONFIG_DIRS", (Home / "etc").c_str(), 1);
     DataFolder = (Home / "Documents" / "Brisklow" / "PresetsTest").string() + "/";
-    THost::Product = "reaper";
-    THost::Automated.clear();
+    Host.Product = "reaper";
     DefaultUserInterface().Clear();
     DefaultUserInterface().ApplyStyle("Vudaro");
     DefaultUserInterface().SetPrimaryMonitorPixelsPerInch(96);
   }
-  void TearDown() override {
-    for (TTestPlugin* P : Plugins) TVSTModule::Free(P);
-  }
+  void TearDown() override { Host.CloseAll(); }
 
   TTestPlugin& Create() {
-    vst::VstEffectRecord* Effect = VSTModuleMain<TTestPlugin>(&THost::Callback);
+    vst::VstEffectRecord* Effect = Host.Create<TTestPlugin>();
     EXPECT_NE(Effect, nullptr);
-    auto* P = static_cast<TTestPlugin*>(TVSTModule::FromEffect(Effect));
-    Plugins.push_back(P);
-    return *P;
+    return *static_cast<TTestPlugin*>(TVSTModule::FromEffect(Effect));
   }
 
   static void WriteFile(const std::string& Path, const Bytes& Data) {
@@ -159,7 +126,7 @@ class TPluginTest : public ::testing::Test {
 
   std::filesystem::path Home;
   std::string DataFolder;
-  std::vector<TTestPlugin*> Plugins;
+  TTestHost Host;  // every module of a test is made in it
 };
 
 }  // namespace presets_test

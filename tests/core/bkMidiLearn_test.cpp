@@ -12,8 +12,8 @@
 
 #include "core/bkMidiCC.h"
 #include "core/bkVSTPluginBaseDM.h"
-#include "platform/vst/VSTModuleMain.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
@@ -152,14 +152,6 @@ TEST(bkMidiLearn, AnInitOnAnotherThreadNeverLeavesAForgottenInputBehind) {
 
 // --- the module's MIDI step ---
 
-std::atomic<int> gAutomations{0};
-
-intptr_t FakeHost(vst::VstEffectRecord*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  if (opcode == vst::audioMasterVersion) return 2400;
-  if (opcode == vst::audioMasterAutomate) ++gAutomations;
-  return 0;
-}
-
 // Gate 1..5, Pan -300..300 with auto-centre, Swing 0..100.
 class MidiModule : public TVSTPluginBase {
  public:
@@ -195,10 +187,9 @@ class MidiStep : public ::testing::Test {
  protected:
   void SetUp() override {
     home = FreshHome("midi_home");
-    module = new MidiModule();
-    ASSERT_NE(VSTModuleStart(module, &FakeHost), nullptr);
+    ASSERT_NE(host.Create<MidiModule>(), nullptr);
+    module = &host.Module<MidiModule>();
   }
-  void TearDown() override { TVSTModule::Free(module); }
 
   bool Send(int status, int d1, int d2) {
     vst::VstMidiEvent event{};
@@ -213,6 +204,7 @@ class MidiStep : public ::testing::Test {
   float Value(const char* name) { return module->ParameterData()->Items(name).Value(); }
 
   std::filesystem::path home;
+  TTestHost host;
   MidiModule* module = nullptr;
 };
 
@@ -223,13 +215,13 @@ TEST_F(MidiStep, LearnedCCDrivesItsParameterAcrossTheRange) {
   EXPECT_EQ(learn.Status(), mlsLearnCC);
 
   learn.SetLearnParameter("Gate");
-  const int automations = gAutomations;
+  const int automations = host.Calls(vst::audioMasterAutomate);
   EXPECT_TRUE(Send(0xB3, 74, 10));
   EXPECT_EQ(learn.Status(), mlsNone);
   EXPECT_EQ(module->MidiCCList()->Count(), 1);
   EXPECT_EQ(module->MidiCCList()->Items(0)->ParameterIndex(), 0);
   EXPECT_EQ(Value("Gate"), 1);  // learning assigns, it does not drive
-  EXPECT_GT(gAutomations, automations);  // the host hears that the project changed
+  EXPECT_GT(host.Calls(vst::audioMasterAutomate), automations);  // the host hears that the project changed
   TEditorHandOff::TWork work;
   module->HandOff().Take(work);
   EXPECT_EQ(work.LearnedParameter, 0);  // the idle shows "Gate = CC# 74"

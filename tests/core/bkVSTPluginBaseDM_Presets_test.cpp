@@ -352,7 +352,7 @@ TEST_F(StartUpPreset, LoadsInitAndTellsTheHost) {
   TTestPlugin& P = Create();
   EXPECT_EQ(P.CurrentPresetName(), "");
   EXPECT_EQ(P.MidiCCList()->Count(), 1);
-  ASSERT_EQ(THost::Automated.size(), 0u);  // the host callback comes after the start-up preset
+  ASSERT_EQ(Host.Automations().size(), 0u);  // the host callback comes after the start-up preset
   EXPECT_EQ(Messages(), 0);
 }
 
@@ -411,11 +411,11 @@ TEST_F(StartUpPreset, InitializeAfterStartLoadsInitAndSendsOneAutomation) {
   ASSERT_TRUE(P.SavePresetToStream(Chunk, nullptr));
   P.WritePresetFile(InitFile(), Chunk);
   P.Set("Gate", 12.0f);
-  THost::Automated.clear();
+  Host.Clear();
   P.Initialize();
   EXPECT_EQ(P.Value("Gate"), 66.0f);
-  ASSERT_EQ(THost::Automated.size(), 1u);
-  EXPECT_EQ(THost::Automated[0].first, 0);
+  ASSERT_EQ(Host.Automations().size(), 1u);
+  EXPECT_EQ(Host.Automations()[0].first, 0);
 }
 
 TEST_F(StartUpPreset, PresetFilesAreReplacedWhole) {

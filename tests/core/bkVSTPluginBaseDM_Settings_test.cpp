@@ -98,7 +98,7 @@ TEST_F(Settings, SettersWriteOnlyChangesAndKeepOtherSections) {
 }
 
 TEST_F(Settings, AnyHostNameMakesASafeKey) {
-  THost::Product = "Evil=Host]\r\n[Config]\nSkin=4 ";
+  Host.Product = "Evil=Host]\r\n[Config]\nSkin=4 ";
   TTestPlugin& P = Create();
   P.ReadSettings();
   P.SetScaling(120);

@@ -14,41 +14,13 @@
 #include <vector>
 
 #include "core/bkMidiLearn.h"
-#include "platform/vst/VSTModuleMain.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SendMidi.h"
+#include "tests/support/TestHost.h"
 
 using namespace vst;
 
 namespace {
-
-struct THost {
-  static inline std::string Product = "REAPER";
-  static inline intptr_t Version = 2400;
-  static inline std::vector<std::pair<int, float>> Automated;
-  static inline std::vector<std::vector<int>> Sent;  // every MIDI event sent: status, data 1, data 2
-  static intptr_t Callback(VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t, void* Ptr, float Opt) {
-    switch (Opcode) {
-      case audioMasterVersion:
-        return Version;
-      case audioMasterGetProductString:
-        std::snprintf(static_cast<char*>(Ptr), 64, "%s", Product.c_str());
-        return Product.empty() ? 0 : 1;
-      case audioMasterAutomate:
-        Automated.emplace_back(Index, Opt);
-        return 1;
-      case audioMasterProcessEvents: {
-        const auto* events = static_cast<VstEvents*>(Ptr);
-        for (int i = 0; i < events->numEvents; ++i) {
-          const auto* e = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
-          Sent.push_back({uint8_t(e->midiData[0]), e->midiData[1], e->midiData[2]});
-        }
-        return 1;
-      }
-    }
-    return 0;
-  }
-};
 
 struct TTestPlugin;
 
@@ -139,17 +111,14 @@ class PluginBaseTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Home = FreshHome(std::string("base.") + info->name());
     std::filesystem::create_directories(Home / "Documents");
-    THost::Product = "REAPER";
-    THost::Version = 2400;
-    THost::Automated.clear();
-    THost::Sent.clear();
+    Host.Product = "REAPER";
     TTestPlugin::Log.clear();
   }
   void TearDown() override {
-    if (Effect != nullptr) Dispatch(effClose);
+    Host.CloseAll();
   }
   bool Create() {
-    Effect = VSTModuleMain<TTestPlugin>(&THost::Callback);
+    Effect = Host.Create<TTestPlugin>();
     return Effect != nullptr;
   }
   TTestPlugin& Plugin() { return *static_cast<TTestPlugin*>(TVSTModule::FromEffect(Effect)); }
@@ -177,6 +146,14 @@ class PluginBaseTest : public ::testing::Test {
   }
 
   std::filesystem::path Home;
+  // Every MIDI event sent to the host: status, data 1, data 2.
+  std::vector<std::vector<int>> Sent() const {
+    std::vector<std::vector<int>> sent;
+    for (const TTestHost::TSentMidi& m : Host.Midi()) sent.push_back({m.Status(), m.Data1(), m.Data2()});
+    return sent;
+  }
+
+  TTestHost Host;
   VstEffectRecord* Effect = nullptr;
 };
 
@@ -204,7 +181,7 @@ TEST_F(PluginBaseTest, CreationRunsItsStepsInOrderAndNamesTheHostAfterwards) {
 
 TEST_F(PluginBaseTest, AnExistingPresetFolderIsNotCreatedAgain) {
   ASSERT_TRUE(Create());
-  Dispatch(effClose);
+  Host.Close(Effect);
   Effect = nullptr;
   TTestPlugin::Log.clear();
   ASSERT_TRUE(Create());
@@ -218,18 +195,18 @@ TEST_F(PluginBaseTest, HostNames) {
   } hosts[] = {{"", "unknown"}, {"Bitwig Studio", "bitwig studio"}, {"Live", "live"}, {"Cubase VST", "cubase vst"},
                {"PreSonus VST2 Host", "presonus vst2 host"}};
   for (const auto& h : hosts) {
-    THost::Product = h.Product;
+    Host.Product = h.Product;
     ASSERT_TRUE(Create());
     EXPECT_EQ(Plugin().HostName(), h.HostName);
     EXPECT_EQ(Plugin().HostSentNoProductString(), h.Product.empty());
     EXPECT_EQ(Plugin().IsHostCubase(), h.HostName == "cubase vst");
-    Dispatch(effClose);
+    Host.Close(Effect);
     Effect = nullptr;
   }
 }
 
 TEST_F(PluginBaseTest, HostVersionZeroGivesNoEffectRecord) {
-  THost::Version = 0;
+  Host.Version = 0;
   EXPECT_FALSE(Create());
   EXPECT_EQ(TTestPlugin::Log.back(), "module freed");
 }
@@ -238,7 +215,7 @@ TEST_F(PluginBaseTest, CloseWithTheEditorOpenFreesTheEditorBeforeTheModulesMembe
   ASSERT_TRUE(Create());
   OpenEditor();
   TTestPlugin::Log.clear();
-  Dispatch(effClose);
+  Host.Close(Effect);
   Effect = nullptr;
   EXPECT_EQ(TTestPlugin::Log, (std::vector<std::string>{"editor freed with parameters", "destroy with parameters",
                                                         "module freed"}));
@@ -286,11 +263,11 @@ TEST_F(PluginBaseTest, HostDisplayTextsAreTheParametersOwnTexts) {
 
 TEST_F(PluginBaseTest, AutomationToTheHost) {
   ASSERT_TRUE(Create());
-  THost::Automated.clear();
+  Host.Clear();
   Plugin().UpdateModified();
   Plugin().UpdateHostParameter("Switch");
   Plugin().UpdateHostParameter(2);  // not a host parameter: nothing
-  EXPECT_EQ(THost::Automated, (std::vector<std::pair<int, float>>{{0, 0.2f}, {1, 0.0f}}));
+  EXPECT_EQ(Host.Automations(), (std::vector<std::pair<int, float>>{{0, 0.2f}, {1, 0.0f}}));
   EXPECT_THROW(Plugin().UpdateHostParameter("Nope"), std::runtime_error);
 }
 
@@ -328,7 +305,7 @@ TEST_F(PluginBaseTest, TeachCCIsSentAlsoWhileAPresetIsApplied) {
   Plugin().SetIsProcessingPreset(true);
   EXPECT_EQ(Process(), std::vector<float>(16, 0.0f));
   EXPECT_TRUE(Plugin().SawSkip);
-  EXPECT_EQ(THost::Sent, (std::vector<std::vector<int>>{{0xB2, 20, 0}}));
+  EXPECT_EQ(Sent(), (std::vector<std::vector<int>>{{0xB2, 20, 0}}));
 }
 
 TEST_F(PluginBaseTest, APassedCCTimeBecomesAFullRefreshAlsoWithoutAnEditor) {

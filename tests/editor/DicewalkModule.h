@@ -3,6 +3,7 @@
 // the arpeggiator's headers beside the window layer's.
 
 #include "core/bkVSTPluginBaseDM.h"
+#include "tests/support/TestHost.h"
 
-// Through the VST entry, with a host that answers only its version. Free with TVSTModule::Free.
-TVSTPluginBase* CreateDicewalkModule();
+// Through the VST entry, in Host (one that answers only its version), which closes it.
+TVSTPluginBase* CreateDicewalkModule(TTestHost& Host);

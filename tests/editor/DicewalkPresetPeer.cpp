@@ -15,7 +15,8 @@ int main() {
   if (!InstallX11Backend()) return 2;
   InstallEditorServices();
   Application().NoteUserInterfaceThread();
-  TVSTPluginBase* module = CreateDicewalkModule();
+  TTestHost host;
+  TVSTPluginBase* module = CreateDicewalkModule(host);
   if (!module) return 3;
   int result = 0;
   {
@@ -28,6 +29,6 @@ int main() {
     std::fputs(PresetState(*module).c_str(), stdout);
     if (editor.Refreshes != 1) result = 1;
   }
-  TVSTModule::Free(module);
+  host.Close();
   return result;
 }

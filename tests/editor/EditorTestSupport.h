@@ -2,7 +2,7 @@
 // The fixture of the editor-base tests: a module on the module base with three parameters (a host
 // parameter, one the host does not see, and a second value of a two-value control), an editor on
 // the menu base with stand-in controls that keep the control contract and the press gate of the
-// maker's controls, a host that records automation and size requests, and the headless window
+// maker's controls, the test host (it records automation, edits and size requests), and the headless window
 // layer with its virtual clock. The editor opens through the host's effEditOpen, as a host opens it.
 
 #include <gtest/gtest.h>
@@ -24,40 +24,9 @@
 #include "platform/ui/HeadlessBackend.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Styles.h"
-#include "platform/vst/VSTModuleMain.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SendMidi.h"
-
-struct TEditorTestHost {
-  static inline std::string Product = "REAPER";
-  static inline std::vector<std::pair<int, float>> Automated;  // index, normalised value
-  static inline std::vector<std::pair<int, int>> SizeRequests;
-  // Edits and automation as they came, per parameter: "b" begin, "a" automate, "e" end.
-  static inline std::map<int, std::string> Edits;
-  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float Opt) {
-    switch (Opcode) {
-      case vst::audioMasterVersion:
-        return 2400;
-      case vst::audioMasterGetProductString:
-        std::snprintf(static_cast<char*>(Ptr), vst::kVstMaxProductStrLen, "%s", Product.c_str());
-        return 1;
-      case vst::audioMasterAutomate:
-        Automated.emplace_back(Index, Opt);
-        Edits[Index] += "a";
-        return 1;
-      case vst::audioMasterBeginEdit:
-        Edits[Index] += "b";
-        return 1;
-      case vst::audioMasterEndEdit:
-        Edits[Index] += "e";
-        return 1;
-      case vst::audioMasterSizeWindow:
-        SizeRequests.emplace_back(Index, int(Value));
-        return 1;
-    }
-    return 0;
-  }
-};
+#include "tests/support/TestHost.h"
 
 // A bound control as the editor meets it: the contract, the events, and the maker's press gate (a
 // refused press changes nothing, Ctrl + left press asks for the default, any other press raises
@@ -217,18 +186,15 @@ class TEditorFixture : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Home = FreshHome(std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(Home / "Documents");
-    TEditorTestHost::Product = "REAPER";
-    TEditorTestHost::Automated.clear();
-    TEditorTestHost::SizeRequests.clear();
-    TEditorTestHost::Edits.clear();
+    Host.Product = "REAPER";
   }
   void TearDown() override {
-    if (Effect) Dispatch(vst::effClose);
+    Host.CloseAll();
     TStyleManager::SetStyle("Windows");
   }
 
   void Create() {
-    Effect = VSTModuleMain<TModule>(&TEditorTestHost::Callback);
+    Effect = Host.Create<TModule>();
     ASSERT_NE(Effect, nullptr);
   }
   TModule& Module() { return *static_cast<TModule*>(TVSTModule::FromEffect(Effect)); }
@@ -281,6 +247,7 @@ class TEditorFixture : public ::testing::Test {
 
   THeadlessBackend* H = nullptr;
   std::filesystem::path Home;
+  TTestHost Host;
   vst::VstEffectRecord* Effect = nullptr;
 };
 

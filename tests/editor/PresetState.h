@@ -10,12 +10,6 @@
 #include "core/bkVSTPluginBaseDM.h"
 #include "platform/vst/VstInterface.h"
 
-struct TPresetStateHost {
-  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-    return Opcode == vst::audioMasterVersion ? 2400 : 0;
-  }
-};
-
 // An open editor as the module sees it, counting the refreshes of its controls.
 class TQuietEditor : public IVSTPluginEditor {
  public:

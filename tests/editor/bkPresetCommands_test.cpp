@@ -94,9 +94,8 @@ class PresetCommandsTest : public TPluginTest {
   // A module in a state of the user's own, with its transport running, and the commands of an
   // editor on it that record what they saw while the preset was applied.
   TTestPlugin& Module() {
-    vst::VstEffectRecord* effect = VSTModuleMain<TBrainPlugin>(&THost::Callback);
+    vst::VstEffectRecord* effect = Host.Create<TBrainPlugin>();
     auto* p = static_cast<TTestPlugin*>(TVSTModule::FromEffect(effect));
-    Plugins.push_back(p);
     p->WithSection = true;
     std::filesystem::create_directories(p->PresetFolder());
     p->Set("Gate", 80.0f);
@@ -304,14 +303,14 @@ TEST_F(PresetCommandsTest, SaveCleansTheTypedNameAndAnEmptyOneClearsTheName) {
   TTestPlugin& p = Module();
   std::string offered;
   TypeName("  Bass: Lead?  ", &offered);
-  THost::Automated.clear();
+  Host.Clear();
   Commands->SavePreset();
   H->AnswerModalForms();
   EXPECT_EQ(offered, "Mine");
   EXPECT_EQ(p.CurrentPresetName(), "Bass_ Lead_");
   EXPECT_TRUE(fs::is_regular_file(p.PresetFolder() + "Bass_ Lead_.brisklowp"));
   EXPECT_EQ(StoredName(p, "Bass_ Lead_.brisklowp"), "Bass_ Lead_");
-  EXPECT_EQ(THost::Automated.size(), 1u) << "the host learns of the change";
+  EXPECT_EQ(Host.Automations().size(), 1u) << "the host learns of the change";
 
   TypeName("   ");
   Commands->SavePreset();

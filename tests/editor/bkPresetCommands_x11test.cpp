@@ -112,7 +112,7 @@ class X11PresetCommands : public ::testing::Test {
     Application().NoteUserInterfaceThread();
     Home = FreshHome(::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(Home / "Documents");
-    Module = CreateDicewalkModule();
+    Module = CreateDicewalkModule(PluginHost);
     ASSERT_NE(Module, nullptr);
 
     Host = std::make_unique<THostWindow>(50, 50, 760, 500);
@@ -132,7 +132,7 @@ class X11PresetCommands : public ::testing::Test {
     Commands.reset();
     Editor.reset();
     Pump(20);
-    if (Module) TVSTModule::Free(Module);
+    PluginHost.CloseAll();
   }
 
   // A state of the user's own: every host parameter somewhere else than its default, two CCs.
@@ -145,6 +145,7 @@ class X11PresetCommands : public ::testing::Test {
   }
 
   fs::path Home;
+  TTestHost PluginHost;
   TVSTPluginBase* Module = nullptr;
   std::unique_ptr<THostWindow> Host;
   std::unique_ptr<TBaseForm> Editor;

@@ -33,20 +33,20 @@ TEST_F(EditorBaseTest, AControlChangeIsTakenOnlyWhenItsRoundedValueChanges) {
     SCOPED_TRACE(std::string(c.Parameter) + " to " + std::to_string(c.Control));
     Parameter(c.Parameter).SetValue(c.Start);
     Parameter("Knob").SetValue(5);  // parameter 0, which the modified mark sends
-    TEditorTestHost::Automated.clear();
+    Host.Clear();
     form.UpdateInfoPanel("", iptStandard);
     TStandInControl* control = std::string(c.Parameter) == "Knob" ? form.Knob : form.Depth;
     control->Value = c.Control;
     form.EventChange(control, c.Parameter);
     if (!c.Taken) {
       EXPECT_EQ(Parameter(c.Parameter).Value(), c.Start);  // exactly: the fraction is dropped
-      EXPECT_TRUE(TEditorTestHost::Automated.empty());
+      EXPECT_TRUE(Host.Automations().empty());
       EXPECT_EQ(form.panInfo->Caption(), "");
       continue;
     }
     EXPECT_EQ(Parameter(c.Parameter).Value(), c.Control);
-    ASSERT_EQ(TEditorTestHost::Automated.size(), 1u);
-    EXPECT_EQ(TEditorTestHost::Automated[0].first, c.AutomatedIndex);
+    ASSERT_EQ(Host.Automations().size(), 1u);
+    EXPECT_EQ(Host.Automations()[0].first, c.AutomatedIndex);
     EXPECT_EQ(form.panInfo->Caption(), std::string(c.Parameter) + ": " + IntToStrSigned(RoundToInt(c.Control), false));
   }
   // A change of the second value reads the control that carries it as its second value.
@@ -63,10 +63,10 @@ TEST_F(EditorBaseTest, ThePressGateAndTheResetGestureThroughThePointer) {
   EXPECT_EQ(Parameter("Knob").Value(), 5);
   // A left press while learn is idle sends the current value to the host and shows it, then the
   // control changes the value.
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   H->ClickControl(*form.Knob);
   EXPECT_EQ(Parameter("Knob").Value(), 6);
-  EXPECT_EQ(TEditorTestHost::Automated, (std::vector<std::pair<int, float>>{{0, 0.5f}, {0, 0.6f}}));
+  EXPECT_EQ(Host.Automations(), (std::vector<std::pair<int, float>>{{0, 0.5f}, {0, 0.6f}}));
   EXPECT_EQ(form.panInfo->Caption(), "Knob: 6");
 
   // The reset gesture on a parameter at its default still refreshes the control, tells the host
@@ -74,23 +74,23 @@ TEST_F(EditorBaseTest, ThePressGateAndTheResetGestureThroughThePointer) {
   Parameter("Knob").SetValue(5);
   form.Knob->Value = 5;
   const int sets = form.Knob->SetCount;
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   form.UpdateInfoPanel("", iptStandard);
   H->HoldKey(VK_CONTROL, true);
   H->ClickControl(*form.Knob);
   H->HoldKey(VK_CONTROL, false);
   EXPECT_EQ(Parameter("Knob").Value(), 5);
   EXPECT_EQ(form.Knob->SetCount, sets + 1);
-  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{0, 0.5f}));
+  EXPECT_EQ(Host.Automations().back(), (std::pair<int, float>{0, 0.5f}));
   EXPECT_EQ(form.panInfo->Caption(), "Knob: 5");
 
   // Away from its default the reset brings it back; a non-host parameter marks the project.
   Parameter("Depth").SetValue(8);
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   form.EventDefaultValue(form.Depth, "Depth");
   EXPECT_EQ(Parameter("Depth").Value(), 3);
   EXPECT_EQ(form.Depth->Value, 3);
-  EXPECT_EQ(TEditorTestHost::Automated, (std::vector<std::pair<int, float>>{{0, 0.5f}}));
+  EXPECT_EQ(Host.Automations(), (std::vector<std::pair<int, float>>{{0, 0.5f}}));
 }
 
 TEST_F(EditorBaseTest, ParameterToControlFindsTheFirstControlOfANameAndTheSecondValueOnlyByItsIndex) {
@@ -132,63 +132,61 @@ TEST_F(EditorBaseTest, TheWheelTurnsTheControlUnderTheMouseOnlyWhileLearnIsIdle)
 
 TEST_F(EditorBaseTest, APressIsOneEditUntilItsReleaseAWheelBurstUntilItsPauseAndAnyOtherChangeOneOfItsOwn) {
   TEditorTestForm& form = Open();
-  auto& edits = TEditorTestHost::Edits;
   const TPoint knob = THeadlessBackend::CenterOf(*form.Knob);
   // A press: the value it sends and its change inside one edit, which ends once the editor has
   // seen the release.
   H->MouseDown(form, mbLeft, knob.X, knob.Y);
   H->MouseMove(form, knob.X, knob.Y - 5);
   Idle();
-  EXPECT_EQ(edits[0], "baa");
+  EXPECT_EQ(Host.Edits()[0], "baa");
   H->MouseUp(form, mbLeft, knob.X, knob.Y - 5);
   Idle();
-  EXPECT_EQ(edits[0], "baae");
+  EXPECT_EQ(Host.Edits()[0], "baae");
 
   // A wheel burst: one edit until a pause after its last notch.
-  edits.clear();
+  Host.Clear();
   for (int notch = 0; notch < 3; ++notch) {
     H->Wheel(form, knob.X, knob.Y, 120);
     Wait(TEditGestures::WheelPauseMs / 2);
   }
-  EXPECT_EQ(edits[0], "baaa");
+  EXPECT_EQ(Host.Edits()[0], "baaa");
   Wait(TEditGestures::WheelPauseMs);
-  EXPECT_EQ(edits[0], "baaae");
+  EXPECT_EQ(Host.Edits()[0], "baaae");
   EXPECT_EQ(Parameter("Knob").Value(), 9);
 
   // A change from elsewhere (a dialog's result, a reset by its handler): an edit of its own, or of
   // the gesture open then.
-  edits.clear();
+  Host.Clear();
   form.EventDefaultValue(form.Knob, "Knob");
-  EXPECT_EQ(edits[0], "bae");
-  edits.clear();
+  EXPECT_EQ(Host.Edits()[0], "bae");
+  Host.Clear();
   H->Wheel(form, knob.X, knob.Y, 120);
   form.Spread->ValueAlt = 7;
   form.EventChange(form.Spread, "Spread");
   Wait(TEditGestures::WheelPauseMs + 10);
-  EXPECT_EQ(edits[0], "bae");
-  EXPECT_EQ(edits[2], "bae");
+  EXPECT_EQ(Host.Edits()[0], "bae");
+  EXPECT_EQ(Host.Edits()[2], "bae");
 
   // A parameter the host does not see is no edit; a controller moving a control is none either.
-  edits.clear();
+  Host.Clear();
   H->ClickControl(*form.Depth);
   Idle();
-  EXPECT_EQ(edits.count(1), 0u);
+  EXPECT_EQ(Host.Edits().count(1), 0u);
   Module().MidiCCList()->Add(0, "Knob", 20);
   SendCC(20, 127);
   Wait(100);
   EXPECT_EQ(form.Knob->Value, 10);
-  EXPECT_EQ(edits[0].find('b'), std::string::npos);
+  EXPECT_EQ(Host.Edits()[0].find('b'), std::string::npos);
 
   // The editor closed in the middle of a drag still ends the drag's edit.
-  edits.clear();
+  Host.Clear();
   H->MouseDown(form, mbLeft, knob.X, knob.Y);
   Dispatch(vst::effEditClose);
-  EXPECT_EQ(edits[0], "baae");
+  EXPECT_EQ(Host.Edits()[0], "baae");
 }
 
 TEST_F(EditorBaseTest, APressThatOpensADialogIsOneEditWithTheDialogsResult) {
   TEditorTestForm& form = Open();
-  auto& edits = TEditorTestHost::Edits;
   const TPoint knob = THeadlessBackend::CenterOf(*form.Knob);
   // The press's change opens a dialog (as a double-click opens Enter Value); its OK adds 5.
   TForm dialog(nullptr);
@@ -205,26 +203,26 @@ TEST_F(EditorBaseTest, APressThatOpensADialogIsOneEditWithTheDialogsResult) {
   const float start = Parameter("Knob").Value();
   for (const TModalResult answer : {mrOk, mrCancel}) {
     SCOPED_TRACE(answer);
-    edits.clear();
+    Host.Clear();
     H->MouseDown(form, mbLeft, knob.X, knob.Y);
     H->MouseUp(form, mbLeft, knob.X, knob.Y);
     Idle();
     Idle();
     // The press has ended in the editor; the gesture goes on while the dialog is open.
     EXPECT_EQ(form.CaptureControl(), nullptr);
-    EXPECT_EQ(edits[0], "baa");
+    EXPECT_EQ(Host.Edits()[0], "baa");
     dialog.SetModalResult(answer);
     Idle();
-    EXPECT_EQ(edits[0], answer == mrOk ? "baaae" : "baae");
+    EXPECT_EQ(Host.Edits()[0], answer == mrOk ? "baaae" : "baae");
   }
   EXPECT_EQ(Parameter("Knob").Value(), start + 1 + 5 + 1);
 
   // The editor closed with the dialog open still ends the edit.
-  edits.clear();
+  Host.Clear();
   H->MouseDown(form, mbLeft, knob.X, knob.Y);
   ASSERT_TRUE(dialog.IsModal());
   Dispatch(vst::effEditClose);
-  EXPECT_EQ(edits[0], "baae");
+  EXPECT_EQ(Host.Edits()[0], "baae");
   EXPECT_FALSE(dialog.IsModal());
 }
 
@@ -239,7 +237,7 @@ TEST_F(EditorBaseTest, AFixedScalingRescalesAtShowAndTheDensityPollLeavesIt) {
   EXPECT_EQ(form.Knob->BoundsRect(), Bounds(25, 25, 50, 50));
   // The images of the design density at creation, then the new density while the old one holds.
   EXPECT_EQ(form.PPIChanges, (std::vector<int>{96, 96, 120, 96}));
-  EXPECT_EQ(TEditorTestHost::SizeRequests, (std::vector<std::pair<int, int>>{{820, 495}}));
+  EXPECT_EQ(Host.SizeRequests(), (std::vector<std::pair<int, int>>{{820, 495}}));
   vst::VstRect* rect = nullptr;
   Dispatch(vst::effEditGetRect, 0, 0, &rect);
   ASSERT_NE(rect, nullptr);
@@ -249,7 +247,7 @@ TEST_F(EditorBaseTest, AFixedScalingRescalesAtShowAndTheDensityPollLeavesIt) {
   SetMonitorPPI(144);
   Wait(1000);
   EXPECT_EQ(form.PixelsPerInch(), 120);
-  EXPECT_EQ(TEditorTestHost::SizeRequests.size(), 1u);
+  EXPECT_EQ(Host.SizeRequests().size(), 1u);
 }
 
 TEST_F(EditorBaseTest, AutoScalingFollowsTheMonitorWithinHalfASecond) {
@@ -260,20 +258,20 @@ TEST_F(EditorBaseTest, AutoScalingFollowsTheMonitorWithinHalfASecond) {
   Module().SetScaling(0);
   TEditorTestForm& form = Open();
   EXPECT_EQ(form.PixelsPerInch(), 96);
-  EXPECT_TRUE(TEditorTestHost::SizeRequests.empty());
+  EXPECT_TRUE(Host.SizeRequests().empty());
 
   // The host's window, and the editor in it, dragged to the denser monitor.
   H->SetHostWindowOrigin(HostWindow, Point(2000, 100));
   Wait(500);
   EXPECT_EQ(form.PixelsPerInch(), 144);
-  EXPECT_EQ(TEditorTestHost::SizeRequests, (std::vector<std::pair<int, int>>{{984, 594}}));
+  EXPECT_EQ(Host.SizeRequests(), (std::vector<std::pair<int, int>>{{984, 594}}));
 
   // A density between the steps snaps to its step; it keeps differing from the form's, and each
   // poll then finds nothing to do.
   SetMonitorPPI(130);
   Wait(1500);
   EXPECT_EQ(form.PixelsPerInch(), 120);
-  EXPECT_EQ(TEditorTestHost::SizeRequests.size(), 2u);
+  EXPECT_EQ(Host.SizeRequests().size(), 2u);
 }
 
 TEST_F(EditorBaseTest, TheHandOffWaitsUntilTheEditorIsActive) {

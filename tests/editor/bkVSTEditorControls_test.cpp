@@ -22,16 +22,16 @@ class EditorControlsTest : public TEditorFixture<TTestEditorPlugin, TfrmTestEdit
 TEST_F(EditorControlsTest, AKnobDragReachesTheParameterOnlyAcrossARoundingStep) {
   TfrmTestEditor& form = Open();
   const TPoint p = DialCentre(form);
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   H->MouseDown(form, mbLeft, p.X, p.Y);
   H->MouseMove(form, p.X, p.Y - 1);  // a third of a step: dropped
   EXPECT_EQ(Parameter("Gate").Value(), 100);
-  EXPECT_EQ(TEditorTestHost::Automated.size(), 1u);  // the press sent the current value
+  EXPECT_EQ(Host.Automations().size(), 1u);  // the press sent the current value
   H->MouseMove(form, p.X, p.Y - 2);
   H->MouseUp(form, mbLeft, p.X, p.Y - 2);
   EXPECT_NEAR(Parameter("Gate").Value(), 100.67f, 0.01f);
-  ASSERT_EQ(TEditorTestHost::Automated.size(), 2u);
-  EXPECT_NEAR(TEditorTestHost::Automated[1].second, 100.67f / 200, 1e-4);
+  ASSERT_EQ(Host.Automations().size(), 2u);
+  EXPECT_NEAR(Host.Automations()[1].second, 100.67f / 200, 1e-4);
   EXPECT_EQ(form.panInfo->Caption(), "Gate: 101%");
   EXPECT_EQ(form.knbGate->ValueLabel()->Caption(), "101%");
 
@@ -49,7 +49,7 @@ TEST_F(EditorControlsTest, TheSliderChangesItsValueAndItsRandomRangeEachAsAParam
   EXPECT_EQ(form.sldSwing->Value(), 50);
   // Inside its border of 1 the bar is 200 pixels for 0..100: two pixels a step.
   const TPoint at = form.ScreenToClient(form.sldSwing->ClientToScreen(Point(1, 12)));
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   H->Click(form, at.X + 2 * 70, at.Y);
   EXPECT_EQ(Parameter("Swing").Value(), 70);
   EXPECT_EQ(form.panInfo->Caption(), "Swing: 70");
@@ -59,7 +59,7 @@ TEST_F(EditorControlsTest, TheSliderChangesItsValueAndItsRandomRangeEachAsAParam
   H->HoldKey(VK_MENU, false);
   EXPECT_EQ(Parameter("Swing Range").Value(), 20);  // the range above the value
   EXPECT_EQ(Parameter("Swing").Value(), 70);
-  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepSwingRange, 0.2f}));
+  EXPECT_EQ(Host.Automations().back(), (std::pair<int, float>{tepSwingRange, 0.2f}));
   EXPECT_EQ(form.panInfo->Caption(), "Swing Range: 20");
 
   // Host automation of either reaches the slider.
@@ -82,7 +82,7 @@ TEST_F(EditorControlsTest, TheNumericInputToggleAndDropDownShowAutomationAndSend
   EXPECT_EQ(form.ddmMode->Caption(), "Gamma");
 
   // A drag on the number: each message an eighth, taken once the rounded value moves.
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   const TPoint n = THeadlessBackend::CenterOf(*form.nmiOctave);
   H->MouseDown(form, mbLeft, n.X, n.Y);
   for (int i = 1; i <= 3; ++i) H->MouseMove(form, n.X, n.Y - i);
@@ -90,20 +90,20 @@ TEST_F(EditorControlsTest, TheNumericInputToggleAndDropDownShowAutomationAndSend
   H->MouseMove(form, n.X, n.Y - 4);
   H->MouseUp(form, mbLeft, n.X, n.Y - 4);
   EXPECT_EQ(Parameter("Octave").Value(), 1.5f);
-  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepOctave, 0.875f}));
+  EXPECT_EQ(Host.Automations().back(), (std::pair<int, float>{tepOctave, 0.875f}));
   EXPECT_EQ(form.panInfo->Caption(), "Octave: +2");
   H->AdvanceTime(1000);
 
   H->ClickControl(*form.tglLatch);
   EXPECT_EQ(Parameter("Latch").Value(), 0);
-  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepLatch, 0.0f}));
+  EXPECT_EQ(Host.Automations().back(), (std::pair<int, float>{tepLatch, 0.0f}));
   EXPECT_EQ(form.panInfo->Caption(), "Latch: Off");
 
   PushChoice("Alpha");
   H->ClickControl(*form.ddmMode);
   EXPECT_EQ(Parameter("Mode").Value(), 0);
   EXPECT_EQ(form.ddmMode->Caption(), "Alpha");
-  EXPECT_EQ(TEditorTestHost::Automated.back(), (std::pair<int, float>{tepMode, 0.0f}));
+  EXPECT_EQ(Host.Automations().back(), (std::pair<int, float>{tepMode, 0.0f}));
   EXPECT_EQ(form.panInfo->Caption(), "Mode: Alpha");
 }
 

@@ -192,13 +192,13 @@ TEST_F(EditorMenuTest, SetCCDialogOKReplacesTheAssignmentAndCancelLeavesItAlone)
     for (char c : std::string("12")) H->TypeText(F, std::string(1, c));
     H->PressKey(F, VK_RETURN);
   });
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   H->ClickControl(*form.Knob);
   EXPECT_EQ(title, "MIDI Set CC: Knob");
   EXPECT_EQ(prompt, "CC# (0-127)");
   EXPECT_EQ(shown, "7");
   EXPECT_EQ(Assignments(), std::vector<std::string>{"12 Knob"});
-  EXPECT_EQ(TEditorTestHost::Automated.size(), 1u);  // the project is modified
+  EXPECT_EQ(Host.Automations().size(), 1u);  // the project is modified
   EXPECT_EQ(Learn().Status(), mlsNone);
   EXPECT_EQ(form.Knob->Value, 5);
   EXPECT_EQ(form.panInfo->Caption(), "Knob = CC# 12");
@@ -235,11 +235,11 @@ TEST_F(EditorMenuTest, TheRemoveSubmenuListsByCCThenNameAndRemovesTheAssignmentI
     CCList().Add(1, "Depth", 7);
     CCList().Add(0, "Knob", 9);
   });
-  TEditorTestHost::Automated.clear();
+  Host.Clear();
   H->ClickControl(*form.btnMenu);
   EXPECT_EQ(Assignments(), (std::vector<std::string>{"7 Depth", "9 Knob"}));
   EXPECT_EQ(form.panInfo->Caption(), "Removed: CC# 7 - Spread");
-  EXPECT_EQ(TEditorTestHost::Automated.size(), 1u);
+  EXPECT_EQ(Host.Automations().size(), 1u);
 
   // An entry whose assignment went meanwhile removes nothing and says nothing.
   form.UpdateInfoPanel("", iptStandard);
@@ -339,14 +339,14 @@ TEST_F(EditorMenuTest, LowestOctaveAndScalingAndSkinChoices) {
   Choose(form, {"Skin", "Vudaro"});
   EXPECT_EQ(Screen().Cursor(), crHandPoint);
   EXPECT_EQ(H->ModalLog().size(), levels + 4);  // only the menu levels ran
-  EXPECT_TRUE(TEditorTestHost::SizeRequests.empty());
+  EXPECT_TRUE(Host.SizeRequests().empty());
 
   // Any other host: the window rescales at once, no message.
   levels = H->ModalLog().size();
   Choose(form, {"Scaling", "150%"});
   EXPECT_EQ(Module().Scaling(), 144);
   EXPECT_EQ(form.PixelsPerInch(), 144);
-  EXPECT_EQ(TEditorTestHost::SizeRequests, (std::vector<std::pair<int, int>>{{984, 594}}));
+  EXPECT_EQ(Host.SizeRequests(), (std::vector<std::pair<int, int>>{{984, 594}}));
   EXPECT_EQ(H->ModalLog().size(), levels + 2);
   EXPECT_EQ(Screen().Cursor(), crDefault);
 
@@ -368,7 +368,7 @@ TEST_F(EditorMenuTest, LowestOctaveAndScalingAndSkinChoices) {
 }
 
 TEST_F(EditorMenuTest, InCubaseAScalingChoiceWaitsForTheNextOpening) {
-  TEditorTestHost::Product = "Cubase VST";
+  Host.Product = "Cubase VST";
   SetMonitorPPI(96);
   TEditorTestForm& form = Open();
   std::string caption;

@@ -14,7 +14,7 @@
 #include "editor/bkPrimaryMonitorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessBackend.h"
-#include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
@@ -155,10 +155,6 @@ TEST_F(WindowUserInterfaceTest, ABoxThatFailsAnswersAsIfClosedAndRaisesNothing) 
 
 // ---- Through the effect record: the editor's opening and idle ----
 
-intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
 class TEmbeddedEditor : public TForm, public TVSTEditorForm {
  public:
   explicit TEmbeddedEditor(TVSTModule&) : TForm(nullptr) {
@@ -214,10 +210,10 @@ class TEditorModule : public TVSTModule {
 };
 
 TEST_F(WindowUserInterfaceTest, AnEditorOpensOnlyInAHostWindowAndItsIdleShowsWhatOtherThreadsLeft) {
-  vst::VstEffectRecord* effect = VSTModuleMain<TEditorModule>(&HostCallback);
-  ASSERT_NE(effect, nullptr);
-  auto dispatch = [effect](int32_t Opcode, void* Ptr = nullptr) { return effect->dispatcher(effect, Opcode, 0, 0, Ptr, 0); };
-  auto* module = TVSTModule::FromEffect(effect);
+  TTestHost host;
+  ASSERT_NE(host.Create<TEditorModule>(), nullptr);
+  auto dispatch = [&host](int32_t Opcode, void* Ptr = nullptr) { return host.Dispatch(Opcode, 0, 0, Ptr); };
+  auto* module = &host.Module<TVSTModule>();
   const size_t formsBefore = TForm::AllForms().size();
 
   // No host window: nothing opens, nothing shows, nothing is left behind.
@@ -244,7 +240,7 @@ TEST_F(WindowUserInterfaceTest, AnEditorOpensOnlyInAHostWindowAndItsIdleShowsWha
   EXPECT_EQ(dispatch(vst::effEditIdle), 1);  // the user answers it meanwhile
   EXPECT_EQ(Shown, std::vector<std::string>{"Load Preset"});
 
-  dispatch(vst::effClose);
+  host.Close();
   EXPECT_EQ(TForm::AllForms().size(), formsBefore);
 }
 

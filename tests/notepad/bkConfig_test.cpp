@@ -92,7 +92,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 TEST(ConfigFile, MissingFileKeepsTheDefaultsAndWritesNothing) {
   FreshHome("config_missing");
-  TTestHost host;
+  TQuilleryHost host;
   TConfig& config = host.Plugin->Config();
   config.Load();
   EXPECT_EQ(config.FontName(), "Consolas");
@@ -103,7 +103,7 @@ TEST(ConfigFile, MissingFileKeepsTheDefaultsAndWritesNothing) {
 
 TEST(ConfigFile, ReadsThePerHostKeysWithLowerBoundsAndIntegerForms) {
   FreshHome("config_read");
-  TTestHost host("reaper");
+  TQuilleryHost host("reaper");
   WriteFile(host.Plugin->SettingsFile(),
             "[Config]\r\nFontName=DejaVu Sans Mono\r\nFontSize=abc\r\nColorText=$0000FF\r\n"
             "ColorBackground=0x123456\r\nColorBorder=255\r\nWindowWidth_reaper=150\r\n"
@@ -135,7 +135,7 @@ TEST(ConfigFile, ReadsThePerHostKeysWithLowerBoundsAndIntegerForms) {
 
 TEST(ConfigFile, HostWithoutAProductUsesUnknown) {
   FreshHome("config_unknown");
-  TTestHost host("");
+  TQuilleryHost host("");
   EXPECT_EQ(host.Plugin->HostName(), "unknown");
   TConfig& config = host.Plugin->Config();
   config.SetWindowWidth(640);
@@ -147,7 +147,7 @@ TEST(ConfigFile, HostWithoutAProductUsesUnknown) {
 
 TEST(ConfigFile, SaveWritesTheKeysInOrderAndKeepsOtherSections) {
   FreshHome("config_save");
-  TTestHost host("bitwig studio");
+  TQuilleryHost host("bitwig studio");
   WriteFile(host.Plugin->SettingsFile(), "[Other]\nKept=1\n[Config]\nFontName=Old\nUnrelated=yes\n");
   TConfig& config = host.Plugin->Config();
   config.SetFontName("Liberation Mono");
@@ -179,7 +179,7 @@ TEST(ConfigFile, SaveWritesTheKeysInOrderAndKeepsOtherSections) {
 
 TEST(ConfigFile, UnwritableSettingsFileShowsTheError) {
   const std::string home = FreshHome("config_unwritable");
-  TTestHost host;
+  TQuilleryHost host;
   // A file where the settings file's folder should be: no user can write below it.
   WriteFile(home + "/blocker", "");
   host.Plugin->SetSettingsFile(home + "/blocker/Settings.ini");
@@ -200,7 +200,7 @@ TEST(ConfigFile, AFileThatCannotBeReadKeepsTheValuesAndIsNeverReplaced) {
   for (const TBadFileCase& c : BadFileCases()) {
     SCOPED_TRACE(c.Name);
     FreshHome("config_bad");
-    TTestHost host;
+    TQuilleryHost host;
     const std::string file = host.Plugin->SettingsFile();
     std::filesystem::create_directories(host.Plugin->DocFolder());
     MakeBadFile(file, c.Kind, "[Config]\nFontSize=20\n");

@@ -23,12 +23,12 @@ class Quillery : public ::testing::Test {
  protected:
   void SetUp() override {
     FreshHome("quillery");
-    Host = std::make_unique<TTestHost>();
-    ASSERT_NE(Host->Effect, nullptr);
+    Host = std::make_unique<TQuilleryHost>();
+    ASSERT_NE(Host->Effect(), nullptr);
   }
   void TearDown() override { Host.reset(); }
 
-  std::unique_ptr<TTestHost> Host;
+  std::unique_ptr<TQuilleryHost> Host;
 };
 
 Bytes WithCount(const Bytes& container) {
@@ -45,7 +45,7 @@ const Bytes kChunkAbc = {0x6D, 0x6D, 0x73, 0x74, 0x0B, 0, 0, 0, 0x54, 0x50,
 }  // namespace
 
 TEST_F(Quillery, ShowsItsIdentityToTheHost) {
-  vst::VstEffectRecord* e = Host->Effect;
+  vst::VstEffectRecord* e = Host->Effect();
   EXPECT_EQ(e->magic, vst::kEffectMagic);
   EXPECT_EQ(e->version, 3400);
   EXPECT_EQ(e->uniqueID, vst::FourCC('b', 'k', '0', '1'));
@@ -81,8 +81,8 @@ TEST(QuilleryStartUp, TitlesTheApplicationWithTheProductsName) {
   TRecordingUserInterface recording;
   SetUserInterface(&recording);
   {
-    TTestHost host;
-    ASSERT_NE(host.Effect, nullptr);
+    TQuilleryHost host;
+    ASSERT_NE(host.Effect(), nullptr);
   }
   SetUserInterface(nullptr);
   EXPECT_EQ(recording.ApplicationTitle(), "Quillery");
@@ -112,8 +112,8 @@ TEST_F(Quillery, AppliesVudaroAndReportsAFailingSkin) {
 }
 
 TEST_F(Quillery, ParameterAlwaysReadsZero) {
-  Host->Effect->setParameter(Host->Effect, 0, 1.0f);
-  EXPECT_EQ(Host->Effect->getParameter(Host->Effect, 0), 0.0f);
+  Host->Effect()->setParameter(Host->Effect(), 0, 1.0f);
+  EXPECT_EQ(Host->Effect()->getParameter(Host->Effect(), 0), 0.0f);
 }
 
 TEST_F(Quillery, NotesLiveInTheChunkAndEachChangeTellsTheHost) {
@@ -125,8 +125,8 @@ TEST_F(Quillery, NotesLiveInTheChunkAndEachChangeTellsTheHost) {
   EXPECT_EQ(Host->GetChunk(true), (Bytes{0x6D, 0x6D, 0x73, 0x74, 0x09, 0, 0, 0, 0x54, 0x50, 0x46,
                                         0x30, 0x01, 0x06, 0x01, 'x', 0x00}));
   ASSERT_EQ(Host->Automations().size(), 1u);
-  EXPECT_EQ(Host->Automations()[0].Index, 0);
-  EXPECT_EQ(Host->Automations()[0].Value, 0.0f);
+  EXPECT_EQ(Host->Automations()[0].first, 0);
+  EXPECT_EQ(Host->Automations()[0].second, 0.0f);
 
   // Deleting the last character leaves the chunk of empty notes, not an empty chunk.
   Host->Plugin->SetText("");
@@ -149,7 +149,7 @@ TEST_F(Quillery, HostChunksRoundTripInBothLayouts) {
 
   Host->Plugin->SetText("saved with the project");
   const Bytes bank = Host->GetChunk(false);
-  TTestHost other;
+  TQuilleryHost other;
   other.SetChunk(false, bank);
   EXPECT_EQ(other.Plugin->Text(), "saved with the project");
   EXPECT_EQ(other.GetChunk(true), Bytes(bank.begin() + 4, bank.end()));
@@ -255,25 +255,25 @@ TEST_F(Quillery, AudioComesOutBitForBit) {
   fill(in1, 1.91f);
   float* ins[2] = {in0.data(), in1.data()};
   float* outs[2] = {out0.data(), out1.data()};
-  Host->Effect->processReplacing(Host->Effect, ins, outs, kFrames);
+  Host->Effect()->processReplacing(Host->Effect(), ins, outs, kFrames);
   EXPECT_EQ(std::memcmp(out0.data(), in0.data(), kFrames * sizeof(float)), 0);
   EXPECT_EQ(std::memcmp(out1.data(), in1.data(), kFrames * sizeof(float)), 0);
 
   // The same buffers for input and output, and crossed ones, still copy each channel exactly.
   std::vector<float> a = in0, b = in1;
   float* same[2] = {a.data(), b.data()};
-  Host->Effect->processReplacing(Host->Effect, same, same, kFrames);
+  Host->Effect()->processReplacing(Host->Effect(), same, same, kFrames);
   EXPECT_EQ(std::memcmp(a.data(), in0.data(), kFrames * sizeof(float)), 0);
   EXPECT_EQ(std::memcmp(b.data(), in1.data(), kFrames * sizeof(float)), 0);
   float* crossedOut[2] = {b.data(), a.data()};
-  Host->Effect->processReplacing(Host->Effect, same, crossedOut, kFrames);
+  Host->Effect()->processReplacing(Host->Effect(), same, crossedOut, kFrames);
   EXPECT_EQ(std::memcmp(b.data(), in0.data(), kFrames * sizeof(float)), 0);
   EXPECT_EQ(std::memcmp(a.data(), in1.data(), kFrames * sizeof(float)), 0);
 
   // A block of no frames writes nothing.
   std::vector<float> untouched(4, 5.0f);
   float* outsEmpty[2] = {untouched.data(), untouched.data()};
-  Host->Effect->processReplacing(Host->Effect, ins, outsEmpty, 0);
+  Host->Effect()->processReplacing(Host->Effect(), ins, outsEmpty, 0);
   EXPECT_EQ(untouched, std::vector<float>(4, 5.0f));
 
   std::vector<double> d0(kFrames), d1(kFrames), e0(kFrames), e1(kFrames);
@@ -283,7 +283,7 @@ TEST_F(Quillery, AudioComesOutBitForBit) {
   }
   double* dins[2] = {d0.data(), d1.data()};
   double* douts[2] = {e0.data(), e1.data()};
-  Host->Effect->processDoubleReplacing(Host->Effect, dins, douts, kFrames);
+  Host->Effect()->processDoubleReplacing(Host->Effect(), dins, douts, kFrames);
   EXPECT_EQ(e0, d0);
   EXPECT_EQ(e1, d1);
 }
@@ -294,17 +294,17 @@ TEST_F(Quillery, MissingChannelsFromTheHostGiveSilence) {
   std::vector<float> in(16, 0.5f), out0(16, 9.0f), out1(16, 9.0f);
   const float* const inputs[2] = {in.data(), nullptr};
   float* outputs[2] = {out0.data(), out1.data()};
-  Host->Effect->processReplacing(Host->Effect, const_cast<float**>(inputs), outputs, 16);
+  Host->Effect()->processReplacing(Host->Effect(), const_cast<float**>(inputs), outputs, 16);
   EXPECT_EQ(out0, in);
   EXPECT_EQ(out1, std::vector<float>(16, 0.0f));
   std::fill(out0.begin(), out0.end(), 9.0f);
-  Host->Effect->processReplacing(Host->Effect, nullptr, outputs, 16);
+  Host->Effect()->processReplacing(Host->Effect(), nullptr, outputs, 16);
   EXPECT_EQ(out0, std::vector<float>(16, 0.0f));
   float* oneOutput[2] = {nullptr, out1.data()};
-  Host->Effect->processReplacing(Host->Effect, const_cast<float**>(inputs), oneOutput, 16);
-  Host->Effect->processReplacing(Host->Effect, nullptr, nullptr, 16);
+  Host->Effect()->processReplacing(Host->Effect(), const_cast<float**>(inputs), oneOutput, 16);
+  Host->Effect()->processReplacing(Host->Effect(), nullptr, nullptr, 16);
   std::fill(out1.begin(), out1.end(), 9.0f);
-  Host->Effect->processReplacing(Host->Effect, const_cast<float**>(inputs), outputs, -16);
+  Host->Effect()->processReplacing(Host->Effect(), const_cast<float**>(inputs), outputs, -16);
   EXPECT_EQ(out1, std::vector<float>(16, 9.0f));
 }
 
@@ -317,7 +317,7 @@ TEST_F(Quillery, AudioPassesThroughWhileTheHostSetsTheChunk) {
   TVSTProgram& program = Host->Plugin->Program(0);
   const TVSTProgram::TChunkEvent load = program.OnLoadChunk;
   program.OnLoadChunk = [&](int Index, bool IsPreset) {
-    Host->Effect->processReplacing(Host->Effect, inputs, outputs, 32);
+    Host->Effect()->processReplacing(Host->Effect(), inputs, outputs, 32);
     load(Index, IsPreset);
   };
   Host->SetChunk(true, kChunkAbc);
@@ -365,9 +365,10 @@ TEST_F(Quillery, MidiPassesThroughAtItsOffset) {
   Host->Dispatch(vst::effProcessEvents, 0, 0, list);
   std::vector<float> buf(64);
   float* io[2] = {buf.data(), buf.data()};
-  Host->Effect->processReplacing(Host->Effect, io, io, 64);
+  Host->Effect()->processReplacing(Host->Effect(), io, io, 64);
 
-  const std::vector<vst::VstMidiEvent> out = Host->Midi();
+  std::vector<vst::VstMidiEvent> out;
+  for (const TTestHost::TSentMidi& m : Host->Midi()) out.push_back(m.Event);
   size_t k = 0;
   for (const Case& c : cases) {
     if (c.out[0] == 0) continue;

@@ -25,30 +25,14 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Styles.h"
-#include "platform/vst/VSTModuleMain.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
 class TNotepadModule : public TVSTPlugin {
  public:
   TNotepadModule() { SetEditorFormClass(EditorFormClassOf<TfrmEditor, TVSTPlugin>()); }
-};
-
-struct THostRecord {
-  static inline int Automations = 0;
-  static inline std::vector<std::pair<int, int>> Sizes;
-  static intptr_t Callback(vst::VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float) {
-    switch (Opcode) {
-      case vst::audioMasterVersion: return 2400;
-      case vst::audioMasterGetProductString:
-        std::snprintf(static_cast<char*>(Ptr), 64, "%s", "reaper");
-        return 1;
-      case vst::audioMasterAutomate: ++Automations; return 1;
-      case vst::audioMasterSizeWindow: Sizes.emplace_back(Index, int(Value)); return 1;
-      default: return 0;
-    }
-  }
 };
 
 class NotepadEditorTest : public ::testing::Test {
@@ -61,14 +45,13 @@ class NotepadEditorTest : public ::testing::Test {
     TStyleManager::SetStyle("Windows");
     Home = Folder.Path();
     std::filesystem::create_directories(Home / "home" / "Documents");
-    THostRecord::Automations = 0;
-    THostRecord::Sizes.clear();
-    Effect = VSTModuleMain<TNotepadModule>(&THostRecord::Callback);
+    Host.Product = "reaper";
+    Effect = Host.Create<TNotepadModule>();
     ASSERT_NE(Effect, nullptr);
     Plugin().SetNotes("first line\r\nsecond line\r\nthird line");
   }
   void TearDown() override {
-    if (Effect) Dispatch(vst::effClose);
+    Host.CloseAll();
   }
   intptr_t Dispatch(int32_t Opcode, int32_t Index = 0, intptr_t Value = 0, void* Ptr = nullptr) {
     return Effect->dispatcher(Effect, Opcode, Index, Value, Ptr, 0);
@@ -93,12 +76,10 @@ class NotepadEditorTest : public ::testing::Test {
   }
   // Host notes as another instance's chunk carries them.
   std::vector<uint8_t> ChunkOf(const std::string& Notes) {
-    vst::VstEffectRecord* other = VSTModuleMain<TVSTPlugin>(&THostRecord::Callback);
+    vst::VstEffectRecord* other = Host.Create<TVSTPlugin>();
     static_cast<TVSTPlugin*>(TVSTModule::FromEffect(other))->SetNotes(Notes);
-    void* data = nullptr;
-    const intptr_t n = other->dispatcher(other, vst::effGetChunk, 1, 0, &data, 0);
-    std::vector<uint8_t> bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
-    other->dispatcher(other, vst::effClose, 0, 0, nullptr, 0);
+    std::vector<uint8_t> bytes = TTestHost::GetChunk(other, true);
+    Host.Close(other);
     return bytes;
   }
   void HostSetsNotes(const std::string& Notes) {
@@ -114,6 +95,7 @@ class NotepadEditorTest : public ::testing::Test {
   THeadlessBackend* H = nullptr;
   TestFolder Folder;
   std::filesystem::path Home;
+  TTestHost Host;
   vst::VstEffectRecord* Effect = nullptr;
 };
 
@@ -146,7 +128,7 @@ TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunk
   // The stored "Consolas" counts as installed: its free face draws the notes, not Arial's.
   EXPECT_EQ(e.txtNotes->Font().Name(), "Consolas");
   EXPECT_EQ(e.txtNotes->Text(), "first line\r\nsecond line\r\nthird line");
-  const int automations = THostRecord::Automations;
+  const int automations = Host.Calls(vst::audioMasterAutomate);
   ClickAt(e, 14, [&](TfrmOverlay& o) {
     EXPECT_EQ(frmOverlay(), &o);
     EXPECT_EQ(o.ParentWindow(), e.Handle());  // a child window of the editor's
@@ -158,7 +140,7 @@ TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunk
     EXPECT_EQ(o.txtNotes->ClientOrigin(), e.txtNotes->ClientOrigin());
     Type(o, "\xC3\xA9\xCE\xB1");  // é, α
     EXPECT_EQ(Plugin().GetNotes(), "first line\r\nse\xC3\xA9\xCE\xB1" "cond line\r\nthird line");
-    EXPECT_EQ(THostRecord::Automations, automations + 2);
+    EXPECT_EQ(Host.Calls(vst::audioMasterAutomate), automations + 2);
     // Keys as the keyboard gives them (key-down, character, key-up) are the text's, a space and a
     // letter that a button of the form takes as its accelerator among them.
     auto* save = new TButton(&o);
@@ -170,7 +152,7 @@ TEST_F(NotepadEditorTest, AClickOpensTheOverlayAtTheCaretAndTypingWritesTheChunk
     H->TypeKeys(" s");
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(Plugin().GetNotes(), "first line\r\nse\xC3\xA9\xCE\xB1 s" "cond line\r\nthird line");
-    EXPECT_EQ(THostRecord::Automations, automations + 4);
+    EXPECT_EQ(Host.Calls(vst::audioMasterAutomate), automations + 4);
     delete save;
     // A selection is not kept; the caret is.
     int key = VK_LEFT;
@@ -304,17 +286,17 @@ TEST_F(NotepadEditorTest, TheWindowSizeScalesAndStaysWithinTheWorkArea) {
   c.SetAutoScale(true);
   c.SetWindowWidth(600);
   c.SetWindowHeight(400);
-  THostRecord::Sizes.clear();
+  Host.Clear();
   e.ScaleToPPI(144, 96);
-  ASSERT_FALSE(THostRecord::Sizes.empty());
-  EXPECT_EQ(THostRecord::Sizes.back(), std::make_pair(900, 540));
+  ASSERT_FALSE(Host.SizeRequests().empty());
+  EXPECT_EQ(Host.SizeRequests().back(), std::make_pair(900, 540));
   EXPECT_EQ(e.panPadding->Margins().Left, 2);
   c.SetWindowHeight(360);  // 540 at 144: exactly 0.9 of the height stays
   e.ScaleToPPI(144, 144);
-  EXPECT_EQ(THostRecord::Sizes.back(), std::make_pair(900, 540));
+  EXPECT_EQ(Host.SizeRequests().back(), std::make_pair(900, 540));
   c.SetAutoScale(false);
   e.ScaleToPPI(120, 144);
-  EXPECT_EQ(THostRecord::Sizes.back(), std::make_pair(600, 360));
+  EXPECT_EQ(Host.SizeRequests().back(), std::make_pair(600, 360));
   EXPECT_EQ(e.panPadding->Margins().Left, 1);
   // The editor shows no frame: its border and padding take the background colour.
   EXPECT_EQ(e.panBorder->Color(), c.ColorBackground());
@@ -339,8 +321,8 @@ TEST_F(NotepadEditorTest, TheDefaultSizeFollowsThePrimaryMonitor) {
     const std::string what = std::to_string(c.ppi) + " ppi, " + std::to_string(c.workArea.Width()) + " wide";
     TMonitorInfo m = THeadlessBackend::MakeMonitor(1, c.workArea, true, c.ppi);
     H->SetMonitors({m});
-    Dispatch(vst::effClose);
-    Effect = VSTModuleMain<TNotepadModule>(&THostRecord::Callback);
+    Host.Close(Effect);
+    Effect = Host.Create<TNotepadModule>();
     ASSERT_NE(Effect, nullptr);
     vst::VstRect* rect = nullptr;
     Dispatch(vst::effEditGetRect, 0, 0, &rect);

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/vst/VstInterface.h"
+#include "tests/support/TestHost.h"
 #include "tests/platform_ui_x11/X11TestHost.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -57,26 +57,17 @@ struct TSurvivingHost {
   }
 };
 
-intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
-struct TPlugin {
-  vst::VstEffectRecord* Effect = nullptr;
+// The plug-in in the host, its editor idled every 10 ms as a host does.
+struct TPlugin : TTestHost {
   explicit TPlugin(void* Library) {
-    using TMain = vst::VstEffectRecord* (*)(vst::VstHostCallback);
-    if (auto main = reinterpret_cast<TMain>(dlsym(Library, "VSTPluginMain"))) Effect = main(HostCallback);
+    if (auto main = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"))) Create(main);
   }
-  intptr_t Dispatch(int32_t Opcode, void* Ptr = nullptr) { return Effect->dispatcher(Effect, Opcode, 0, 0, Ptr, 0); }
-  intptr_t Open(Window W) { return Dispatch(vst::effEditOpen, reinterpret_cast<void*>(W)); }
+  intptr_t Open(Window W) { return Dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(W)); }
   void Idle(int Times) {
     for (int i = 0; i < Times; ++i) {
-      Dispatch(vst::effEditIdle);
+      EditIdle();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-  }
-  ~TPlugin() {
-    if (Effect) Dispatch(vst::effClose);
   }
 };
 
@@ -89,7 +80,7 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
   void* library = dlopen(QUILLERY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   TPlugin plugin(library);
-  ASSERT_NE(plugin.Effect, nullptr);
+  ASSERT_NE(plugin.Effect(), nullptr);
 
   // Nothing to show in: no display named, a window that does not exist.
   unsetenv("DISPLAY");
@@ -104,7 +95,7 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
   plugin.Idle(20);
   first.Kill();
   plugin.Idle(20);
-  plugin.Dispatch(vst::effEditClose);
+  plugin.EditClose();
   // The killed server's number is free for the next server another test starts, which takes the
   // lowest free one: the display named from here on is one no such server takes.
   setenv("DISPLAY", ":65432", 1);
@@ -120,7 +111,7 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
     ASSERT_NE(again.D, nullptr);
     ASSERT_EQ(plugin.Open(again.W), 1);
     plugin.Idle(20);
-    plugin.Dispatch(vst::effEditClose);
+    plugin.EditClose();
     plugin.Idle(5);
     // The server goes after the editor was closed: the connection kept from it is found lost at
     // the next open, which then has no server to open on.

@@ -9,16 +9,11 @@
 #include <string>
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
-intptr_t AnsweredVersion = 2400;
-
-intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? AnsweredVersion : 0;
-}
-
-using TEntry = vst::VstEffectRecord* (*)(vst::VstHostCallback);
+using TEntry = TTestHost::TEntry;
 
 class VSTModuleMainTest : public ::testing::Test {
  protected:
@@ -38,19 +33,20 @@ TEST_F(VSTModuleMainTest, TheEntryIsExportedAsVSTPluginMainAndAsMain) {
   void* entry = dlsym(Library, "VSTPluginMain");
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(dlsym(Library, "main"), entry);
-  AnsweredVersion = 2400;
-  vst::VstEffectRecord* effect = reinterpret_cast<TEntry>(entry)(&HostCallback);
+  TTestHost host;
+  vst::VstEffectRecord* effect = host.Create(reinterpret_cast<TEntry>(entry));
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->magic, vst::kEffectMagic);
-  effect->dispatcher(effect, vst::effClose, 0, 0, nullptr, 0);
+  host.Close();
 }
 
 TEST_F(VSTModuleMainTest, AHostAnsweringVersionZeroGetsNoEffectRecord) {
-  AnsweredVersion = 0;
+  TTestHost host;
+  host.Version = 0;
   auto entry = reinterpret_cast<TEntry>(dlsym(Library, "VSTPluginMain"));
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry(&HostCallback), nullptr);
-  EXPECT_EQ(entry(nullptr), nullptr);
+  EXPECT_EQ(host.Create(entry), nullptr);
+  EXPECT_EQ(entry(nullptr), nullptr);  // no host at all
 }
 
 }  // namespace

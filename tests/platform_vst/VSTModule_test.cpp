@@ -14,64 +14,11 @@
 #include <vector>
 
 #include "platform/vst/VSTModuleMain.h"
+#include "tests/support/TestHost.h"
 
 using namespace vst;
 
 namespace {
-
-// ---- A host of our own ----
-
-struct TFakeHost {
-  intptr_t Version = 2400;
-  std::string Product = "Fake Host";
-  bool WriteOverlongProduct = false;
-  std::vector<int32_t> Opcodes;
-  std::vector<std::vector<uint8_t>> MidiBatches;  // status bytes of each audioMasterProcessEvents
-  std::vector<int> BatchSizes;
-  std::vector<int> Deltas;  // of every MIDI event sent
-  std::vector<std::pair<int32_t, float>> Automations;
-  VstTimeInfo Time{};
-  int Calls(int32_t Opcode) const { return int(std::count(Opcodes.begin(), Opcodes.end(), Opcode)); }
-};
-
-TFakeHost* Host = nullptr;
-
-intptr_t HostCallback(VstEffectRecord*, int32_t Opcode, int32_t Index, intptr_t Value, void* Ptr, float Opt) {
-  Host->Opcodes.push_back(Opcode);
-  switch (Opcode) {
-    case audioMasterVersion:
-      return Host->Version;
-    case audioMasterGetProductString:
-      if (Host->WriteOverlongProduct) {
-        // A careless host fills more than the interface promises (but stays inside the buffer).
-        std::memset(Ptr, 'x', 255);
-        return 1;
-      }
-      std::strcpy(static_cast<char*>(Ptr), Host->Product.c_str());
-      return Host->Product.empty() ? 0 : 1;
-    case audioMasterProcessEvents: {
-      auto* events = static_cast<VstEvents*>(Ptr);
-      Host->BatchSizes.push_back(events->numEvents);
-      std::vector<uint8_t> status;
-      for (int i = 0; i < events->numEvents; ++i) {
-        const auto* e = reinterpret_cast<VstMidiEvent*>(events->events[i]);
-        status.push_back(uint8_t(e->midiData[0]));
-        Host->Deltas.push_back(e->deltaFrames);
-      }
-      Host->MidiBatches.push_back(status);
-      return 1;
-    }
-    case audioMasterAutomate:
-      Host->Automations.push_back({Index, Opt});
-      return 1;
-    case audioMasterGetTime:
-      Host->Time.flags = int32_t(Value);
-      return reinterpret_cast<intptr_t>(&Host->Time);
-    case audioMasterSizeWindow:
-      return 1;
-  }
-  return 0;
-}
 
 // ---- A module that records what reaches it ----
 
@@ -161,15 +108,15 @@ struct TProbeModule : TVSTModule {
 class VSTModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Host = &FHost;
+    FHost.Product = "Fake Host";
     Log = &FLog;
   }
   void TearDown() override {
-    if (FEffect != nullptr) FEffect->dispatcher(FEffect, effClose, 0, 0, nullptr, 0);
+    FHost.CloseAll();
     EXPECT_EQ(TProbeModule::Alive, 0);
   }
   VstEffectRecord* Create() {
-    FEffect = VSTModuleMain<TProbeModule>(&HostCallback);
+    FEffect = FHost.Create<TProbeModule>();
     return FEffect;
   }
   TProbeModule& Module() { return *static_cast<TProbeModule*>(TVSTModule::FromEffect(FEffect)); }
@@ -188,7 +135,7 @@ class VSTModuleTest : public ::testing::Test {
     LastLeft = left;
   }
 
-  TFakeHost FHost;
+  TTestHost FHost;
   std::vector<std::string> FLog;
   VstEffectRecord* FEffect = nullptr;
   char FBuffer[128];
@@ -220,7 +167,7 @@ TEST_F(VSTModuleTest, FailureAfterConstructionGivesNoEffectRecordAndFreesTheModu
   struct TFailing : TProbeModule {
     TFailing() { FailAfterConstruction = true; }
   };
-  EXPECT_EQ(VSTModuleMain<TFailing>(&HostCallback), nullptr);
+  EXPECT_EQ(FHost.Create<TFailing>(), nullptr);
   EXPECT_EQ(TProbeModule::Alive, 0);
   EXPECT_EQ(FLog, (std::vector<std::string>{"destroy handler", "module freed"}));
 }
@@ -236,7 +183,7 @@ TEST_F(VSTModuleTest, NoHostIsAskedBeforeTheCallbackIsAttached) {
   float left[4], right[4];
   float* outputs[2] = {left, right};
   module->Effect()->processReplacing(module->Effect(), nullptr, outputs, 4);
-  EXPECT_TRUE(FHost.Opcodes.empty());
+  EXPECT_EQ(FHost.AllCalls(), 0);
   TVSTModule::Free(module);
 }
 
@@ -245,20 +192,26 @@ TEST_F(VSTModuleTest, HostProductIsReadIntoATerminatedBuffer) {
   EXPECT_EQ(Module().HostProduct(), "Fake Host");
   FHost.Product = "";
   EXPECT_EQ(Module().HostProduct(), "Unknown");
-  FHost.WriteOverlongProduct = true;
+  // A careless host fills more than the interface promises (but stays inside the buffer).
+  FHost.Answer = [](const TTestHost::TRequest& R) -> std::optional<intptr_t> {
+    if (R.Opcode != audioMasterGetProductString) return std::nullopt;
+    std::memset(R.Ptr, 'x', 255);
+    return 1;
+  };
   EXPECT_EQ(Module().HostProduct(), std::string(255, 'x'));
 }
 
 TEST_F(VSTModuleTest, HostRequestsReachTheHost) {
   ASSERT_NE(Create(), nullptr);
+  FHost.GivesTime = true;
   VstTimeInfo* time = Module().GetTimeInfo(kVstTempoValid | kVstPpqPosValid);
   ASSERT_EQ(time, &FHost.Time);
-  EXPECT_EQ(time->flags, kVstTempoValid | kVstPpqPosValid);
+  EXPECT_EQ(FHost.LastTimeFilter(), kVstTempoValid | kVstPpqPosValid);
   EXPECT_TRUE(Module().SizeWindow(640, 480));
   Module().SetParameterAutomated(1, 0.0f);  // the middle of -300..300
-  ASSERT_EQ(FHost.Automations.size(), 1u);
-  EXPECT_EQ(FHost.Automations[0].first, 1);
-  EXPECT_FLOAT_EQ(FHost.Automations[0].second, 0.5f);
+  ASSERT_EQ(FHost.Automations().size(), 1u);
+  EXPECT_EQ(FHost.Automations()[0].first, 1);
+  EXPECT_FLOAT_EQ(FHost.Automations()[0].second, 0.5f);
 }
 
 // ---- Dispatcher answers ----
@@ -363,7 +316,7 @@ TEST_F(VSTModuleTest, EveryEntryCatchesEveryException) {
   FEffect->setParameter(FEffect, 0, 0.5f);
   Process();
   // The events queued before the failure still reach the host, and the queue starts empty again.
-  EXPECT_EQ(FHost.BatchSizes, std::vector<int>{1});
+  EXPECT_EQ(FHost.MidiBatches(), std::vector<int>{1});
   VstMidiEvent a{}, b{};
   a.type = b.type = kVstMidiType;
   a.byteSize = b.byteSize = sizeof a;
@@ -438,19 +391,24 @@ TEST_F(VSTModuleTest, MidiOutputStaysInsideTheBlockInTimeOrder) {
       for (size_t i = 0; i < Offsets.size(); ++i) MidiNoteOn(0, 60 + int(i), 100, Offsets[i]);
     }
   };
-  VstEffectRecord* effect = VSTModuleMain<TPassing>(&HostCallback);
+  VstEffectRecord* effect = FHost.Create<TPassing>();
   ASSERT_NE(effect, nullptr);
+  const auto deltas = [this] {
+    std::vector<int> d;
+    for (const TTestHost::TSentMidi& m : FHost.Midi()) d.push_back(m.Event.deltaFrames);
+    return d;
+  };
   auto& module = *static_cast<TPassing*>(TVSTModule::FromEffect(effect));
   float left[32], right[32];
   float* outputs[2] = {left, right};
   module.Offsets = {40, 3, 31, 32, 1 << 30};
   effect->processReplacing(effect, nullptr, outputs, 32);
-  EXPECT_EQ(FHost.Deltas, (std::vector<int>{3, 31, 31, 31, 31}));
-  FHost.Deltas.clear();
+  EXPECT_EQ(deltas(), (std::vector<int>{3, 31, 31, 31, 31}));
+  FHost.Clear();
   module.Offsets = {5};
   effect->processReplacing(effect, nullptr, outputs, 0);
-  EXPECT_EQ(FHost.Deltas, std::vector<int>{0});
-  effect->dispatcher(effect, effClose, 0, 0, nullptr, 0);
+  EXPECT_EQ(deltas(), std::vector<int>{0});
+  FHost.Close(effect);
 }
 
 TEST_F(VSTModuleTest, MidiOutputIsSentAfterTheBlockAtMost1024Events) {
@@ -459,7 +417,7 @@ TEST_F(VSTModuleTest, MidiOutputIsSentAfterTheBlockAtMost1024Events) {
   Process();
   Module().QueuePerBlock = 0;
   Process();
-  EXPECT_EQ(FHost.BatchSizes, std::vector<int>{1024});  // an empty block sends nothing
+  EXPECT_EQ(FHost.MidiBatches(), std::vector<int>{1024});  // an empty block sends nothing
 }
 
 TEST_F(VSTModuleTest, MidiOutputEncodesChannelAndMasksData) {
@@ -626,7 +584,7 @@ TEST_F(VSTModuleTest, CloseWithTheEditorOpenFreesTheEditorFirst) {
   ASSERT_NE(Create(), nullptr);
   ASSERT_EQ(Dispatch(effEditOpen), 1);
   FLog.clear();
-  Dispatch(effClose);
+  FHost.Close(FEffect);
   FEffect = nullptr;
   EXPECT_EQ(FLog, (std::vector<std::string>{"form freed", "destroy handler", "module freed"}));
 }

@@ -14,16 +14,12 @@
 
 #include "core/bkMidiLearn.h"
 #include "platform/ui/Timer.h"
-#include "platform/vst/VSTModuleMain.h"
 #include "tests/plugins/testeditor/bkTestEditor.h"
+#include "tests/support/TestHost.h"
 // Last: it brings Xlib, whose macros the layer's names must not meet.
 #include "tests/platform_ui_x11/X11TestHost.h"
 
 namespace {
-
-intptr_t HostCallback(vst::VstEffectRecord*, int32_t Opcode, int32_t, intptr_t, void*, float) {
-  return Opcode == vst::audioMasterVersion ? 2400 : 0;
-}
 
 class X11VSTEditorMenu : public ::testing::Test {
  protected:
@@ -32,17 +28,16 @@ class X11VSTEditorMenu : public ::testing::Test {
     ASSERT_TRUE(InstallX11Backend());
     Host = std::make_unique<THostWindow>(40, 30, 656, 396);
     ASSERT_TRUE(Host->Connected());
-    Effect = VSTModuleMain<TTestEditorPlugin>(&HostCallback);
-    ASSERT_NE(Effect, nullptr);
-    ASSERT_EQ(Effect->dispatcher(Effect, vst::effEditOpen, 0, 0, reinterpret_cast<void*>(Host->Handle()), 0), 1);
+    ASSERT_NE(PluginHost.Create<TTestEditorPlugin>(), nullptr);
+    ASSERT_TRUE(PluginHost.EditOpen(reinterpret_cast<void*>(Host->Handle())));
     Editor = Module().TestEditor();
     ASSERT_TRUE(PumpUntil([&] { return Editor->IsEditorActive(); }));
     Pump(100);
   }
   void TearDown() override {
-    if (Effect) Effect->dispatcher(Effect, vst::effClose, 0, 0, nullptr, 0);
+    PluginHost.CloseAll();
   }
-  TTestEditorPlugin& Module() { return *static_cast<TTestEditorPlugin*>(TVSTModule::FromEffect(Effect)); }
+  TTestEditorPlugin& Module() { return PluginHost.Module<TTestEditorPlugin>(); }
   static TPoint CentreOnScreen(TControl& C) { return C.ClientToScreen(Point(C.Width() / 2, C.Height() / 2)); }
   static void MoveTo(TPoint P) { Xdo("mousemove " + std::to_string(P.X) + " " + std::to_string(P.Y)); }
   static void ClickAt(TPoint P) {
@@ -83,7 +78,7 @@ class X11VSTEditorMenu : public ::testing::Test {
   }
 
   std::unique_ptr<THostWindow> Host;
-  vst::VstEffectRecord* Effect = nullptr;
+  TTestHost PluginHost;
   TfrmTestEditor* Editor = nullptr;
 };
 
