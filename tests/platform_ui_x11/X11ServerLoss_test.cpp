@@ -116,6 +116,7 @@ TEST(X11ServerLoss, TheHostGoesOnAndALaterEditorAnswersZeroOrOpensOnANewServer) 
     // The server goes after the editor was closed: the connection kept from it is found lost at
     // the next open, which then has no server to open on.
     second.Kill();
+    setenv("DISPLAY", ":65432", 1);  // as above: the freed number may serve another test at once
     EXPECT_EQ(plugin.Open(again.W), 0);
     plugin.Idle(5);
   }
