@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "bench/BenchHome.h"
 #include "editor/bkEditorServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
@@ -38,10 +38,7 @@ void IdleWithKindOpen(benchmark::State& State, const TKinds<TEditor>& Kinds, voi
                       const std::function<void()>& Pump) {
   const auto& kind = Kinds[size_t(State.range(0))];
   State.SetLabel(kind.first);
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / "modal_idle_bench";
-  std::filesystem::create_directories(home / "Documents");
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  UseBenchHome("modal_idle_bench");
   InstallEditorServices();
   TTestHost host;
   host.Create<TPlugin>();

@@ -13,13 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/BenchHome.h"
+#include "bench/FirstPaint.h"
 #include "arpeggiator/bkEditor.h"
 #include "arpeggiator/bkPlugin.h"
 #include "platform/ui/Application.h"
@@ -30,30 +31,13 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-// The editor, telling when it was first painted.
-class TTimedEditor : public TfrmEditor {
- public:
-  using TfrmEditor::TfrmEditor;
-  static inline bool Painted = false;
-
- protected:
-  void PaintWindow(TCanvas& Canvas) override {
-    TfrmEditor::PaintWindow(Canvas);
-    Painted = true;
-  }
-};
 
 // A module made in Host, in a home of its own, at a fixed scaling.
 void CreateModule(TTestHost& Host, int PPI) {
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / "editor_open_bench";
-  std::filesystem::create_directories(home / "Documents");
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  UseBenchHome("editor_open_bench");
   Host.Create<TVSTPlugin>();
   auto& module = Host.Module<TVSTPlugin>();
-  module.SetEditorFormClass(EditorFormClassOf<TTimedEditor, TVSTPlugin>());
+  module.SetEditorFormClass(EditorFormClassOf<TTimedEditor<TfrmEditor>, TVSTPlugin>());
   module.ReadSettings();
   module.SetScaling(PPI);
 }
@@ -63,15 +47,9 @@ template <class TPump>
 void OpenAndClose(benchmark::State& State, TTestHost& Host, void* Parent, TPump Pump) {
   double openMs = 0;
   for (auto _ : State) {
-    TTimedEditor::Painted = false;
-    const auto start = TClock::now();
-    Host.EditOpen(Parent);
-    for (int i = 0; i < 2000 && !TTimedEditor::Painted; ++i) {
-      Host.EditIdle();
-      Pump();
-    }
-    openMs += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-    if (!TTimedEditor::Painted) State.SkipWithError("the editor was never painted");
+    const double ms = OpenToFirstPaintMs<TfrmEditor>(Host, Parent, Pump);
+    if (ms < 0) State.SkipWithError("the editor was never painted");
+    openMs += ms;
     Host.EditClose();
   }
   State.counters["open_to_paint_ms"] = benchmark::Counter(openMs / double(State.iterations()));

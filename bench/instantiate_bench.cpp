@@ -7,10 +7,10 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
+#include "bench/BenchHome.h"
 #include "tests/support/TestHost.h"
 
 namespace {
@@ -22,10 +22,7 @@ using TEntry = TTestHost::TEntry;
 // Our plug-ins make their data folders at creation: in a home of this run's own, not the user's.
 void UseScratchHome() {
   static const bool Done = [] {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "brisklow_instantiate_bench";
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    UseBenchHome("brisklow_instantiate_bench");
     return true;
   }();
   (void)Done;

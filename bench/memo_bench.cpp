@@ -16,13 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/BenchHome.h"
+#include "bench/FirstPaint.h"
 #include "core/bkPresetStream.h"
 #include "notepad/bkEditor.h"
 #include "notepad/bkPlugin.h"
@@ -34,7 +34,6 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
 
 std::string Notes(size_t Bytes) {
   std::string s;
@@ -64,28 +63,13 @@ size_t ResidentBytes() {
   return resident * size_t(sysconf(_SC_PAGESIZE));
 }
 
-class TTimedEditor : public TfrmEditor {
- public:
-  using TfrmEditor::TfrmEditor;
-  static inline bool Painted = false;
-
- protected:
-  void PaintWindow(TCanvas& Canvas) override {
-    TfrmEditor::PaintWindow(Canvas);
-    Painted = true;
-  }
-};
-
 void BM_EditorFirstPaint(benchmark::State& State) {
   THeadlessBackend& h = InstallHeadlessBackend();
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / "memo_bench";
-  std::filesystem::create_directories(home / "Documents");
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  UseBenchHome("memo_bench");
   const size_t before = ResidentBytes();
   TTestHost host;
   host.Create<TVSTPlugin>();
-  host.Module<TVSTPlugin>().SetEditorFormClass(EditorFormClassOf<TTimedEditor, TVSTPlugin>());
+  host.Module<TVSTPlugin>().SetEditorFormClass(EditorFormClassOf<TTimedEditor<TfrmEditor>, TVSTPlugin>());
   const size_t textBytes = size_t(State.range(0)) << 10;
   {
     std::string chunk = NotesChunk(Notes(textBytes));
@@ -93,16 +77,10 @@ void BM_EditorFirstPaint(benchmark::State& State) {
   }
   double openMs = 0, resident = 0;
   for (auto _ : State) {
-    TTimedEditor::Painted = false;
-    const auto start = TClock::now();
-    host.EditOpen(reinterpret_cast<void*>(uintptr_t(0x77)));
-    for (int i = 0; i < 2000 && !TTimedEditor::Painted; ++i) {
-      host.EditIdle();
-      h.PaintDue();
-    }
-    openMs += std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+    const double ms = OpenToFirstPaintMs<TfrmEditor>(host, reinterpret_cast<void*>(uintptr_t(0x77)), [&h] { h.PaintDue(); });
+    if (ms < 0) State.SkipWithError("the editor was never painted");
+    openMs += ms;
     resident = std::max(resident, double(ResidentBytes()) - double(before));
-    if (!TTimedEditor::Painted) State.SkipWithError("the editor was never painted");
     host.EditClose();
   }
   State.counters["open_to_paint_ms"] = benchmark::Counter(openMs / double(State.iterations()));

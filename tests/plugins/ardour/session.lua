@@ -70,6 +70,20 @@ function S.shmem (processor)
 	return function (i) return shm:to_int (0):array ()[i + 1] end
 end
 
+-- The events our event log plug-in took, in the order Ardour handed them over: each with its
+-- sample, its kind ("on", "off", "controller" or "other"), its key and a line that shows it.
+function S.events (log)
+	local events = {}
+	for n = 0, log (0) - 1 do
+		local at, status, key, velocity = log (1 + 4 * n), log (2 + 4 * n), log (3 + 4 * n), log (4 + 4 * n)
+		local message = status & 0xF0
+		local kind = (message == 0x90 and velocity > 0) and "on" or (message == 0x80 or message == 0x90) and "off"
+			or message == 0xB0 and "controller" or "other"
+		events[#events + 1] = { at = at, kind = kind, key = key, text = string.format ("%d %02X %d %d", at, status, key, velocity) }
+	end
+	return events
+end
+
 -- Ends the run, the session closed: the runner takes this line for the sign that the script ran
 -- to its end.
 function S.finish ()

@@ -30,15 +30,8 @@ local log = S.shmem (S.add (track, "Brisklow Test Event Log", ARDOUR.PluginType.
 S.roll (3 * rate)
 
 -- The log, in the order Ardour handed the events over.
-local events = {}
-for n = 0, log (0) - 1 do
-	local at, status, key, velocity = log (1 + 4 * n), log (2 + 4 * n), log (3 + 4 * n), log (4 + 4 * n)
-	local message = status & 0xF0
-	local kind = (message == 0x90 and velocity > 0) and "on" or (message == 0x80 or message == 0x90) and "off"
-		or message == 0xB0 and "controller" or "other"
-	events[#events + 1] = { at = at, kind = kind, key = key, text = string.format ("%d %02X %d %d", at, status, key, velocity) }
-	print ("event " .. events[#events].text)
-end
+local events = S.events (log)
+for _, e in ipairs (events) do print ("event " .. e.text) end
 close_session ()
 
 local ons, offs, controllers, sounding, last = 0, 0, 0, {}, -1

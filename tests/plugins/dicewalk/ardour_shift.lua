@@ -24,13 +24,7 @@ local log = S.shmem (S.add (track, "Brisklow Test Event Log", ARDOUR.PluginType.
 
 S.roll (9 * rate)
 
-local events = {}
-for n = 0, log (0) - 1 do
-	local at, status, note, velocity = log (1 + 4 * n), log (2 + 4 * n), log (3 + 4 * n), log (4 + 4 * n)
-	local message = status & 0xF0
-	local kind = (message == 0x90 and velocity > 0) and "on" or (message == 0x80 or message == 0x90) and "off" or "other"
-	events[#events + 1] = { at = at, kind = kind, key = note, text = string.format ("%d %02X %d %d", at, status, note, velocity) }
-end
+local events = S.events (log)
 close_session ()
 
 local ons, offs, sounding, last = 0, 0, {}, -1
