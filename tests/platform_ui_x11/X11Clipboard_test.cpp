@@ -148,12 +148,8 @@ TEST_F(X11Clipboard, LargeTextsOfOtherProgramsArriveWhole) {
 }
 
 TEST_F(X11Clipboard, AnOwnerDyingHalfWayGivesNothingAndTheNextReadWorks) {
-  int out = -1;
-  const pid_t owner = SpawnReading({DYING_OWNER, "3", "100000"}, out);
+  const pid_t owner = StartDyingOwner();
   ASSERT_NE(owner, -1);
-  std::string said;
-  ASSERT_TRUE(PumpUntil([&] { ReadAvailable(out, said); return said == "copied\n"; }, 5000));
-  close(out);
   EXPECT_EQ(Clipboard().AsText(), "");
   WaitFor(owner);
   pid_t peer = 0;

@@ -275,12 +275,8 @@ TEST(X11Quillery, APasteWhoseOwnerDiesHalfWayLeavesTheNotesAndTheSelection) {
   ASSERT_NO_FATAL_FAILURE(q.Start(FreshScratchFolder("x11_quillery_dying")));
   ASSERT_NO_FATAL_FAILURE(q.OpenOverlay());
   Xdo("type --delay 30 'keep these notes'");
-  int out = -1;
-  const pid_t owner = SpawnReading({DYING_OWNER, "3", "100000"}, out);
+  const pid_t owner = StartDyingOwner();
   ASSERT_NE(owner, -1);
-  std::string said;
-  ASSERT_TRUE(PumpUntil([&] { ReadAvailable(out, said); return said == "copied\n"; }, 5000));
-  close(out);
   // Copying after the failed paste gives what is still selected: all of the notes.
   Xdo("key --delay 60 ctrl+a ctrl+v ctrl+c");
   waitpid(owner, nullptr, 0);
