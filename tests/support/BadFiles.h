@@ -4,13 +4,14 @@
 // every reader run over this table; each must answer at once with its error or its defaults and
 // leave the entry as it was.
 
-#include <grp.h>
-#include <pwd.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -65,19 +66,27 @@ inline std::string EntryState(const std::filesystem::path& Path) {
   return std::to_string(st.st_mode) + "/" + std::to_string(st.st_size) + "/" + std::to_string(st.st_ino);
 }
 
-// Runs Body as a user without rights over other users' files and gives its result: in a child
-// that drops to "nobody" when the test runs as root (root reads every file), else right here.
-// Body must not use the test framework's assertions (a child's failures would be lost): it
+// Runs Body as a user whom the files' modes bind and gives its result: in a child that gives up
+// root's power to read and search past a file's mode when the test runs as root (root reads every
+// file), else right here. The child stays the owner of what the test made, so it reaches the data
+// folder wherever the build tree lies (a private folder too), and a file of mode 000 is closed to
+// it. Body must not use the test framework's assertions (a child's failures would be lost): it
 // answers 0 for success, anything else for a failure the caller reports.
 inline int RunWithoutRights(const std::function<int()>& Body) {
   if (geteuid() != 0) return Body();
-  const passwd* nobody = getpwnam("nobody");
-  const uid_t uid = nobody ? nobody->pw_uid : 65534;
-  const gid_t gid = nobody ? nobody->pw_gid : 65534;
   const pid_t child = fork();
   if (child < 0) return -1;
   if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(126);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0) _exit(126);
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+      const uint32_t bit = uint32_t(1) << (cap % 32);
+      data[cap / 32].effective &= ~bit;
+      data[cap / 32].permitted &= ~bit;
+      data[cap / 32].inheritable &= ~bit;
+    }
+    if (syscall(SYS_capset, &header, data) != 0) _exit(126);
     _exit(Body() & 0x7F);
   }
   int status = 0;
